@@ -1,0 +1,121 @@
+# Build rules shared by every folder: compile flags, third-party imports and the
+# pv_* functions that turn a folder into a library, program, test or benchmark.
+
+option(PV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+set(PV_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
+set(PV_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+file(MAKE_DIRECTORY ${PV_DIST_DIR} ${PV_BIN_DIR})
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+    set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+endif()
+
+# Shooter and watcher must simulate alike: no contraction, no fast-math, no -march=native.
+add_compile_options(-ffp-contract=off -Wall -Wextra -Wno-missing-field-initializers)
+if(PV_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(pugixml REQUIRED)
+foreach(pair IN ITEMS SDL2:sdl2 EPOXY:epoxy EGL:egl CAIRO:cairo PANGOCAIRO:pangocairo FREETYPE:freetype2
+                      FONTCONFIG:fontconfig OPENAL:openal CURL:libcurl GSF:libgsf-1 ENET:libenet
+                      TOMCRYPT:libtomcrypt TOMMATH:libtommath UUID:uuid ZLIB:zlib OPENSSL:openssl)
+    string(REPLACE ":" ";" parts ${pair})
+    list(GET parts 0 var)
+    list(GET parts 1 module)
+    pkg_check_modules(${var} IMPORTED_TARGET ${module})
+endforeach()
+find_library(PV_MESHOPTIMIZER_LIB meshoptimizer)
+find_library(PV_LITEHTML_LIB litehtml)
+find_path(PV_STB_INCLUDE stb_image.h PATH_SUFFIXES stb)
+if(TARGET PkgConfig::TOMCRYPT)
+    # The elliptic-curve code needs a maths back end; we use libtommath.
+    set_property(TARGET PkgConfig::TOMCRYPT APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS LTM_DESC)
+endif()
+
+function(pv_target_defaults target)
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# A library of every .cpp under the calling folder, except a program's main.cpp.
+function(pv_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    add_library(${name} STATIC ${sources})
+    pv_target_defaults(${name})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+endfunction()
+
+# A program of the installation, built straight into the installation folder under its own file name.
+function(pv_program target)
+    cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;DEPS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    pv_target_defaults(${target})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT} SUFFIX ""
+                          RUNTIME_OUTPUT_DIRECTORY ${PV_DIST_DIR})
+    add_dependencies(${target} dist_data)
+endfunction()
+
+# A helper program (stand-in services, generators, test peers), built into build/bin.
+function(pv_tool target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    pv_target_defaults(${target})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PV_BIN_DIR})
+endfunction()
+
+function(pv_test target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    pv_target_defaults(${target})
+    # tests_support holds main(), which sets the test environment (offscreen video, null audio, test mode).
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} tests_support GTest::gmock GTest::gtest)
+    target_compile_definitions(${target} PRIVATE
+        PV_DIST_DIR="${PV_DIST_DIR}" PV_BIN_DIR="${PV_BIN_DIR}" PV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    add_dependencies(${target} dist_data)
+    include(GoogleTest)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+function(pv_bench target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    pv_target_defaults(${target})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# Data files of the installation: copied (or refreshed) into the installation folder on every build.
+add_custom_target(dist_data ALL)
+function(pv_dist_copy source destination)
+    if(NOT IS_ABSOLUTE ${source})
+        set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    endif()
+    string(MAKE_C_IDENTIFIER "dist_${destination}" step)
+    if(IS_DIRECTORY ${source})
+        add_custom_target(${step} COMMAND ${CMAKE_COMMAND} -E copy_directory ${source} ${PV_DIST_DIR}/${destination})
+    else()
+        add_custom_target(${step} COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${PV_DIST_DIR}/${destination})
+    endif()
+    add_dependencies(dist_data ${step})
+endfunction()
+
+function(pv_finish_dist)
+    # Liberation Sans serves wherever the programs ask for "Arial".
+    find_path(PV_LIBERATION_DIR LiberationSans-Regular.ttf PATHS /usr/share/fonts/truetype/liberation2 NO_DEFAULT_PATH)
+    if(PV_LIBERATION_DIR)
+        foreach(face Regular Bold Italic BoldItalic)
+            pv_dist_copy(${PV_LIBERATION_DIR}/LiberationSans-${face}.ttf Fonts/LiberationSans-${face}.ttf)
+        endforeach()
+    else()
+        message(WARNING "fonts-liberation2 is missing: the installation folder gets no fonts")
+    endif()
+endfunction()
