@@ -5,6 +5,12 @@
 
 #include <cstdlib>
 
+// LeakSanitizer reads its options when the process starts, before main() runs: the suppressions
+// reach the test binary itself only through this hook (programs a test starts get LSAN_OPTIONS).
+extern "C" const char* __lsan_default_options() {
+    return "suppressions=" PV_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
+}
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
