@@ -1,0 +1,213 @@
+// Messages that the system sends (hit test, cursor, activation) are sent at once; the others are posted.
+#include "platform/win/EventTranslator.h"
+
+#include <SDL.h>
+
+#include "platform/sys/Clock.h"
+#include "platform/win/KeyTranslator.h"
+#include "platform/win/TextCodePage.h"
+#include "platform/win/Win.h"
+#include "platform/win/WindowSystem.h"
+
+namespace win {
+
+namespace {
+
+WindowSystem::Input& State() { return WindowSystem::Get().InputState(); }
+
+void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg;
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = sys::TimeGetTime();
+    msg.pt = State().cursor;
+    WindowSystem::Get().Queue().Post(msg);
+}
+
+WPARAM MouseKeyFlags() {
+    const auto& down = State().keyDown;
+    WPARAM flags = 0;
+    flags |= down[VK_LBUTTON] ? MK_LBUTTON : 0;
+    flags |= down[VK_RBUTTON] ? MK_RBUTTON : 0;
+    flags |= down[VK_MBUTTON] ? MK_MBUTTON : 0;
+    flags |= down[VK_SHIFT] ? MK_SHIFT : 0;
+    flags |= down[VK_CONTROL] ? MK_CONTROL : 0;
+    return flags;
+}
+
+bool AltHeld(Uint16 mod) { return (mod & KMOD_ALT) || State().keyDown[VK_MENU]; }
+bool CtrlHeld(Uint16 mod) { return (mod & KMOD_CTRL) || State().keyDown[VK_CONTROL]; }
+
+void SetActivation(bool active) {
+    if (State().appActive == active)
+        return;
+    State().appActive = active;
+    for (HWND window : WindowSystem::Get().Windows())
+        if (!window->IsMessageOnly())
+            SendMessage(window, WM_ACTIVATEAPP, active ? 1 : 0, 0);
+}
+
+void OnWindowEvent(const SDL_WindowEvent& event) {
+    HWND window = WindowSystem::Get().FromSdlId(event.windowID);
+    if (!window)
+        return;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        window->SetNeedsPaint(true);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        Post(window, WM_MOVE, 0, MakeLParam(event.data1, event.data2));
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        window->SetNeedsPaint(true);
+        Post(window, WM_SIZE, window->Maximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
+             MakeLParam(event.data1, event.data2));
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        Post(window, WM_SIZE, SIZE_MINIMIZED, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        State().focus = window;
+        State().active = window;
+        SetActivation(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        SetActivation(false);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        Post(window, WM_CLOSE, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+HWND KeyTarget(uint32_t sdlWindowId) {
+    HWND window = WindowSystem::Get().FromSdlId(sdlWindowId);
+    return window ? window : State().focus;
+}
+
+void OnKey(const SDL_KeyboardEvent& event) {
+    KeyCode key = KeyTranslator::Translate(event.keysym.scancode);
+    if (key.virtualKey == 0)
+        return;
+    bool down = event.type == SDL_KEYDOWN;
+    bool wasDown = State().keyDown[key.virtualKey];
+    State().keyDown[key.virtualKey] = down;
+    HWND window = KeyTarget(event.windowID);
+    if (!window)
+        return;
+    bool alt = AltHeld(event.keysym.mod);
+    bool system = (alt && !CtrlHeld(event.keysym.mod)) || key.virtualKey == VK_F10 || key.virtualKey == VK_MENU;
+    LPARAM lParam = 1 | (LPARAM(key.scanCode) << 16);
+    lParam |= key.extended ? KF_EXTENDED_BIT : 0;
+    lParam |= (alt && system) ? KF_ALTDOWN_BIT : 0;
+    lParam |= (!down || wasDown || event.repeat) ? KF_REPEAT_BIT : 0;
+    lParam |= down ? 0 : KF_UP_BIT;
+    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    Post(window, message, key.virtualKey, lParam);
+}
+
+void OnText(const SDL_TextInputEvent& event) {
+    HWND window = KeyTarget(event.windowID);
+    if (!window)
+        return;
+    bool system = AltHeld(SDL_GetModState()) && !CtrlHeld(SDL_GetModState());
+    for (char c : Utf8ToCp1252(event.text))
+        Post(window, system ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+// The window that gets a mouse message at this screen point: the capture window, else the event's window.
+HWND MouseTarget(uint32_t sdlWindowId, int x, int y) {
+    HWND source = WindowSystem::Get().FromSdlId(sdlWindowId);
+    if (source) {
+        RECT client = source->ClientScreenRect();
+        State().cursor = POINT{client.left + x, client.top + y};
+    }
+    HWND capture = State().capture;
+    return capture && IsWindow(capture) ? capture : source;
+}
+
+// Without capture the window first answers the hit test and sets the cursor; only client hits go on.
+bool DeliverMouse(HWND window, UINT message, WPARAM wParam) {
+    POINT screen = State().cursor;
+    if (State().capture != window) {
+        LRESULT hit = SendMessage(window, WM_NCHITTEST, 0, MakeLParam(screen.x, screen.y));
+        if (!IsWindow(window))
+            return false;
+        SendMessage(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MakeLParam(static_cast<int>(hit), message));
+        if (hit != HTCLIENT || !IsWindow(window))
+            return false;
+    }
+    POINT client = screen;
+    ScreenToClient(window, &client);
+    Post(window, message, wParam, MakeLParam(client.x, client.y));
+    return true;
+}
+
+void OnMouseMotion(const SDL_MouseMotionEvent& event) {
+    HWND window = MouseTarget(event.windowID, event.x, event.y);
+    if (window)
+        DeliverMouse(window, WM_MOUSEMOVE, MouseKeyFlags());
+}
+
+struct ButtonMessages {
+    uint32_t virtualKey;
+    UINT down, up, doubleClick;
+};
+
+void OnMouseButton(const SDL_MouseButtonEvent& event) {
+    ButtonMessages buttons;
+    switch (event.button) {
+    case SDL_BUTTON_LEFT: buttons = {VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}; break;
+    case SDL_BUTTON_RIGHT: buttons = {VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK}; break;
+    case SDL_BUTTON_MIDDLE: buttons = {VK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK}; break;
+    default: return;
+    }
+    bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    // Updated before the hit test, so that a window procedure sees the button as the message says.
+    State().keyDown[buttons.virtualKey] = down;
+    HWND window = MouseTarget(event.windowID, event.x, event.y);
+    if (!window)
+        return;
+    UINT message = buttons.up;
+    if (down)
+        message = (event.clicks == 2 && (window->ClassStyle() & CS_DBLCLKS)) ? buttons.doubleClick : buttons.down;
+    DeliverMouse(window, message, MouseKeyFlags());
+}
+
+void OnMouseWheel(const SDL_MouseWheelEvent& event) {
+    HWND window = KeyTarget(event.windowID);
+    if (!window || event.y == 0)
+        return;
+    int delta = (event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y) * WHEEL_DELTA;
+    POINT screen = State().cursor;
+    Post(window, WM_MOUSEWHEEL, MakeWParam(static_cast<int>(MouseKeyFlags()), delta), MakeLParam(screen.x, screen.y));
+}
+
+}  // namespace
+
+void EventTranslator::PumpEvents() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        Translate(event);
+}
+
+void EventTranslator::Translate(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: OnKey(event.key); break;
+    case SDL_TEXTINPUT: OnText(event.text); break;
+    case SDL_MOUSEMOTION: OnMouseMotion(event.motion); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: OnMouseButton(event.button); break;
+    case SDL_MOUSEWHEEL: OnMouseWheel(event.wheel); break;
+    default: break;
+    }
+}
+
+}  // namespace win
