@@ -1,0 +1,48 @@
+#include "EntryPage.h"
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+EntryPage::EntryPage(std::vector<WebServiceOptions::Server> servers, bool omitViewState)
+    : servers_(std::move(servers)), omitViewState_(omitViewState)
+{
+}
+
+std::string EntryPage::ResponseXml(const std::string& requestXml) const
+{
+    pugi::xml_document reply;
+    pugi::xml_node response = reply.append_child("response");
+    pugi::xml_document request;
+    if (request.load_buffer(requestXml.data(), requestXml.size())) {
+        for (pugi::xml_node command : request.child("request").children()) {
+            if (std::string(command.name()) != "onlineserverslist")
+                continue;
+            pugi::xml_node list = response.append_child("onlineserverslist");
+            for (const WebServiceOptions::Server& server : servers_) {
+                pugi::xml_node item = list.append_child("server");
+                item.append_attribute("Address") = server.address.c_str();
+                item.append_attribute("UserName") = "";
+                item.append_attribute("Password") = "";
+                item.append_attribute("ServerName") = server.name.c_str();
+                item.append_attribute("Description") = "Stand-in master server";
+                item.append_attribute("PlayersCount") = 0;
+                item.append_attribute("MaxPlayers") = 100;
+                item.append_attribute("ReqPassword") = "false";
+            }
+        }
+    }
+    std::ostringstream text;
+    reply.save(text, "\t", pugi::format_default | pugi::format_no_declaration | pugi::format_no_empty_element_tags);
+    return text.str();
+}
+
+std::string EntryPage::Reply(const std::string& requestXml)
+{
+    std::string page = "<html><head><title>Clients entry point</title></head><body>\n"
+                       "<form method=\"post\" action=\"ClientsEntryPointS.aspx\">\n";
+    if (!omitViewState_)
+        page += "<input type=\"hidden\" name=\"__VIEWSTATE\" value=\"pv" + std::to_string(++replies_) + "\" />\n";
+    page += "</form>\n" + ResponseXml(requestXml) + "</body></html>\n";
+    return page;
+}

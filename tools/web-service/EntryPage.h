@@ -1,0 +1,24 @@
+// The web API's entry page: reads the posted request document and writes the reply page
+// with its view state and "response" element.
+#pragma once
+
+#include "WebServiceOptions.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+class EntryPage {
+public:
+    EntryPage(std::vector<WebServiceOptions::Server> servers, bool omitViewState);
+
+    // The reply page to one posted request document; a document that does not parse gets an empty response.
+    std::string Reply(const std::string& requestXml);
+
+private:
+    std::string ResponseXml(const std::string& requestXml) const;
+
+    std::vector<WebServiceOptions::Server> servers_;
+    bool omitViewState_;
+    std::atomic<unsigned> replies_{0};
+};

@@ -1,0 +1,131 @@
+// Stand-in of the service's web site on loopback: the web API's entry page, the update script and
+// files, and the daily news page. Prints "listening <scheme> <port>" per port and one line per request.
+#include "EntryPage.h"
+#include "WebServiceOptions.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> g_stopping{false};
+std::mutex g_printLock;
+
+void PrintLine(const std::string& line)
+{
+    std::lock_guard<std::mutex> lock(g_printLock);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void Delay(int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!g_stopping && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+std::string NewsPage()
+{
+    const std::time_t now = std::time(nullptr);
+    char date[32] = {};
+    std::strftime(date, sizeof date, "%Y-%m-%d", std::gmtime(&now));
+    return std::string("<html><head><title>Daily news</title></head><body>\n<h1>PellowVuva daily news</h1>\n<p>") +
+           date + ": the tables are open. Good shooting!</p>\n</body></html>\n";
+}
+
+void AddRoutes(httplib::Server& server, EntryPage& entry, const WebServiceOptions& options)
+{
+    server.Post("/ClientsEntryPointS.aspx", [&entry, &options](const httplib::Request& request, httplib::Response& response) {
+        PrintLine("POST /ClientsEntryPointS.aspx");
+        Delay(options.replyDelayMs);
+        const std::string document = request.has_file("XmlFileUpload") ? request.get_file_value("XmlFileUpload").content : "";
+        response.set_content(entry.Reply(document), "text/html");
+    });
+    server.Get("/DailyNews/latest.aspx", [](const httplib::Request&, httplib::Response& response) {
+        PrintLine("GET /DailyNews/latest.aspx");
+        response.set_content(NewsPage(), "text/html");
+    });
+    if (!options.updatesDir.empty() && !server.set_mount_point("/Downloads/Versions", options.updatesDir))
+        PrintLine("update folder not found: " + options.updatesDir);
+    server.set_logger([](const httplib::Request& request, const httplib::Response&) {
+        if (request.path.rfind("/Downloads/", 0) == 0)
+            PrintLine("GET " + request.path);
+    });
+}
+
+std::unique_ptr<httplib::Server> MakeServer(bool secure, const WebServiceOptions& options)
+{
+    if (secure)
+        return std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
+    return std::make_unique<httplib::Server>();
+}
+
+int Bind(httplib::Server& server, int port)
+{
+    if (port == 0)
+        return server.bind_to_any_port("127.0.0.1");
+    return server.bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const std::optional<WebServiceOptions> options = WebServiceOptions::Parse(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "web-service: %s\n"
+                             "usage: web-service [--port N] [--cert FILE --key FILE] [--http-port N] [--updates DIR]\n"
+                             "                   [--server 'IP:a.b.c.d:port|name']... [--delay-ms N] [--omit-viewstate]\n",
+                     error.c_str());
+        return 2;
+    }
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    EntryPage entry(options->servers, options->omitViewState);
+    std::vector<std::pair<std::unique_ptr<httplib::Server>, std::string>> servers;
+    const bool secure = !options->certFile.empty();
+    servers.emplace_back(MakeServer(secure, *options), secure ? "https" : "http");
+    std::vector<int> ports{options->port};
+    if (options->httpPort >= 0) {
+        servers.emplace_back(MakeServer(false, *options), "http");
+        ports.push_back(options->httpPort);
+    }
+    for (std::size_t i = 0; i < servers.size(); ++i) {
+        httplib::Server& server = *servers[i].first;
+        if (!server.is_valid()) {
+            std::fprintf(stderr, "web-service: cannot use the certificate or key\n");
+            return 1;
+        }
+        AddRoutes(server, entry, *options);
+        const int port = Bind(server, ports[i]);
+        if (port <= 0) {
+            std::fprintf(stderr, "web-service: cannot listen on port %d\n", ports[i]);
+            return 1;
+        }
+        PrintLine("listening " + servers[i].second + " " + std::to_string(port));
+    }
+    std::vector<std::thread> listeners;
+    for (auto& server : servers)
+        listeners.emplace_back([&server] { server.first->listen_after_bind(); });
+    int received = 0;
+    sigwait(&signals, &received);
+    g_stopping = true;
+    for (auto& server : servers)
+        server.first->stop();
+    for (std::thread& listener : listeners)
+        listener.join();
+    return 0;
+}
