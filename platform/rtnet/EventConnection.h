@@ -32,6 +32,7 @@ namespace rtnet {
 
 class NetInterface;
 class ConnectionLink;
+class InterfaceCore;
 
 enum class TerminationReason : uint8_t {
     TimedOut,          // no answer to the handshake, to the punches or to the pings
@@ -113,7 +114,7 @@ protected:
 
 private:
     friend class NetInterface;
-    friend class ConnectionLink;
+    friend class InterfaceCore;
 
     NetInterface* m_interface = nullptr;
     State m_state = State::NotConnected;
