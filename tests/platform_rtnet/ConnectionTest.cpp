@@ -99,6 +99,19 @@ TEST_F(ConnectionTest, RefusedConnectReportsTheServersReasonText) {
     EXPECT_FALSE(connection->established);
 }
 
+// A class the server does not take: the attempt ends, and the server keeps no connection.
+TEST_F(ConnectionTest, ConnectOfAnUnknownClassFails) {
+    class Unknown : public TestConnection {
+    public:
+        const char* GetClassName() const override { return "Unknown"; }
+    };
+    RefPtr<Unknown> connection(new Unknown);
+    connection->Connect(client, server.GetBoundAddress());
+    ASSERT_TRUE(RunUntil([&] { return connection->ending.has_value(); }));
+    EXPECT_EQ(connection->ending->reason, TerminationReason::HandshakeFailed);
+    EXPECT_TRUE(server.accepted.empty());
+}
+
 TEST_F(ConnectionTest, DisconnectReportsAtOnceHereAndWithItsReasonThere) {
     auto connection = ConnectClient(server.GetBoundAddress());
     ASSERT_TRUE(RunUntil([&] { return connection->established && !server.accepted.empty(); }));
