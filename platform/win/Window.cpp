@@ -24,8 +24,13 @@ Window::~Window() {
 bool Window::Open(const std::string& title, int32_t x, int32_t y, int32_t width, int32_t height) {
     m_title = title;
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (m_classStyle & CS_OWNDC)
+    if (m_classStyle & CS_OWNDC) {
         flags |= SDL_WINDOW_OPENGL;
+        // Loaded once for the process: SDL would unload the OpenGL library with the last such window,
+        // and loading the driver again for every device window is slow.
+        static const bool openGlLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)openGlLoaded;
+    }
     if (!(m_style & WS_CAPTION))
         flags |= SDL_WINDOW_BORDERLESS;
     if (m_exStyle & WS_EX_TOPMOST)
