@@ -1,0 +1,40 @@
+// The GLSL program of one effect pass: our prelude (vertex inputs, transforms, texture stages, the
+// effect's parameters as uniforms) followed by the pass's glsl blocks. Each draw uploads the
+// current transforms, stages and parameter values.
+#pragma once
+
+#include "platform/gfx/DrawState.h"
+#include "platform/gfx/EffectSource.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gfx {
+
+class ID3DXEffect;
+
+class EffectPassProgram : public DrawProgram {
+public:
+    EffectPassProgram(const ID3DXEffect& effect, const EffectSource& source) : effect_(effect), source_(source) {}
+    ~EffectPassProgram();
+    EffectPassProgram(const EffectPassProgram&) = delete;
+    EffectPassProgram& operator=(const EffectPassProgram&) = delete;
+
+    // A pass without shaders draws with the built-in textured, coloured program.
+    bool Build(const EffectPass& pass, std::string& error);
+    void Use(const DrawState& state, const Device& device) override;
+
+private:
+    std::string Declarations(bool fragment) const;
+    void UploadBuiltins(const DrawState& state, const Device& device);
+    void UploadParameters();
+    int Location(const std::string& name);
+
+    const ID3DXEffect& effect_;
+    const EffectSource& source_;
+    uint32_t program_ = 0;
+    std::map<std::string, int> locations_;
+};
+
+} // namespace gfx

@@ -1,0 +1,25 @@
+// One level of a 2D texture, the surface that render-to-surface draws into. Holds a reference to its texture.
+#pragma once
+
+#include "platform/gfx/Direct3DTypes.h"
+#include "platform/gfx/RefCounted.h"
+
+namespace gfx {
+
+class IDirect3DTexture9;
+
+class TextureSurface : public RefCounted {
+public:
+    TextureSurface(IDirect3DTexture9* texture, UINT level);
+    HRESULT GetDesc(D3DSURFACE_DESC* desc) const;
+    IDirect3DTexture9* Texture() const { return texture_; }
+    UINT Level() const { return level_; }
+
+private:
+    ~TextureSurface() override;
+
+    IDirect3DTexture9* texture_;
+    UINT level_;
+};
+
+} // namespace gfx
