@@ -45,6 +45,7 @@ constexpr size_t kTagBytes = 16;
 const char kTimedOut[] = "Timed out.";
 const char kHandshakeFailed[] = "Handshake failed.";
 const char kInvalidPacket[] = "Invalid packet.";
+const char kNotBound[] = "The network port is not open.";
 
 thread_local InterfaceCore* t_current = nullptr;
 
@@ -348,6 +349,8 @@ void InterfaceCore::Register(EventConnection& connection, bool initiator, const 
 
 void InterfaceCore::StartConnect(EventConnection& connection, const IPAddress& server) {
     Register(connection, true, server);
+    if (!m_host)
+        return Terminate(connection, TerminationReason::HandshakeFailed, kNotBound, false);
     ConnectionLink& link = *connection.m_link;
     Random::GetBytes(link.clientNonce.data(), link.clientNonce.size());
     connection.m_state = EventConnection::State::AwaitingChallenge;
@@ -532,8 +535,10 @@ void InterfaceCore::AnswerRequest(EventConnection& connection, BitStream& body, 
     DeriveTrafficKeys(link, acceptorRandom, false);
 
     std::string refusal;
-    bool accepted = body.IsValid() && className == connection.GetClassName() &&
-                    signature == connection.GetRpcTable().GetSignature();
+    // The server's class was picked by the requested name and may call itself otherwise; both ends of
+    // an arranged connection are of one class. Either way the procedure tables must be the same.
+    bool accepted = body.IsValid() && signature == connection.GetRpcTable().GetSignature() &&
+                    (!link.arranged || className == connection.GetClassName());
     if (!accepted)
         refusal = "Incompatible connection.";
     else if (!connection.ReadConnectRequest(body, refusal) || !body.IsValid())
@@ -618,6 +623,8 @@ void InterfaceCore::StartArranged(EventConnection& connection, const std::vector
                                   const ArrangedNonce& firstNonce, const ArrangedNonce& secondNonce,
                                   const ArrangedSecret& secret, bool isInitiator) {
     Register(connection, isInitiator, candidates.empty() ? IPAddress() : candidates.front());
+    if (!m_host)
+        return Terminate(connection, TerminationReason::HandshakeFailed, kNotBound, false);
     ConnectionLink& link = *connection.m_link;
     link.arranged = true;
     link.candidates = candidates;

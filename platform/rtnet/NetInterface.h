@@ -47,7 +47,8 @@ public:
     // Sends one information packet; its first 8 bits must be a type from 8 to 14.
     bool SendInfoPacket(const IPAddress& to, const BitStream& packet);
 
-    // Lets connect requests from other interfaces create connections of the named class here.
+    // Lets connect requests for the named class create connections here. The factory's class may have
+    // a name of its own, but must have the same procedure table as the requesting class.
     using ConnectionFactory = std::function<EventConnectionPtr()>;
     void AllowConnections(const std::string& className, ConnectionFactory factory);
 

@@ -159,6 +159,20 @@ TEST_F(ConnectionTest, ConnectRequestNeverTravelsInTheClear) {
     EXPECT_FALSE(seen);
 }
 
+TEST_F(ConnectionTest, PortInUseLeavesTheInterfaceUnboundAndItsConnectsFail) {
+    NetInterface second(server.GetBoundAddress());
+    EXPECT_FALSE(second.IsBound());
+    RefPtr<TestConnection> connection(new TestConnection);
+    connection->Connect(second, server.GetBoundAddress());
+    ASSERT_TRUE(connection->ending);
+    EXPECT_EQ(connection->ending->reason, TerminationReason::HandshakeFailed);
+    EXPECT_TRUE(client.GetBoundAddress().port != 0 && client.GetFirstBoundAddress() == client.GetBoundAddress());
+    // Bound to any address, an interface announces loopback in test mode.
+    NetInterface anyAddress(IPAddress::Any(0));
+    ASSERT_TRUE(anyAddress.IsBound());
+    EXPECT_EQ(anyAddress.GetFirstBoundAddress(), IPAddress::Localhost(anyAddress.GetBoundAddress().port));
+}
+
 TEST_F(ConnectionTest, ConnectToNothingTimesOut) {
     NetInterface silent(IPAddress::Localhost(0));
     rtnet::Clock::SetSpeed(100);
