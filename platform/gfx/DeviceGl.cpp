@@ -87,7 +87,12 @@ void DeviceGl::ApplyWindowMode(bool windowed) {
     bool fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (fullScreen == !windowed)
         return;
+    if (!windowed)
+        SDL_GetWindowSize(window, &m_windowedWidth, &m_windowedHeight);
     SDL_SetWindowFullscreen(window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Not every video driver gives the window its size back when it leaves full screen.
+    if (windowed && m_windowedWidth > 0 && m_windowedHeight > 0)
+        SDL_SetWindowSize(window, m_windowedWidth, m_windowedHeight);
 }
 
 // The state a fresh Direct3D device starts with: depth test when there is a depth buffer, clockwise
@@ -115,6 +120,8 @@ HRESULT DeviceGl::Reset(D3DPRESENT_PARAMETERS* params) {
     if (!m_context->MakeCurrent())
         return E_FAIL;
     D3DPRESENT_PARAMETERS wanted = *params;
+    // Leaving full screen first gives the window back its windowed size, which a 0 x 0 back buffer takes.
+    ApplyWindowMode(wanted.Windowed != 0);
     if (wanted.Windowed && (wanted.BackBufferWidth == 0 || wanted.BackBufferHeight == 0)) {
         win::RECT client;
         win::GetClientRect(wanted.hDeviceWindow ? wanted.hDeviceWindow : m_params.hDeviceWindow, &client);
@@ -122,12 +129,12 @@ HRESULT DeviceGl::Reset(D3DPRESENT_PARAMETERS* params) {
         wanted.BackBufferHeight = static_cast<UINT>(std::max(client.bottom, 1));
     }
     if (!BuildBackBuffer(wanted)) {
+        ApplyWindowMode(m_params.Windowed != 0);
         BuildBackBuffer(m_params);
         return D3DERR_INVALIDCALL;
     }
     *params = wanted;
     m_params = wanted;
-    ApplyWindowMode(wanted.Windowed != 0);
     SetDefaultState();
     m_inScene = false;
     EndLoss();

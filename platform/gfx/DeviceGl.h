@@ -48,6 +48,8 @@ private:
     unsigned m_colour = 0;
     unsigned m_depth = 0;
     bool m_inScene = false;
+    int m_windowedWidth = 0;
+    int m_windowedHeight = 0;
 };
 
 }  // namespace gfx
