@@ -173,6 +173,32 @@ TEST_F(ConnectionTest, PortInUseLeavesTheInterfaceUnboundAndItsConnectsFail) {
     EXPECT_EQ(anyAddress.GetFirstBoundAddress(), IPAddress::Localhost(anyAddress.GetBoundAddress().port));
 }
 
+// 5000 bytes per second every 48 ms: no packet carries more than 240 bytes of events.
+TEST_F(ConnectionTest, PacketsKeepToTheFixedBandwidthPerPeriod) {
+    relay = std::make_unique<LossyRelay>(server.GetBoundAddress(), LossyRelay::Settings{});
+    size_t largest = 0;
+    size_t datagrams = 0;
+    bool counting = false;
+    relay->SetTamper([&](std::vector<uint8_t>& datagram, bool towardTarget) {
+        if (counting && towardTarget && datagram.size() > 100) {
+            largest = std::max(largest, datagram.size());
+            ++datagrams;
+        }
+    });
+    RefPtr<TestConnection> connection(new TestConnection);
+    connection->SetFixedRateParameters(48, 48, 5000, 5000);
+    connection->Connect(client, relay->GetAddress());
+    ASSERT_TRUE(RunUntil([&] { return connection->established && !server.accepted.empty(); }));
+    rtnet::Clock::SetSpeed(20);
+    counting = true;
+    for (uint32_t i = 0; i < 200; ++i)
+        ASSERT_TRUE(connection->PostEvent(TestConnection::Procedures().Build<&TestConnection::Number>(i)));
+    ASSERT_TRUE(RunUntil([&] { return server.accepted.front()->numbers.size() == 200; }));
+    // ENet's header, checksum and command, our type byte, count and tag come on top of the 240 bytes.
+    EXPECT_LE(largest, 240u + 40u);
+    EXPECT_GE(datagrams, 200u * 7 / 240);
+}
+
 TEST_F(ConnectionTest, ConnectToNothingTimesOut) {
     NetInterface silent(IPAddress::Localhost(0));
     rtnet::Clock::SetSpeed(100);
