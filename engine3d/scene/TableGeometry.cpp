@@ -16,6 +16,28 @@ Point2D JawNormal(const Point2D& start, const Point2D& end, double sign) {
     return UnitOf(-dy * sign, dx * sign);
 }
 
+// The measures that differ between the two tables; lengths given in inches are stored as millimetres.
+struct TableMeasures {
+    uint32_t kind;
+    double pocketSpanWidthIn;
+    double pocketSpanLengthIn;
+    double playingWidthIn;
+    double playingLengthIn;
+    double cushionWidthIn;
+    double railWidthIn;
+    double cornerHalfMouth;
+    double middlePocketRadius;
+    double longCushionLengthIn;
+    double middleGap;
+    double apronHeight;
+    double legInset;
+    double legWidth;
+    double ballRadius;
+};
+
+constexpr TableMeasures kPoolTable{1, 57, 107, 50, 100, 2, 4, 67.5, 69.0, 46.5, 10.0, 150.0, 50.0, 200.0, 28.6};
+constexpr TableMeasures kSnookerTable{2, 63, 119, 56, 112, 1.8, 3.2, 65.0, 67.5, 52.5, 20.0, 100.0, 30.0, 190.0, 26.25};
+
 }  // namespace
 
 void TableGeometry::InchesToMm(double& mm, double inches) { mm = inches * 25.4; }
@@ -26,59 +48,34 @@ void TableGeometry::Init(uint32_t gameType) {
     // A new table starts from nothing: the pocket list is only ever filled while empty.
     Pockets.clear();
     Spots.clear();
-    if (gameType == GameTypeSnooker)
-        SetSnookerMeasures();
-    else
-        SetPoolMeasures();
+    const TableMeasures& m = gameType == GameTypeSnooker ? kSnookerTable : kPoolTable;
+    TableKind = m.kind;
+    BallKind = m.kind;
+    InchesToMm(PocketSpanWidth, m.pocketSpanWidthIn);
+    InchesToMm(PocketSpanLength, m.pocketSpanLengthIn);
+    InchesToMm(PlayingWidth, m.playingWidthIn);
+    InchesToMm(PlayingLength, m.playingLengthIn);
+    InchesToMm(CushionWidth, m.cushionWidthIn);
+    InchesToMm(RailWidth, m.railWidthIn);
+    CornerHalfMouth = m.cornerHalfMouth;
+    MiddlePocketRadius = m.middlePocketRadius;
+    InchesToMm(LongCushionLength, m.longCushionLengthIn);
+    MiddleGap = m.middleGap;
+    ApronHeight = m.apronHeight;
+    LegInset = m.legInset;
+    LegWidth = m.legWidth;
+    BallRadius = m.ballRadius;
+    CornerJawAngle = 9.0;
+    MiddleJawAngle = 17.0;
     RailHeight = 42.0;
     CushionNoseHeight = 36.0;
     HoleWallDepth = 20.0;
     BedDepth = 2.0 * BallRadius + 67.0;
     PocketFloorHeight = 5.0;
     TableHeight = 750.0;
-    CornerJawAngle = 9.0;
-    MiddleJawAngle = 17.0;
     BaulkDistance = PlayingLength / 5.0;
     DRadius = PlayingWidth / 6.0;
     BallGap = 2.0;
-}
-
-void TableGeometry::SetPoolMeasures() {
-    TableKind = 1;
-    BallKind = 1;
-    InchesToMm(PocketSpanWidth, 57);
-    InchesToMm(PocketSpanLength, 107);
-    InchesToMm(PlayingWidth, 50);
-    InchesToMm(PlayingLength, 100);
-    InchesToMm(CushionWidth, 2);
-    InchesToMm(RailWidth, 4);
-    CornerHalfMouth = 67.5;
-    MiddlePocketRadius = 69.0;
-    InchesToMm(LongCushionLength, 46.5);
-    MiddleGap = 10.0;
-    ApronHeight = 150.0;
-    LegInset = 50.0;
-    LegWidth = 200.0;
-    BallRadius = 28.6;
-}
-
-void TableGeometry::SetSnookerMeasures() {
-    TableKind = 2;
-    BallKind = 2;
-    InchesToMm(PocketSpanWidth, 63);
-    InchesToMm(PocketSpanLength, 119);
-    InchesToMm(PlayingWidth, 56);
-    InchesToMm(PlayingLength, 112);
-    InchesToMm(CushionWidth, 1.8);
-    InchesToMm(RailWidth, 3.2);
-    CornerHalfMouth = 65.0;
-    MiddlePocketRadius = 67.5;
-    InchesToMm(LongCushionLength, 52.5);
-    MiddleGap = 20.0;
-    ApronHeight = 100.0;
-    LegInset = 30.0;
-    LegWidth = 190.0;
-    BallRadius = 26.25;
 }
 
 void TableGeometry::Build() {

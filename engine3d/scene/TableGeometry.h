@@ -88,8 +88,6 @@ protected:
     TableGeometry() = default;
 
 private:
-    void SetPoolMeasures();
-    void SetSnookerMeasures();
     void BuildCornerPocket();
     void BuildMiddlePocket();
     void MirrorPockets();

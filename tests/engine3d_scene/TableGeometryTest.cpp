@@ -115,6 +115,24 @@ TEST_P(TableGeometryTest, KindsAndSuffixesFollowTheGameType) {
     EXPECT_EQ(table.GetBallSuffix(), snooker ? "_525mm" : "_572mm");
 }
 
+TEST_P(TableGeometryTest, MeasuresOfBothTables) {
+    const bool pool = GetParam() == kPool;
+    const double expected[] = {
+        (pool ? 57 : 63) * kIn, (pool ? 107 : 119) * kIn, (pool ? 2 : 1.8) * kIn, (pool ? 4 : 3.2) * kIn,
+        pool ? 67.5 : 65.0,     pool ? 69.0 : 67.5,       9.0,                    17.0,
+        (pool ? 46.5 : 52.5) * kIn, 42.0, 36.0, 20.0, 2 * table.BallRadius + 67.0, 5.0,
+        pool ? 10.0 : 20.0,     pool ? 150.0 : 100.0,     pool ? 50.0 : 30.0,     750.0,
+        pool ? 200.0 : 190.0,   2.0};
+    const double actual[] = {table.PocketSpanWidth, table.PocketSpanLength, table.CushionWidth, table.RailWidth,
+                             table.CornerHalfMouth, table.MiddlePocketRadius, table.CornerJawAngle,
+                             table.MiddleJawAngle, table.LongCushionLength, table.RailHeight,
+                             table.CushionNoseHeight, table.HoleWallDepth, table.BedDepth, table.PocketFloorHeight,
+                             table.MiddleGap, table.ApronHeight, table.LegInset, table.TableHeight, table.LegWidth,
+                             table.BallGap};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-9) << "measure " << i;
+}
+
 TEST_P(TableGeometryTest, OtherGameTypesUseThePoolTable) {
     for (uint32_t type : {1u, 3u, 7u}) {
         TableFor(type);
