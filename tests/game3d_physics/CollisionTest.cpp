@@ -199,3 +199,29 @@ TEST_F(CollisionTest, LoneBallMakesOneKeyframePerCushionAndOneAtRest) {
     BallState before = keyframes[keyframes.size() - 2].Balls[0];
     EXPECT_NEAR(last.Time, physics.StopTime(before), 1e-12);
 }
+
+TEST_F(CollisionTest, EventsWithinAMicrosecondShareAKeyframe) {
+    // Three rolling balls reach the foot cushion 0.5 and 2 microseconds apart.
+    const double y = a + R + 50.0;
+    const double rate = 1.0 / 0.0286;
+    Step({MovingBall(500.0, y, 0.0, -1.0, rate), MovingBall(800.0, y + 0.0005, 0.0, -1.0, rate),
+          MovingBall(1100.0, y + 0.002, 0.0, -1.0, rate)});
+    EXPECT_GT(out.Balls[0].Velocity.Y, 0.0);
+    EXPECT_GT(out.Balls[1].Velocity.Y, 0.0);
+    EXPECT_LT(out.Balls[2].Velocity.Y, 0.0);
+    EXPECT_EQ(Sounds().size(), 2u);
+    ShotKeyframe next;
+    ASSERT_TRUE(physics.Simulate(out, next, report));
+    EXPECT_NEAR(next.Time, 2e-6, 2e-7);
+    EXPECT_GT(next.Balls[2].Velocity.Y, 0.0);
+}
+
+TEST_F(CollisionTest, BallInsideACaptureCircleDropsAtOnce) {
+    const Point2D pocket = table.MiddlePockets[1].Centre;
+    Step({MovingBall(pocket.X - 10.0, pocket.Y, 0.5, 0.0)});
+    EXPECT_EQ(out.Time, 0.0);
+    EXPECT_TRUE(out.Balls[0].Pocketed);
+    EXPECT_EQ(out.Balls[0].Position.X, pocket.X);
+    EXPECT_EQ(report.pocketedBalls, std::vector<uint32_t>{0});
+    EXPECT_EQ(Sounds(), std::vector<uint8_t>{SoundByte(4, 0.5)});
+}
