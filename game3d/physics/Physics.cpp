@@ -16,6 +16,9 @@ constexpr double kFarTime = 3.4028234663852886e38;  // the largest single-precis
 constexpr double kEventWindow = 1e-6;
 constexpr double kTolerance = 1e-12;
 constexpr size_t kReservedEvents = 64;
+// A real shot needs at most some 10^5 sub-steps to its first stop; absurd speeds and spins would need
+// so many more that the step would never end.
+constexpr double kMaxSubSteps = 1e7;
 
 constexpr double kRailRestitution = 0.71;
 constexpr double kBallRestitution = 0.9;
@@ -299,7 +302,7 @@ bool Physics::PrepareStep(ShotKeyframe& in) {
     // Kept in floating point: a huge count must not overflow an integer.
     const double count = std::floor(c.EarliestStopTime / longest + 0.5) + 1.0;
     c.Step = c.EarliestStopTime / count;
-    return true;
+    return count <= kMaxSubSteps;
 }
 
 void Physics::MoveToSubStepEnd(const ShotKeyframe& in, double tNext) {

@@ -117,15 +117,17 @@ TEST(ShotLoopTest, ShotsThatCannotBeSteppedStopEveryBallWhereItIs) {
     struct Case {
         const char* name;
         Point2D velocity;
+        double spin;
         bool complete;
     } cases[] = {
-        {"overflowing speed", {1e300, 1e300}, false},
-        {"not a number", {NAN, 1.0}, true},
-        {"infinite", {INFINITY, 0.0}, true},
+        {"overflowing speed", {1e300, 1e300}, 0.0, false},
+        {"spin without end", {0.0, 0.0}, 1e9, false},
+        {"not a number", {NAN, 1.0}, 0.0, true},
+        {"infinite", {INFINITY, 0.0}, 0.0, true},
     };
     for (const Case& c : cases) {
         std::vector<ShotKeyframe> keyframes(1);
-        keyframes[0].Balls = {MovingBall(table.Centre.X, table.Centre.Y, c.velocity.X, c.velocity.Y),
+        keyframes[0].Balls = {MovingBall(table.Centre.X, table.Centre.Y, c.velocity.X, c.velocity.Y, c.spin),
                               RestingBall(table.Centre.X + 100.0, table.Centre.Y)};
         ShotReport report;
         EXPECT_EQ(SimulateShot(physics, keyframes, report), c.complete) << c.name;
