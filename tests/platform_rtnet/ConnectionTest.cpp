@@ -4,6 +4,7 @@
 #include "platform/rtnet/LossyRelay.h"
 #include "platform/sys/Clock.h"
 
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -173,16 +174,42 @@ TEST_F(ConnectionTest, PortInUseLeavesTheInterfaceUnboundAndItsConnectsFail) {
     EXPECT_EQ(anyAddress.GetFirstBoundAddress(), IPAddress::Localhost(anyAddress.GetBoundAddress().port));
 }
 
-// 5000 bytes per second every 48 ms: no packet carries more than 240 bytes of events.
-TEST_F(ConnectionTest, PacketsKeepToTheFixedBandwidthPerPeriod) {
+// Sizes of the reliable messages in one ENet datagram (a resend may share a datagram with new data).
+std::vector<size_t> ReliableMessageSizes(const std::vector<uint8_t>& datagram) {
+    std::vector<size_t> sizes;
+    if (datagram.size() < 2)
+        return sizes;
+    size_t offset = ((datagram[0] & 0x80) ? 4 : 2) + 4;
+    while (offset + sizeof(ENetProtocolCommandHeader) <= datagram.size()) {
+        const uint8_t command = datagram[offset] & ENET_PROTOCOL_COMMAND_MASK;
+        const size_t headerSize = enet_protocol_command_size(command);
+        if (headerSize == 0 || offset + headerSize > datagram.size())
+            break;
+        size_t dataSize = 0;
+        if (command == ENET_PROTOCOL_COMMAND_SEND_RELIABLE) {
+            dataSize = static_cast<size_t>((datagram[offset + 4] << 8) | datagram[offset + 5]);
+            sizes.push_back(dataSize);
+        } else if (command >= ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE && command != ENET_PROTOCOL_COMMAND_BANDWIDTH_LIMIT &&
+                   command != ENET_PROTOCOL_COMMAND_THROTTLE_CONFIGURE) {
+            break;
+        }
+        offset += headerSize + dataSize;
+    }
+    return sizes;
+}
+
+// 5000 bytes per second every 48 ms: no message carries more than 240 bytes of events.
+TEST_F(ConnectionTest, MessagesKeepToTheFixedBandwidthPerPeriod) {
     relay = std::make_unique<LossyRelay>(server.GetBoundAddress(), LossyRelay::Settings{});
     size_t largest = 0;
-    size_t datagrams = 0;
+    size_t messages = 0;
     bool counting = false;
     relay->SetTamper([&](std::vector<uint8_t>& datagram, bool towardTarget) {
-        if (counting && towardTarget && datagram.size() > 100) {
-            largest = std::max(largest, datagram.size());
-            ++datagrams;
+        if (!counting || !towardTarget)
+            return;
+        for (size_t size : ReliableMessageSizes(datagram)) {
+            largest = std::max(largest, size);
+            ++messages;
         }
     });
     RefPtr<TestConnection> connection(new TestConnection);
@@ -194,9 +221,9 @@ TEST_F(ConnectionTest, PacketsKeepToTheFixedBandwidthPerPeriod) {
     for (uint32_t i = 0; i < 200; ++i)
         ASSERT_TRUE(connection->PostEvent(TestConnection::Procedures().Build<&TestConnection::Number>(i)));
     ASSERT_TRUE(RunUntil([&] { return server.accepted.front()->numbers.size() == 200; }));
-    // ENet's header, checksum and command, our type byte, count and tag come on top of the 240 bytes.
-    EXPECT_LE(largest, 240u + 40u);
-    EXPECT_GE(datagrams, 200u * 7 / 240);
+    // Our type byte, kind, count and tag come on top of the 240 bytes of events.
+    EXPECT_LE(largest, 240u + 24u);
+    EXPECT_GE(messages, 200u * 7 / 240);
 }
 
 TEST_F(ConnectionTest, ConnectToNothingTimesOut) {
