@@ -54,6 +54,9 @@ protected:
         port_ = server_->bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         listener_ = std::thread([this] { server_->listen_after_bind(); });
+        // A stop before the listener runs would be lost and leave TearDown waiting for ever.
+        while (!server_->is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     void TearDown() override
