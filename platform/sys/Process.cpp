@@ -24,10 +24,11 @@ namespace {
 constexpr int IdleFd = 3;
 constexpr const char* IdleVariable = "PV_IDLE_FD";
 
-// Children that were let go while still running; reaped whenever a Process is used again.
+// Children that were let go while still running; reaped whenever a Process is used again. Never
+// destroyed, since Process objects of singletons are destroyed at exit.
 std::vector<int>& Orphans() {
-    static std::vector<int> pids;
-    return pids;
+    static auto* pids = new std::vector<int>;
+    return *pids;
 }
 
 void ReapOrphans() {

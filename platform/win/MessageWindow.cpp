@@ -56,14 +56,15 @@ struct ServedRequest {
     bool replied;
 };
 
+// Never destroyed: windows owned by singletons are destroyed at exit, after any static of this file.
 std::map<uint64_t, WindowEntry>& Windows() {
-    static std::map<uint64_t, WindowEntry> windows;
-    return windows;
+    static auto* windows = new std::map<uint64_t, WindowEntry>;
+    return *windows;
 }
 
 std::vector<ServedRequest*>& ServedRequests() {
-    static std::vector<ServedRequest*> requests;
-    return requests;
+    static auto* requests = new std::vector<ServedRequest*>;
+    return *requests;
 }
 
 using Clock = std::chrono::steady_clock;
