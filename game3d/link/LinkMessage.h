@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum LinkCode : uint32_t {
     LinkClosing = 0,
@@ -34,6 +35,12 @@ struct LinkMessage {
     uint32_t code = 0;
     uint32_t size = 0;
     const void* data = nullptr;
+};
+
+// A received game message as the module hands it to the game: the code and a copy of the payload.
+struct LinkPayload {
+    uint32_t code = 0;
+    std::vector<uint8_t> bytes;
 };
 
 std::string LinkWindowClass(const std::string& linkId);
