@@ -64,7 +64,7 @@ bool NetPlay::Send(const LinkMessage& message) {
     const win::CopyData data{message.code, message.size, message.data};
     for (int attempt = 0; attempt < SendTries; ++attempt) {
         intptr_t result = 0;
-        if (win::MessageWindow::SendTimeout(m_lobbyWindow, win::MessageWindow::CopyDataMessage, 0, &data,
+        if (win::MessageWindow::SendTimeout(m_lobbyWindow, win::WM_COPYDATA, 0, &data,
                                             LinkSendTimeoutMs, &result) &&
             result == static_cast<intptr_t>(LinkAck))
             return true;
@@ -150,9 +150,9 @@ bool NetPlay::SendCameraView(const std::vector<uint8_t>& bytes) {
 }
 
 intptr_t NetPlay::WindowProc(uint32_t message, uint64_t wParam, const win::CopyData* data) {
-    if (message == win::MessageWindow::NullMessage && wParam == LinkAck)
+    if (message == win::WM_NULL && wParam == LinkAck)
         return LinkAck;
-    if (message != win::MessageWindow::CopyDataMessage)
+    if (message != win::WM_COPYDATA)
         return win::MessageWindow::DefaultProcedure(message, wParam, data);
     if (data == nullptr)
         return 0;

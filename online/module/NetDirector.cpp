@@ -78,7 +78,7 @@ bool NetDirector::IsModuleAlive(bool force) {
         return true;
     intptr_t result = 0;
     const win::MessageWindow::Handle target = m_moduleWindow;
-    if (!win::MessageWindow::SendTimeout(target, win::MessageWindow::NullMessage, LinkAck, nullptr, LinkSendTimeoutMs,
+    if (!win::MessageWindow::SendTimeout(target, win::WM_NULL, LinkAck, nullptr, LinkSendTimeoutMs,
                                          &result) ||
         result != static_cast<intptr_t>(LinkAck))
         return false;
@@ -94,7 +94,7 @@ void NetDirector::KeepAlive() {
 bool NetDirector::TrySend(const win::CopyData& data) {
     intptr_t result = 0;
     const win::MessageWindow::Handle target = m_moduleWindow;
-    return win::MessageWindow::SendTimeout(target, win::MessageWindow::CopyDataMessage, 0, &data, LinkSendTimeoutMs,
+    return win::MessageWindow::SendTimeout(target, win::WM_COPYDATA, 0, &data, LinkSendTimeoutMs,
                                            &result) &&
            result == static_cast<intptr_t>(LinkAck);
 }
@@ -148,7 +148,7 @@ void NetDirector::SendGameData(const ModuleMessagePacket& packet) {
 }
 
 intptr_t NetDirector::OnLinkMessage(uint32_t message, uint64_t wParam, const win::CopyData* data) {
-    if (message != win::MessageWindow::CopyDataMessage || data == nullptr)
+    if (message != win::WM_COPYDATA || data == nullptr)
         return win::MessageWindow::DefaultProcedure(message, wParam, data);
     if (data->dwData == LinkClosing) {
         win::MessageWindow::Reply(LinkAck);

@@ -195,7 +195,7 @@ intptr_t CallProcedure(uint64_t windowId, const RequestHeader& header, const std
         return 0;
     // A copy: the procedure may destroy its own window.
     const MessageWindow::Procedure procedure = window->second.procedure;
-    if (header.message != MessageWindow::CopyDataMessage)
+    if (header.message != WM_COPYDATA)
         return procedure(header.message, header.wParam, nullptr);
     const CopyData data{header.dwData, header.cbData, header.hasData ? payload.data() : nullptr};
     return procedure(header.message, header.wParam, &data);

@@ -5,6 +5,8 @@
 // PumpAll and inside SendTimeout, so a sender waiting for an answer still serves its own windows.
 #pragma once
 
+#include "platform/win/Messages.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,10 +22,7 @@ struct CopyData {
 
 class MessageWindow {
 public:
-    static constexpr uint32_t NullMessage = 0x0000;
-    static constexpr uint32_t CopyDataMessage = 0x004A;
-
-    // `data` is set for copy-data messages only.
+    // `data` is set for WM_COPYDATA only.
     using Procedure = std::function<intptr_t(uint32_t message, uint64_t wParam, const CopyData* data)>;
 
     // Names a window of any process of this user; empty when it names none.

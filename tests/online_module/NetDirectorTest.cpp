@@ -200,9 +200,9 @@ TEST_F(NetDirectorTest, TheModuleAnswersOnlyTheRealPing) {
     const auto window = ModuleWindow();
     ASSERT_FALSE(window.IsNull());
     intptr_t result = 0;
-    ASSERT_TRUE(win::MessageWindow::SendTimeout(window, win::MessageWindow::NullMessage, LinkAck, nullptr, 5000, &result));
+    ASSERT_TRUE(win::MessageWindow::SendTimeout(window, win::WM_NULL, LinkAck, nullptr, 5000, &result));
     EXPECT_EQ(result, static_cast<intptr_t>(LinkAck));
-    ASSERT_TRUE(win::MessageWindow::SendTimeout(window, win::MessageWindow::NullMessage, 1, nullptr, 5000, &result));
+    ASSERT_TRUE(win::MessageWindow::SendTimeout(window, win::WM_NULL, 1, nullptr, 5000, &result));
     EXPECT_NE(result, static_cast<intptr_t>(LinkAck));
 }
 

@@ -19,6 +19,8 @@ namespace {
 
 using win::CopyData;
 using win::MessageWindow;
+using win::WM_COPYDATA;
+using win::WM_NULL;
 
 constexpr intptr_t Accepted = 0x4B53414B;
 
@@ -54,7 +56,7 @@ private:
         bool quit = false;
         MessageWindow window;
         window.Create(className, [&](uint32_t message, uint64_t, const CopyData* data) -> intptr_t {
-            if (message != MessageWindow::CopyDataMessage)
+            if (message != WM_COPYDATA)
                 return MessageWindow::DefaultProcedure(message, 0, data);
             const std::string text = Text(data);
             quit = text == "quit";
@@ -64,7 +66,7 @@ private:
                     parent = MessageWindow::Find(className, parent);
                 const CopyData back{7, 4, "back"};
                 intptr_t answer = 0;
-                if (!MessageWindow::SendTimeout(parent, MessageWindow::CopyDataMessage, 0, &back, 5000, &answer))
+                if (!MessageWindow::SendTimeout(parent, WM_COPYDATA, 0, &back, 5000, &answer))
                     return -1;
                 return answer;
             }
@@ -83,7 +85,7 @@ private:
 intptr_t Send(const MessageWindow::Handle& target, const std::string& text, uint64_t code = 0, uint32_t timeout = 5000) {
     const CopyData data{code, static_cast<uint32_t>(text.size()), text.data()};
     intptr_t result = 0;
-    return MessageWindow::SendTimeout(target, MessageWindow::CopyDataMessage, 0, &data, timeout, &result) ? result : -100;
+    return MessageWindow::SendTimeout(target, WM_COPYDATA, 0, &data, timeout, &result) ? result : -100;
 }
 
 }  // namespace
@@ -126,7 +128,7 @@ TEST(MessageWindow, AnotherProcessAnswersCopyDataAndPings) {
     EXPECT_EQ(Send(target, std::string(1 << 20, 'x')), 1 << 20);
     EXPECT_EQ(Send(target, ""), 0);
     intptr_t result = -1;
-    EXPECT_TRUE(MessageWindow::SendTimeout(target, MessageWindow::NullMessage, Accepted, nullptr, 5000, &result));
+    EXPECT_TRUE(MessageWindow::SendTimeout(target, WM_NULL, Accepted, nullptr, 5000, &result));
     EXPECT_EQ(result, 0);
 }
 
