@@ -1,0 +1,130 @@
+#include "engine3d/resources/ResourceController.h"
+
+#include "engine3d/render/RenderContext.h"
+#include "engine3d/resources/PackResourceId.h"
+#include "platform/gfx/FileBytes.h"
+#include "platform/resmod/ResourceUpdate.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+using Store = CacheStorage<IResourceBase>;
+
+bool CopyTemplate(const std::string& from, const std::string& to) {
+    std::error_code error;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    return !error;
+}
+
+} // namespace
+
+ResourceController::ResourceController() { Store::Instance().SetOwnsItems(true); }
+
+bool ResourceController::CreateAll() {
+    if (!RenderContext::GetDevice() || !OpenPack()) return false;
+    bool created = Store::Instance().ForEach(&IResourceBase::Create);
+    ClosePack();
+    return created;
+}
+
+bool ResourceController::RestoreAll() {
+    if (!RenderContext::GetDevice() || !OpenPack()) return false;
+    bool restored = Store::Instance().ForEach(&IResourceBase::Restore);
+    ClosePack();
+    return restored;
+}
+
+bool ResourceController::InvalidateAll() { return Store::Instance().ForEach(&IResourceBase::Invalidate); }
+
+bool ResourceController::ReleaseAll() { return Store::Instance().ForEach(&IResourceBase::Release); }
+
+template <class T>
+T* ResourceController::Register(const std::string& name, bool putFirst) {
+    if (name.empty()) return nullptr;
+    auto* resource = new T(name);
+    if (Store::Instance().Add(resource, name, putFirst)) return resource;
+    std::fprintf(stderr, "resources: \"%s\" is not registered: its name key is taken\n", name.c_str());
+    delete resource;
+    return nullptr;
+}
+
+TextureResource* ResourceController::RegisterTexture(const std::string& name) { return Register<TextureResource>(name, false); }
+CubeTextureResource* ResourceController::RegisterCubeTexture(const std::string& name) { return Register<CubeTextureResource>(name, false); }
+MeshResource* ResourceController::RegisterMesh(const std::string& name) { return Register<MeshResource>(name, false); }
+FontResource* ResourceController::RegisterFont(const std::string& name) { return Register<FontResource>(name, false); }
+EffectResource* ResourceController::RegisterEffect(const std::string& name) { return Register<EffectResource>(name, true); }
+
+// Keyed by its own address: the name's key belongs to the texture it draws into.
+RenderToSurfaceResource* ResourceController::RegisterRenderToSurface(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto* resource = new RenderToSurfaceResource(name);
+    if (Store::Instance().AddByAddress(resource, resource, false)) return resource;
+    std::fprintf(stderr, "resources: render-to-surface \"%s\" is not registered\n", name.c_str());
+    delete resource;
+    return nullptr;
+}
+
+bool ResourceController::LoadPack() {
+    std::string error;
+    pack_ = resmod::ResourceModule::Load(packName_, &error);
+    return pack_ != nullptr;
+}
+
+bool ResourceController::OpenPack() {
+    if (pack_) return true;
+    std::string templatePath = sourceFolder_ + packName_;
+    if (!std::filesystem::exists(packName_)) CopyTemplate(templatePath, packName_);
+    if (LoadPack()) return true;
+    // A damaged pack would fail every later start too: start again from the template.
+    if (!std::filesystem::exists(packName_)) return false;
+    std::fprintf(stderr, "resources: %s cannot be read; it is made again from %s\n", packName_.c_str(), templatePath.c_str());
+    return CopyTemplate(templatePath, packName_) && LoadPack();
+}
+
+void ResourceController::ClosePack() { pack_.reset(); }
+
+const std::vector<uint8_t>* ResourceController::FindPackEntry(const std::string& name) const {
+    if (!pack_) return nullptr;
+    const std::vector<uint8_t>* entry = pack_->Find(resmod::kRtRcData, PackResourceId(name));
+    return entry && !entry->empty() ? entry : nullptr;
+}
+
+bool ResourceController::ReadBlob(const std::string& name, std::vector<uint8_t>& data) {
+    if (!OpenPack()) return false;
+    const std::vector<uint8_t>* entry = FindPackEntry(name);
+    if (!entry) return false;
+    data = *entry;
+    return true;
+}
+
+bool ResourceController::ReadBlob(const std::string& name, size_t expectedSize, std::vector<uint8_t>& data) {
+    if (!OpenPack()) return false;
+    const std::vector<uint8_t>* entry = FindPackEntry(name);
+    if (!entry || entry->size() != expectedSize) return false;
+    data = *entry;
+    return true;
+}
+
+bool ResourceController::WriteBlob(const std::string& name, const void* data, size_t size) {
+    if (!data || size == 0) return false;
+    bool wasOpen = pack_ != nullptr;
+    ClosePack();
+    bool written = false;
+    if (auto update = resmod::ResourceUpdate::Begin(packName_, false)) {
+        written = update->Update(resmod::kRtRcData, PackResourceId(name), resmod::kLangEnUs, data, size) && update->End(false);
+    }
+    if (wasOpen) OpenPack();
+    return written;
+}
+
+bool ResourceController::AddFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!gfx::ReadFileBytes(path, bytes) || bytes.empty()) return false;
+    return WriteBlob(path, bytes.data(), bytes.size());
+}
+
+void ResourceController::UseCubeTextureFallback() const {
+    if (cubeTextureFallback_) cubeTextureFallback_();
+}
