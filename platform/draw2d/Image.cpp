@@ -121,6 +121,19 @@ Image Image::FromMemory(const uint8_t* data, size_t size) {
     return image;
 }
 
+Image Image::FromArgb(const uint32_t* argb, int width, int height) {
+    if (!argb || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return Image();
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+        rgba[i * 4 + 0] = static_cast<uint8_t>(argb[i] >> 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(argb[i] >> 8);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(argb[i]);
+        rgba[i * 4 + 3] = static_cast<uint8_t>(argb[i] >> 24);
+    }
+    return FromStraightRgba(rgba.data(), width, height);
+}
+
 Image Image::FromStraightRgba(const uint8_t* rgba, int width, int height) {
     Image image(width, height);
     if (image.IsEmpty())

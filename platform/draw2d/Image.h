@@ -24,6 +24,8 @@ public:
 
     static Image FromFile(const std::string& path);
     static Image FromMemory(const uint8_t* data, size_t size);
+    // Straight ARGB pixels, row by row.
+    static Image FromArgb(const uint32_t* argb, int width, int height);
 
     bool IsEmpty() const { return !m_surface; }
     int Width() const;

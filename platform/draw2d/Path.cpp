@@ -51,6 +51,16 @@ void Path::AddArc(const RectF& box, float startDegrees, float sweepDegrees) {
     cairo_restore(m_cr);
 }
 
+void Path::AddLine(PointF from, PointF to) {
+    if (!m_cr)
+        return;
+    if (cairo_has_current_point(m_cr))
+        cairo_line_to(m_cr, from.x, from.y);
+    else
+        cairo_move_to(m_cr, from.x, from.y);
+    cairo_line_to(m_cr, to.x, to.y);
+}
+
 void Path::CloseFigure() {
     if (m_cr && cairo_has_current_point(m_cr))
         cairo_close_path(m_cr);

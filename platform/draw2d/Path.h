@@ -26,6 +26,8 @@ public:
     // An elliptic arc in the box, angles in degrees clockwise from the +x axis; joined to the
     // figure so far by a line.
     void AddArc(const RectF& box, float startDegrees, float sweepDegrees);
+    // A straight segment, joined to the figure so far by a line.
+    void AddLine(PointF from, PointF to);
     void CloseFigure();
     // The outline of text laid out in the rectangle as Graphics::DrawString would draw it.
     void AddString(const std::string& text, const FontFamily& family, unsigned style, float emSize,

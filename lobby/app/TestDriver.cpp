@@ -1,0 +1,87 @@
+#include "lobby/app/TestDriver.h"
+
+#include "lobby/app/Application.h"
+#include "lobby/gui/GuiManager.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/win/Win.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace lobby {
+
+TestDriver::TestDriver() {
+    const char* script = std::getenv("PV_LOBBY_SCRIPT");
+    if (!sys::IsTestMode() || !script || !*script)
+        return;
+    std::ifstream in(script);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            m_lines.push_back(line);
+    m_active = true;
+}
+
+void TestDriver::Step() {
+    if (!m_active || m_lines.empty() || static_cast<int32_t>(sys::TimeGetTime() - m_resumeAt) < 0)
+        return;
+    const std::string line = m_lines.front();
+    m_lines.pop_front();
+    Run(line);
+}
+
+void TestDriver::Run(const std::string& line) {
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    win::HWND window = GetMainWindow();
+    if (command == "wait") {
+        uint32_t ms = 0;
+        words >> ms;
+        m_resumeAt = sys::TimeGetTime() + ms;
+    } else if (command == "key" || command == "char") {
+        int code = 0;
+        words >> code;
+        win::PostMessage(window, command == "key" ? win::WM_KEYDOWN : win::WM_CHAR, static_cast<win::WPARAM>(code), 0);
+    } else if (command == "mouse") {
+        std::string kind;
+        int x = 0, y = 0;
+        words >> kind >> x >> y;
+        const win::UINT message = kind == "down" ? win::WM_LBUTTONDOWN : kind == "up" ? win::WM_LBUTTONUP
+                                                                                    : win::WM_MOUSEMOVE;
+        win::PostMessage(window, message, kind == "down" ? win::MK_LBUTTON : 0, win::MakeLParam(x, y));
+    } else if (command == "shot") {
+        std::string path;
+        words >> path;
+        Snapshot(path);
+    } else if (command == "quit") {
+        QuitApplication();
+    } else {
+        std::fprintf(stderr, "test script: unknown line '%s'\n", line.c_str());
+    }
+}
+
+// <path>: the virtual surface; <path>.window.png: the window as its renderer shows it.
+void TestDriver::Snapshot(const std::string& path) const {
+    GuiManager& gui = GuiManager::Instance();
+    gui.GetBackBuffer().SavePng(path);
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!gui.ReadPresentedPixels(pixels, width, height))
+        return;
+    for (uint32_t& pixel : pixels)
+        pixel |= 0xFF000000;
+    const draw2d::Image shown = draw2d::Image::FromArgb(pixels.data(), width, height);
+    shown.SavePng(path + ".window.png");
+}
+
+void TestDriver::ReportShownMessageBoxes() {
+    if (!sys::IsTestMode())
+        return;
+    for (const sys::ShownMessageBox& box : sys::TakeShownMessageBoxes())
+        std::fprintf(stderr, "message box: %s: %s\n", box.caption.c_str(), box.text.c_str());
+}
+
+}  // namespace lobby

@@ -1,0 +1,97 @@
+#include "GuiDriver.h"
+#include "GuiTestEnvironment.h"
+#include "TestDialog.h"
+#include "lobby/gui/GuiManager.h"
+#include "platform/win/Win.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lobby::GuiManager;
+using namespace gui_test;
+
+// The main window on SDL's offscreen driver; input arrives as posted window messages.
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TestApp().SetFullScreen(false);
+        ASSERT_TRUE(TestApp().CreateMainWindow());
+        win::ShowWindow(TestApp().GetMainWindow(), win::SW_SHOWNORMAL);
+        Pump();
+    }
+    static void TearDownTestSuite() {
+        win::SendMessage(TestApp().GetMainWindow(), win::WM_CLOSE, 0, 0);
+        Pump();
+    }
+    void SetUp() override {
+        dialog = &TheTestDialog();
+        TestApp().commands.clear();
+    }
+
+    static win::HWND Window() { return TestApp().GetMainWindow(); }
+    static void Post(win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+        ASSERT_TRUE(win::PostMessage(Window(), message, wParam, lParam));
+    }
+
+    TestDialog* dialog = nullptr;
+};
+
+TEST_F(WindowTest, SurfaceIsScaledIntoTheClientAreaWithBlackBars) {
+    ASSERT_NE(Window(), nullptr);
+    win::MoveWindow(Window(), 0, 0, 1280, 1024);
+    Pump();
+    GuiManager& gui = GuiManager::Instance();
+    win::RECT client;
+    ASSERT_TRUE(win::GetClientRect(Window(), &client));
+    ASSERT_EQ(client.right, 1280);
+    ASSERT_EQ(client.bottom, 1024);
+    const lobby::ItemRect& surface = gui.GetSurfaceRect();
+    EXPECT_EQ(surface.x, 0);
+    EXPECT_EQ(surface.y, 32);
+    EXPECT_EQ(surface.width, 1280);
+    EXPECT_EQ(surface.height, 960);
+
+    gui.ShowDialog(TestDialog::kId, true);
+    Pump();
+    dialog->swatch.SetSelected(true);
+    gui.InvalidateItem(&dialog->swatch);
+    Pump();
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(gui.ReadPresentedPixels(pixels, width, height));
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 1024);
+    auto at = [&](win::POINT p) { return pixels[static_cast<size_t>(p.y) * width + p.x] & 0xFFFFFF; };
+    EXPECT_EQ(at({640, 10}), 0u) << "the bar above the surface";
+    EXPECT_EQ(at({640, 1015}), 0u) << "the bar below";
+    EXPECT_EQ(at(CentreOf(dialog->swatch)), 0xA89A6Fu) << "the selected swatch, scaled";
+}
+
+TEST_F(WindowTest, InputPostedAsMessagesReachesTheItems) {
+    GuiManager& gui = GuiManager::Instance();
+    gui.ShowDialog(TestDialog::kId, true);
+    Pump();
+    dialog->name.SetValue("");
+    Post(win::WM_KEYDOWN, win::VK_TAB, 0);
+    Post(win::WM_CHAR, 'o', 0);
+    Post(win::WM_CHAR, 'k', 0);
+    Pump();
+    EXPECT_EQ(dialog->name.GetField()->GetText(), "ok");
+
+    const win::POINT go = CentreOf(*dialog->menu.GetChild(0));
+    Post(win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::MakeLParam(go.x, go.y));
+    Post(win::WM_LBUTTONUP, 0, win::MakeLParam(go.x, go.y));
+    Pump();
+    ASSERT_EQ(TestApp().commands.size(), 1u);
+    EXPECT_EQ(TestApp().commands[0], std::make_pair(TestDialog::kGo, 0));
+
+    const lobby::ItemRect& surface = gui.GetSurfaceRect();
+    ASSERT_GT(surface.y, 0);
+    Post(win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::MakeLParam(go.x, surface.y / 2));
+    Post(win::WM_LBUTTONUP, 0, win::MakeLParam(go.x, surface.y / 2));
+    Pump();
+    EXPECT_EQ(TestApp().commands.size(), 1u) << "points in the black bars are ignored";
+}
+
+}  // namespace
