@@ -14,7 +14,8 @@ constexpr double kRadiansPerDegree = M_PI / 180.0;
 }
 
 Path::Path() {
-    m_scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    // An unbounded surface: cairo leaves out glyphs that fall outside a bounded one, even in paths.
+    m_scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
     cairo_t* cr = cairo_create(m_scratch);
     if (cairo_status(cr) == CAIRO_STATUS_SUCCESS)
         m_cr = cr;

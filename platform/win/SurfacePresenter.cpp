@@ -8,6 +8,9 @@ namespace win {
 
 SurfacePresenter::SurfacePresenter(HWND window) {
     SDL_Window* sdl = SdlWindowOf(window);
+    // The window's own pixel buffer, not one kept in an OpenGL texture: the software renderer then
+    // needs no graphics driver, and what it shows can be read back exactly.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (sdl)
         m_renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
 }

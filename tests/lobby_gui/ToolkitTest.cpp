@@ -3,6 +3,7 @@
 #include "TestDialog.h"
 #include "lobby/gui/EditStringFrame.h"
 #include "lobby/gui/GuiManager.h"
+#include "platform/sys/Clock.h"
 #include "platform/win/Win.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,12 @@ TEST_F(ToolkitTest, ScreenshotOfTheDialogShowsItsItems) {
     Type("Ab");
     Key(win::VK_TAB);
     Type("xyz");
+    // The focus changes repaint through the animation timer, which runs in the message loop.
+    const uint32_t until = sys::TimeGetTime() + 700;
+    while (static_cast<int32_t>(sys::TimeGetTime() - until) < 0) {
+        Pump();
+        sys::SleepMs(10);
+    }
     const draw2d::Image& surface = gui.GetBackBuffer();
     const std::string path =
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lobby_gui_dialog.png").string();

@@ -174,3 +174,26 @@ TEST(FontCollectionTest, PrivateFontsFromMemoryAndFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextPath, OutlineOfTextLiesWhereTheTextIsDrawn) {
+    // Far from the origin too: glyphs must not be dropped for lying outside some scratch surface.
+    const RectF layout{700, 600, 200, 50};
+    draw2d::Path path;
+    path.AddString("Off", FontFamily("Liberation Sans"), draw2d::FontBold, 30, layout, {});
+    ASSERT_FALSE(path.IsEmpty());
+    draw2d::Image image(1024, 768);
+    draw2d::Graphics g(image);
+    g.FillPath(draw2d::Brush::Solid(0xFF000000), path);
+    RectF box = g.MeasureString("Off", Font(FontFamily("Liberation Sans"), 30, draw2d::FontBold), layout, {});
+    int inked = 0, outside = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if ((image.Pixel(x, y) >> 24) > 0)
+                (x >= box.x - 1 && x <= box.Right() + 1 && y >= box.y - 1 && y <= box.Bottom() + 1 ? inked : outside)++;
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
