@@ -18,6 +18,8 @@ protected:
         TestApp().SetFullScreen(false);
         ASSERT_TRUE(TestApp().CreateMainWindow());
         win::ShowWindow(TestApp().GetMainWindow(), win::SW_SHOWNORMAL);
+        // Taller than 4:3, so that black bars lie above and below the surface.
+        win::MoveWindow(TestApp().GetMainWindow(), 0, 0, 1280, 1024);
         Pump();
     }
     static void TearDownTestSuite() {
@@ -39,8 +41,6 @@ protected:
 
 TEST_F(WindowTest, SurfaceIsScaledIntoTheClientAreaWithBlackBars) {
     ASSERT_NE(Window(), nullptr);
-    win::MoveWindow(Window(), 0, 0, 1280, 1024);
-    Pump();
     GuiManager& gui = GuiManager::Instance();
     win::RECT client;
     ASSERT_TRUE(win::GetClientRect(Window(), &client));
