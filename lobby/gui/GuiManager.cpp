@@ -305,7 +305,12 @@ void GuiManager::EraseBackground() {
 
 void GuiManager::Paint() {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    if (m_paintState == 1 && m_backGraphics) {
+    if (!m_current && m_backGraphics) {
+        // Before the first dialog the window shows the surface as it stands (black at start).
+        StopAnimations();
+        draw2d::Graphics window(m_windowImage);
+        BlitToWindow(window, false);
+    } else if (m_paintState == 1 && m_backGraphics) {
         draw2d::Graphics window(m_windowImage);
         BlitToWindow(window, false);
     } else {

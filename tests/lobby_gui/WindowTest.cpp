@@ -94,4 +94,28 @@ TEST_F(WindowTest, InputPostedAsMessagesReachesTheItems) {
     EXPECT_EQ(TestApp().commands.size(), 1u) << "points in the black bars are ignored";
 }
 
+TEST_F(WindowTest, FullScreenFitsTheSameClientAreaAndATinyWindowTakesNoInput) {
+    GuiManager& gui = GuiManager::Instance();
+    gui.ShowDialog(TestDialog::kId, true);
+    Pump();
+    TestApp().SetFullScreen(true);
+    ASSERT_TRUE(gui.Relayout());
+    EXPECT_EQ(gui.GetSurfaceRect().y, 32) << "full screen scales to the window's client area too";
+    EXPECT_EQ(gui.GetSurfaceRect().height, 960);
+    TestApp().SetFullScreen(false);
+
+    // A window too small for one surface row leaves a surface of no size: nothing maps onto it.
+    win::MoveWindow(Window(), 0, 0, 1, 1);
+    Pump();
+    EXPECT_EQ(gui.GetSurfaceRect().height, 0);
+    Post(win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::MakeLParam(0, 0));
+    Post(win::WM_LBUTTONUP, 0, win::MakeLParam(0, 0));
+    gui.ShowDialog(TestDialog::kId, true);
+    Pump();
+    EXPECT_TRUE(TestApp().commands.empty());
+    win::MoveWindow(Window(), 0, 0, 1280, 1024);
+    Pump();
+    EXPECT_EQ(gui.GetSurfaceRect().height, 960);
+}
+
 }  // namespace

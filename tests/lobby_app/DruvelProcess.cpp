@@ -1,0 +1,92 @@
+#include "DruvelProcess.h"
+
+#include "platform/sys/Clock.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+std::string DruvelProcess::MakeWorkFolder(const std::string& tag, bool bare) {
+    const fs::path folder = fs::temp_directory_path() / ("druvel-" + tag + "-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    if (!bare) {
+        fs::create_directory_symlink(PV_DIST_DIR "/Images", folder / "Images");
+        fs::create_directory_symlink(PV_DIST_DIR "/Fonts", folder / "Fonts");
+        fs::copy_file(PV_DIST_DIR "/GameHelp.txt", folder / "GameHelp.txt");
+    }
+    return folder.string();
+}
+
+DruvelProcess::DruvelProcess(const std::string& folder, const std::vector<std::string>& arguments,
+                             const std::vector<std::string>& script)
+    : m_folder(folder) {
+    static int runs = 0;
+    const std::string scriptFile = folder + "/script-" + std::to_string(++runs) + ".txt";
+    std::ofstream out(scriptFile);
+    for (const std::string& line : script)
+        out << line << "\n";
+    out.close();
+    m_errorFile = folder + "/stderr-" + std::to_string(runs) + ".txt";
+
+    std::vector<std::string> argv = {PV_DIST_DIR "/Druvel.exe"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> env = {"PV_LOBBY_SCRIPT=" + scriptFile, "PV_RUNNING_COPY_DIR=" + folder};
+    for (char** variable = environ; *variable; ++variable)
+        env.emplace_back(*variable);
+    std::vector<char*> argPointers, envPointers;
+    for (std::string& arg : argv)
+        argPointers.push_back(arg.data());
+    for (std::string& variable : env)
+        envPointers.push_back(variable.data());
+    argPointers.push_back(nullptr);
+    envPointers.push_back(nullptr);
+    const int errors = open(m_errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_pid = fork();
+    if (m_pid == 0) {
+        if (chdir(folder.c_str()) != 0 || errors < 0 || dup2(errors, 2) < 0)
+            _exit(127);
+        execve(argPointers[0], argPointers.data(), envPointers.data());
+        _exit(127);
+    }
+    if (errors >= 0)
+        close(errors);
+}
+
+DruvelProcess::~DruvelProcess() {
+    if (m_pid > 0)
+        Wait(0);
+}
+
+int DruvelProcess::Wait(int seconds) {
+    if (m_pid <= 0)
+        return -1000;
+    const uint32_t until = sys::TimeGetTime() + static_cast<uint32_t>(seconds) * 1000;
+    int status = 0;
+    for (;;) {
+        pid_t done = waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid)
+            break;
+        if (static_cast<int32_t>(sys::TimeGetTime() - until) >= 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+            return -1000;
+        }
+        sys::SleepMs(20);
+    }
+    m_pid = -1;
+    return WIFEXITED(status) ? static_cast<int8_t>(WEXITSTATUS(status)) : -1000;
+}
+
+std::string DruvelProcess::Errors() const {
+    std::ifstream in(m_errorFile);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}

@@ -1,0 +1,27 @@
+// Starts the installed "Druvel.exe" for a test in a working folder of its own, with a test script,
+// and waits for its end.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class DruvelProcess {
+public:
+    // The folder gets links to the installation's "Images" and "Fonts" and a copy of "GameHelp.txt"
+    // unless bare is set.
+    static std::string MakeWorkFolder(const std::string& tag, bool bare);
+
+    DruvelProcess(const std::string& folder, const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& script);
+    ~DruvelProcess();
+
+    // The exit code, or -1000 when it had not ended after the wait (it is then killed).
+    int Wait(int seconds);
+    std::string Errors() const;
+
+private:
+    std::string m_folder;
+    pid_t m_pid = -1;
+    std::string m_errorFile;
+};
