@@ -1,5 +1,6 @@
 #include "platform/gfx/RenderToSurface.h"
 
+#include "platform/gfx/Device.h"
 #include "platform/gfx/GlContext.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/TextureSurface.h"
@@ -33,7 +34,7 @@ HRESULT ID3DXRenderToSurface::BeginScene(TextureSurface* surface, const D3DVIEWP
     if (!surface || surface_ || !GlContextCurrent() || surface->GetDesc(&target) != S_OK) return D3DERR_INVALIDCALL;
     if (target.Width != desc_.Width || target.Height != desc_.Height) return D3DERR_INVALIDCALL;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFramebuffer_);
-    glGetIntegerv(GL_VIEWPORT, savedViewport_);
+    device_->GetViewport(&savedViewport_);
     if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->Texture()->GlName(), GLint(surface->Level()));
@@ -48,8 +49,11 @@ HRESULT ID3DXRenderToSurface::BeginScene(TextureSurface* surface, const D3DVIEWP
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(savedFramebuffer_));
         return E_FAIL;
     }
-    if (viewport) glViewport(GLint(viewport->X), GLint(viewport->Y), GLsizei(viewport->Width), GLsizei(viewport->Height));
-    else glViewport(0, 0, GLsizei(desc_.Width), GLsizei(desc_.Height));
+    // The device's viewport is what its users (fonts, for one) map their pixels through.
+    D3DVIEWPORT9 whole;
+    whole.Width = desc_.Width;
+    whole.Height = desc_.Height;
+    device_->SetViewport(viewport ? viewport : &whole);
     surface->AddRef();
     surface_ = surface;
     return S_OK;
@@ -59,7 +63,7 @@ HRESULT ID3DXRenderToSurface::EndScene(DWORD mipFilter) {
     if (!surface_) return D3DERR_INVALIDCALL;
     IDirect3DTexture9* texture = surface_->Texture();
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(savedFramebuffer_));
-    glViewport(savedViewport_[0], savedViewport_[1], savedViewport_[2], savedViewport_[3]);
+    device_->SetViewport(&savedViewport_);
     if (mipFilter != D3DX_FILTER_NONE && texture->GetLevelCount() > 1) {
         glBindTexture(GL_TEXTURE_2D, texture->GlName());
         glGenerateMipmap(GL_TEXTURE_2D);

@@ -38,7 +38,7 @@ private:
     uint32_t depth_ = 0;
     TextureSurface* surface_ = nullptr;
     int savedFramebuffer_ = 0;
-    int savedViewport_[4] = {};
+    D3DVIEWPORT9 savedViewport_;
 };
 
 HRESULT D3DXCreateRenderToSurface(Device* device, UINT width, UINT height, D3DFORMAT format, BOOL depthStencil,

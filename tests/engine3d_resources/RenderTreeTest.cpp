@@ -97,3 +97,31 @@ TEST_F(RenderTreeTest, FactoriesHangNodesInOrderAndKeepTheFirstOwnerOfAName) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenderTreeTest, FontDrawsIntoTheRenderTargetWithinItsRectangle) {
+    RegisterScene();
+    FontResource* font = ResourceController::RegisterFont("font_heavy");
+    RenderTarget target;
+    ASSERT_TRUE(target.Init("txtr_target"));
+    ASSERT_TRUE(StartDevice());
+    ASSERT_TRUE(target.Begin());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    win::RECT rect{0, 0, 32, 32};
+    EXPECT_GT(font->GetObject()->DrawTextA(nullptr, "WWWWWW", -1, &rect, gfx::DT_LEFT | gfx::DT_VCENTER | gfx::DT_SINGLELINE, 0xFF00FF00), 0);
+    target.End();
+    std::vector<uint32_t> pixels = ReadTexture(target.GetTexture()->GetObject());
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint32_t green = (pixels[size_t(y) * 64 + x] >> 8) & 0xFF;
+            (x < 32 ? inside : outside) += green > 128;
+            EXPECT_EQ(pixels[size_t(y) * 64 + x] & 0xFF00FF, 0u) << "only green is drawn";
+        }
+    EXPECT_GT(inside, 20) << "the glyphs cover part of the rectangle";
+    EXPECT_EQ(outside, 0) << "the text is clipped to its rectangle";
+}
+
+} // namespace
