@@ -1,0 +1,135 @@
+// The web API client against the stand-in web service over HTTPS on loopback.
+#include "online/web/CHTTPClient.h"
+#include "TestCertificate.h"
+#include "WebServiceProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+class RecordingHandler : public WebHandler {
+public:
+    void OnSessionOpened(bool ok, const std::string&) override { kinds.push_back(ok ? 0 : -1); }
+    void OnSiteLogin(bool ok, const std::string&) override { kinds.push_back(ok ? 1 : -1); }
+    void OnServerList(std::vector<ServerInfo>& list) override
+    {
+        kinds.push_back(4);
+        servers = list;
+    }
+    void OnLoginReply(bool, const std::string&, const CGuid*, const CGuid*, int, int, int) override { kinds.push_back(2); }
+    void OnMemberStatus(const CGuid*, int, int, int) override { kinds.push_back(3); }
+    void OnCommand(int, const void*, int) override { kinds.push_back(5); }
+
+    bool Has(int kind) const { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
+
+    std::vector<int> kinds;
+    std::vector<ServerInfo> servers;
+};
+
+class CHTTPClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(certificate_.Ok());
+        setenv("SSL_CERT_FILE", certificate_.CertFile().c_str(), 1);
+    }
+
+    void TearDown() override { unsetenv("SSL_CERT_FILE"); }
+
+    void StartService(std::vector<std::string> flags)
+    {
+        flags.insert(flags.end(), {"--cert", certificate_.CertFile(), "--key", certificate_.KeyFile()});
+        ASSERT_TRUE(service_.Start(flags));
+        client_.Start("", "", "https://127.0.0.1:" + std::to_string(service_.Port()), "/ClientsEntryPointS.aspx",
+                      "guest");
+        ASSERT_TRUE(client_.IsRunning());
+        client_.QueryServerList();
+    }
+
+    // Hands results to the handler until the condition holds or a few seconds have passed.
+    template <typename Condition>
+    bool ProcessUntil(Condition condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            client_.ProcessResults(handler_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    TestCertificate certificate_;
+    WebServiceProcess service_;
+    CHTTPClient client_;
+    RecordingHandler handler_;
+};
+
+TEST_F(CHTTPClientTest, ServerListArrivesOverHttps)
+{
+    StartService({"--server", "IP:127.0.0.1:28000|Local tables"});
+    ASSERT_TRUE(ProcessUntil([this] { return handler_.Has(4); }));
+    EXPECT_EQ(handler_.kinds.front(), 0);
+    EXPECT_EQ(handler_.kinds.back(), 4);
+    EXPECT_EQ(handler_.kinds[handler_.kinds.size() - 2], 1);
+    ASSERT_EQ(handler_.servers.size(), 1u);
+    EXPECT_EQ(handler_.servers[0].Address, "IP:127.0.0.1:28000");
+    EXPECT_EQ(handler_.servers[0].ServerName, "Local tables");
+    EXPECT_FALSE(handler_.servers[0].ReqPassword);
+    client_.Stop();
+    EXPECT_FALSE(client_.IsRunning());
+}
+
+TEST_F(CHTTPClientTest, ReplyWithoutViewStateIsAFailedExchange)
+{
+    StartService({"--omit-viewstate"});
+    ASSERT_TRUE(service_.WaitForOutput("POST /ClientsEntryPointS.aspx"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < end) {
+        client_.ProcessResults(handler_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(handler_.kinds, std::vector<int>{0});
+    EXPECT_TRUE(client_.IsRunning());
+}
+
+TEST_F(CHTTPClientTest, StopDuringASlowReplyReturnsPromptly)
+{
+    StartService({"--delay-ms", "60000"});
+    ASSERT_TRUE(service_.WaitForOutput("POST /ClientsEntryPointS.aspx"));
+    const auto before = std::chrono::steady_clock::now();
+    client_.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    EXPECT_FALSE(client_.IsRunning());
+}
+
+TEST_F(CHTTPClientTest, UntrustedServiceGivesNoResultsButTheSession)
+{
+    unsetenv("SSL_CERT_FILE");
+    StartService({});
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < end) {
+        client_.ProcessResults(handler_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(handler_.kinds, std::vector<int>{0});
+    EXPECT_EQ(service_.CountOutput("POST"), 0);
+}
+
+TEST(CHTTPClientCommandsTest, CommandsAreIgnoredWhileStopped)
+{
+    CHTTPClient client;
+    EXPECT_FALSE(client.IsRunning());
+    client.QueryServerList();
+    client.Ping();
+    RecordingHandler handler;
+    client.ProcessResults(handler);
+    EXPECT_TRUE(handler.kinds.empty());
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// The stand-in web service started by a test on a free loopback port, its output kept in a file
+// so that a test can see which requests it has served.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class WebServiceProcess {
+public:
+    WebServiceProcess() = default;
+    ~WebServiceProcess();
+    WebServiceProcess(const WebServiceProcess&) = delete;
+    WebServiceProcess& operator=(const WebServiceProcess&) = delete;
+
+    // Starts it with the given flags (a free port is chosen unless --port is among them) and waits
+    // until it listens; false when it does not come up within a few seconds.
+    bool Start(const std::vector<std::string>& flags);
+    void Stop();
+    int Port() const { return port_; }
+    // Waits (up to a few seconds) until the service has printed a line holding the text.
+    bool WaitForOutput(const std::string& text) const;
+    int CountOutput(const std::string& text) const;
+
+private:
+    std::string Output() const;
+
+    int pid_ = -1;
+    int port_ = 0;
+    std::string outputFile_;
+};
