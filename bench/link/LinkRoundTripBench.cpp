@@ -26,7 +26,7 @@ public:
         m_pid = fork();
         if (m_pid == 0)
             Serve(className);
-        while ((m_window = win::MessageWindow::Find(className, {})).IsNull())
+        for (int waits = 0; waits < 10000 && (m_window = win::MessageWindow::Find(className, {})).IsNull(); ++waits)
             sys::SleepMs(1);
     }
     ~Peer() {

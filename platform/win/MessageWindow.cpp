@@ -328,17 +328,22 @@ bool MessageWindow::Create(const std::string& className, Procedure procedure) {
     if (!IsValidClassName(className) || !EnsureFolder())
         return false;
     const uint64_t id = ++serial;
-    const std::string path =
-        Folder() + "/" + className + ClassSeparator + std::to_string(getpid()) + "." + std::to_string(id);
+    const std::string instance = std::to_string(getpid()) + "." + std::to_string(id);
+    const std::string path = Folder() + "/" + className + ClassSeparator + instance;
+    // Bound under a name no class can have and renamed once it listens: a window that can be found
+    // always answers, so a finder never takes it for one left behind.
+    const std::string unready = Folder() + "/.unready-" + instance;
     sockaddr_un address;
-    if (!MakeAddress(path, &address))
+    if (path.size() >= sizeof address.sun_path || !MakeAddress(unready, &address))
         return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
-    // A file of this name can only be left over by an earlier process that had our process id.
-    unlink(path.c_str());
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 64) != 0) {
+    // Files of these names can only be left over by an earlier process that had our process id.
+    unlink(unready.c_str());
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 64) != 0 ||
+        rename(unready.c_str(), path.c_str()) != 0) {
+        unlink(unready.c_str());
         close(fd);
         return false;
     }

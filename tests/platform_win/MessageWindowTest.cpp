@@ -42,7 +42,7 @@ public:
         m_pid = fork();
         if (m_pid == 0)
             _exit(Run(className, serve));
-        while (MessageWindow::Find(className, {}).IsNull() && serve)
+        for (int waits = 0; serve && waits < 5000 && MessageWindow::Find(className, {}).IsNull(); ++waits)
             sys::SleepMs(2);
     }
     ~ChildWindow() {
@@ -150,8 +150,9 @@ TEST(MessageWindow, DeadOrSilentReceiversFailTheSend) {
     const std::string className = UniqueClass();
     auto silent = std::make_unique<ChildWindow>(className, false);
     MessageWindow::Handle target;
-    while ((target = MessageWindow::Find(className, {})).IsNull())
+    for (int waits = 0; waits < 5000 && (target = MessageWindow::Find(className, {})).IsNull(); ++waits)
         sys::SleepMs(2);
+    ASSERT_FALSE(target.IsNull());
     EXPECT_EQ(Send(target, "anyone?", 0, 50), -100);
 
     kill(silent->Pid(), SIGKILL);
