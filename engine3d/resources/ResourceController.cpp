@@ -2,6 +2,7 @@
 
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/resources/PackResourceId.h"
+#include "platform/gfx/DrawState.h"
 #include "platform/gfx/FileBytes.h"
 #include "platform/resmod/ResourceUpdate.h"
 
@@ -24,6 +25,7 @@ ResourceController::ResourceController() { Store::Instance().SetOwnsItems(true);
 
 bool ResourceController::CreateAll() {
     if (!RenderContext::GetDevice() || !OpenPack()) return false;
+    gfx::DrawState::Instance().Reset();
     bool created = Store::Instance().ForEach(&IResourceBase::Create);
     ClosePack();
     return created;
@@ -31,6 +33,8 @@ bool ResourceController::CreateAll() {
 
 bool ResourceController::RestoreAll() {
     if (!RenderContext::GetDevice() || !OpenPack()) return false;
+    // A created or reset device starts from the default draw state.
+    gfx::DrawState::Instance().Reset();
     bool restored = Store::Instance().ForEach(&IResourceBase::Restore);
     ClosePack();
     return restored;

@@ -72,7 +72,7 @@ class DrawState {
 public:
     static DrawState& Instance();
 
-    // Device defaults; called whenever a device is created or reset.
+    // Direct3D's defaults, as a device has them when it is created or reset.
     void Reset();
 
     // Texture transforms; the device keeps world, view and projection.
