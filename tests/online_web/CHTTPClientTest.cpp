@@ -85,6 +85,35 @@ TEST_F(CHTTPClientTest, ServerListArrivesOverHttps)
     EXPECT_FALSE(client_.IsRunning());
 }
 
+TEST_F(CHTTPClientTest, CommandsArePostedInOrderWithTheirAttributes)
+{
+    StartService({});
+    GUID raw{};
+    raw.Data1 = 0x01020304;
+    const CGuid id(raw);
+    ServerInfo server;
+    server.Address = "IP:127.0.0.1:28000";
+    server.ServerName = "Tables";
+    server.Description = "Local";
+    server.MaxPlayers = 8;
+    server.ReqPassword = false;
+    client_.Register(server);
+    client_.Login(id, "player", nullptr);
+    client_.FinishGame(id, CGuid(), 2);
+    client_.Report(id, 3, "text & \"quotes\"");
+    client_.QueryServerList();
+    ASSERT_TRUE(service_.WaitForOutput("command report"));
+    const std::string lines[] = {
+        "command register port=\"28000\" sname=\"Tables\" desc=\"Local\" maxplayers=\"8\" reqpassword=\"false\"",
+        "command login reqid=\"01020304-0000-0000-0000-000000000000\" username=\"player\" password=\"\"",
+        "command finishgame game=\"01020304-0000-0000-0000-000000000000\" "
+        "winner=\"00000000-0000-0000-0000-000000000000\" reason=\"2\"",
+        "command report useruid=\"01020304-0000-0000-0000-000000000000\" type=\"3\" message=\"text & \"quotes\"\"",
+    };
+    for (const std::string& line : lines)
+        EXPECT_EQ(service_.CountOutput(line + "\n"), 1) << line;
+}
+
 TEST_F(CHTTPClientTest, ReplyWithoutViewStateIsAFailedExchange)
 {
     StartService({"--omit-viewstate"});

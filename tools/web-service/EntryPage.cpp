@@ -37,6 +37,20 @@ std::string EntryPage::ResponseXml(const std::string& requestXml) const
     return text.str();
 }
 
+std::string EntryPage::DescribeCommands(const std::string& requestXml)
+{
+    pugi::xml_document request;
+    if (!request.load_buffer(requestXml.data(), requestXml.size()))
+        return "command document does not parse";
+    std::string lines;
+    for (pugi::xml_node command : request.child("request").children()) {
+        lines += std::string(lines.empty() ? "" : "\n") + "command " + command.name();
+        for (pugi::xml_attribute attribute : command.attributes())
+            lines += std::string(" ") + attribute.name() + "=\"" + attribute.value() + "\"";
+    }
+    return lines;
+}
+
 std::string EntryPage::Reply(const std::string& requestXml)
 {
     std::string page = "<html><head><title>Clients entry point</title></head><body>\n"

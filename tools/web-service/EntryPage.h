@@ -14,6 +14,8 @@ public:
 
     // The reply page to one posted request document; a document that does not parse gets an empty response.
     std::string Reply(const std::string& requestXml);
+    // One line per posted command: "command <name>" and its attributes as name="value", in order.
+    static std::string DescribeCommands(const std::string& requestXml);
 
 private:
     std::string ResponseXml(const std::string& requestXml) const;

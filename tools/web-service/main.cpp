@@ -44,9 +44,9 @@ std::string NewsPage()
 void AddRoutes(httplib::Server& server, EntryPage& entry, const WebServiceOptions& options)
 {
     server.Post("/ClientsEntryPointS.aspx", [&entry, &options](const httplib::Request& request, httplib::Response& response) {
-        PrintLine("POST /ClientsEntryPointS.aspx");
-        Delay(options.replyDelayMs);
         const std::string document = request.has_file("XmlFileUpload") ? request.get_file_value("XmlFileUpload").content : "";
+        PrintLine("POST /ClientsEntryPointS.aspx\n" + EntryPage::DescribeCommands(document));
+        Delay(options.replyDelayMs);
         response.set_content(entry.Reply(document), "text/html");
     });
     server.Get("/DailyNews/latest.aspx", [](const httplib::Request&, httplib::Response& response) {
