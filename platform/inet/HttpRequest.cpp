@@ -146,6 +146,8 @@ bool HttpRequest::Send(const RequestSetup& setup)
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A proxy from the environment serves other hosts; this machine is always reached directly.
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, setup.agent.c_str());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, setup.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
