@@ -16,6 +16,8 @@ namespace {
 
 constexpr size_t kHeaderSize = 16;
 constexpr size_t kBlockSize = 32768;
+// Far above any mesh of ours; a larger claim is a damaged (or hostile) file, not a mesh.
+constexpr uint32_t kLargestText = 1u << 28;
 const char kTextHeader[] = "xof 0303txt 0032";
 const char kZipHeader[] = "xof 0303tzip0032";
 
@@ -60,6 +62,7 @@ void Inflate(const uint8_t* data, size_t size, std::string& out, size_t expected
 std::string Decompress(const std::vector<uint8_t>& bytes) {
     if (bytes.size() < kHeaderSize + 4) throw XError("compressed file too short");
     uint32_t total = uint32_t(Get16(bytes, kHeaderSize) | Get16(bytes, kHeaderSize + 2) << 16);
+    if (total > kLargestText) throw XError("compressed size out of range");
     std::string body;
     size_t at = kHeaderSize + 4;
     while (at < bytes.size()) {

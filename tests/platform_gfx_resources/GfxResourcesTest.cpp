@@ -227,6 +227,10 @@ TEST_F(GfxResourcesTest, BadEffectsAndImagesFailWithoutAnObject) {
     EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(Device(), junk, sizeof junk, 0, 0, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, 1, 1, 0, &texture),
               E_FAIL);
     EXPECT_EQ(texture, nullptr);
+    std::vector<uint8_t> huge = Tga(65535, 65535, {kRed});
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(Device(), huge.data(), huge.size(), 0, 0, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, 1, 1, 0, &texture),
+              E_FAIL)
+        << "an image claiming a huge size fails before allocating it";
     IDirect3DCubeTexture9* cube = nullptr;
     std::vector<uint8_t> notACube = Tga(4, 4, std::vector<uint32_t>(16, kRed));
     EXPECT_EQ(D3DXCreateCubeTextureFromFileInMemoryEx(Device(), notACube.data(), notACube.size(), 0, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, 1,

@@ -111,6 +111,9 @@ TEST(XFileTest, DamagedFilesFailWithAMessage) {
     std::vector<uint8_t> badBlock = zipped;
     badBlock[24] ^= 0xFF;
     damaged.push_back(badBlock);
+    std::vector<uint8_t> hugeClaim = zipped;
+    hugeClaim[19] = 0x7F;
+    damaged.push_back(hugeClaim);
     for (size_t i = 0; i < damaged.size(); ++i) {
         MeshData mesh;
         std::string error;
