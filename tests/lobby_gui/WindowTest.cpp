@@ -118,4 +118,37 @@ TEST_F(WindowTest, FullScreenFitsTheSameClientAreaAndATinyWindowTakesNoInput) {
     EXPECT_EQ(gui.GetSurfaceRect().height, 960);
 }
 
+TEST_F(WindowTest, AltEnterSwitchesModesBothWaysAndSystemKeysCloseNothing) {
+    GuiManager& gui = GuiManager::Instance();
+    gui.ShowDialog(TestDialog::kId, true);
+    Pump();
+    win::RECT windowed;
+    ASSERT_TRUE(win::GetWindowRect(Window(), &windowed));
+    lobby::FrameItem* closeButton = dialog->FindItem(71);
+    ASSERT_NE(closeButton, nullptr);
+    EXPECT_FALSE(closeButton->IsVisible()) << "no window buttons in a window";
+
+    Post(win::WM_SYSKEYDOWN, win::VK_RETURN, win::KF_ALTDOWN_BIT);
+    Pump();
+    EXPECT_TRUE(TestApp().IsFullScreen());
+    EXPECT_TRUE(closeButton->IsVisible());
+    win::RECT full;
+    ASSERT_TRUE(win::GetWindowRect(Window(), &full));
+    EXPECT_EQ(full, TestApp().GetFullScreenRect(0));
+
+    Post(win::WM_SYSKEYDOWN, win::VK_RETURN, win::KF_ALTDOWN_BIT);
+    Pump();
+    EXPECT_FALSE(TestApp().IsFullScreen());
+    EXPECT_FALSE(closeButton->IsVisible());
+    win::RECT back;
+    ASSERT_TRUE(win::GetWindowRect(Window(), &back));
+    EXPECT_EQ(back, windowed) << "the windowed placement comes back";
+
+    Post(win::WM_SYSKEYDOWN, win::VK_F4, win::KF_ALTDOWN_BIT);
+    Post(win::WM_SYSKEYDOWN, win::VK_RETURN, 0);
+    Pump();
+    EXPECT_TRUE(win::IsWindow(Window())) << "Alt+F4 does not close the lobby";
+    EXPECT_FALSE(TestApp().IsFullScreen()) << "Enter without Alt switches nothing";
+}
+
 }  // namespace
