@@ -5,6 +5,7 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -116,25 +117,25 @@ Image Image::FromMemory(const uint8_t* data, size_t size) {
     uint8_t* rgba = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
     if (!rgba)
         return Image();
-    Image image = FromStraightRgba(rgba, width, height);
+    Image image = Filled(width, height, [rgba](size_t i) {
+        const uint8_t* p = rgba + i * 4;
+        return Premultiply(p[0], p[1], p[2], p[3]);
+    });
     stbi_image_free(rgba);
     return image;
 }
 
 Image Image::FromArgb(const uint32_t* argb, int width, int height) {
-    if (!argb || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    if (!argb)
         return Image();
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-        rgba[i * 4 + 0] = static_cast<uint8_t>(argb[i] >> 16);
-        rgba[i * 4 + 1] = static_cast<uint8_t>(argb[i] >> 8);
-        rgba[i * 4 + 2] = static_cast<uint8_t>(argb[i]);
-        rgba[i * 4 + 3] = static_cast<uint8_t>(argb[i] >> 24);
-    }
-    return FromStraightRgba(rgba.data(), width, height);
+    return Filled(width, height, [argb](size_t i) {
+        const uint32_t p = argb[i];
+        return Premultiply(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+                           static_cast<uint8_t>(p >> 24));
+    });
 }
 
-Image Image::FromStraightRgba(const uint8_t* rgba, int width, int height) {
+Image Image::Filled(int width, int height, const std::function<uint32_t(size_t)>& premultipliedAt) {
     Image image(width, height);
     if (image.IsEmpty())
         return image;
@@ -143,27 +144,8 @@ Image Image::FromStraightRgba(const uint8_t* rgba, int width, int height) {
     const int stride = cairo_image_surface_get_stride(image.m_surface);
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(y) * stride);
-        const uint8_t* src = rgba + static_cast<size_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x, src += 4)
-            row[x] = Premultiply(src[0], src[1], src[2], src[3]);
-    }
-    cairo_surface_mark_dirty(image.m_surface);
-    return image;
-}
-
-Image Image::FromTiffRaster(const std::vector<uint32_t>& abgr, int width, int height) {
-    Image image(width, height);
-    if (image.IsEmpty())
-        return image;
-    cairo_surface_flush(image.m_surface);
-    uint8_t* rows = cairo_image_surface_get_data(image.m_surface);
-    const int stride = cairo_image_surface_get_stride(image.m_surface);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < width; ++x) {
-            uint32_t p = abgr[static_cast<size_t>(y) * width + x];
-            row[x] = (TIFFGetA(p) << 24) | (TIFFGetR(p) << 16) | (TIFFGetG(p) << 8) | TIFFGetB(p);
-        }
+        for (int x = 0; x < width; ++x)
+            row[x] = premultipliedAt(static_cast<size_t>(y) * width + x);
     }
     cairo_surface_mark_dirty(image.m_surface);
     return image;
@@ -186,7 +168,10 @@ Image Image::FromTiff(const uint8_t* data, size_t size) {
         std::vector<uint32_t> raster(static_cast<size_t>(width) * height);
         // libtiff's RGBA interface hands back premultiplied samples, as cairo keeps them.
         if (TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
-            image = FromTiffRaster(raster, static_cast<int>(width), static_cast<int>(height));
+            image = Filled(static_cast<int>(width), static_cast<int>(height), [&raster](size_t i) {
+                const uint32_t p = raster[i];
+                return (TIFFGetA(p) << 24) | (TIFFGetR(p) << 16) | (TIFFGetG(p) << 8) | TIFFGetB(p);
+            });
     }
     TIFFClose(tiff);
     return image;

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -43,8 +43,8 @@ public:
 
 private:
     explicit Image(cairo_surface_t* surface);
-    static Image FromStraightRgba(const uint8_t* rgba, int width, int height);
-    static Image FromTiffRaster(const std::vector<uint32_t>& abgr, int width, int height);
+    // A new image whose pixel i (row by row) is premultipliedAt(i).
+    static Image Filled(int width, int height, const std::function<uint32_t(size_t)>& premultipliedAt);
     static Image FromTiff(const uint8_t* data, size_t size);
 
     cairo_surface_t* m_surface = nullptr;

@@ -151,4 +151,13 @@ TEST_F(WindowTest, AltEnterSwitchesModesBothWaysAndSystemKeysCloseNothing) {
     EXPECT_FALSE(TestApp().IsFullScreen()) << "Enter without Alt switches nothing";
 }
 
+TEST_F(WindowTest, HiddenWindowComesBackToTheFront) {
+    TestApp().HideMainWindow();
+    EXPECT_FALSE(win::IsWindowVisible(Window()));
+    EXPECT_EQ(GuiManager::Instance().GetFocusedItem(), nullptr) << "animations and states stopped";
+    lobby::BringMainWindowToFront(true);
+    EXPECT_TRUE(win::IsWindowVisible(Window()));
+    EXPECT_FALSE(win::IsIconic(Window()));
+}
+
 }  // namespace
