@@ -14,6 +14,9 @@ constexpr UINT kSdkVersion = 32;
 constexpr UINT kOlderSdkVersion = 31;
 constexpr win::DWORD kWindowedStyle = win::WS_OVERLAPPED | win::WS_CAPTION;
 constexpr win::DWORD kFullScreenStyle = win::WS_POPUP;
+constexpr int32_t kStatusStripHeight = 40;
+const char* const kStartUpText = "PellowVuva Billiards\r\nInitialization. Please wait...";
+const char* const kPausedText = "Paused...";
 
 // Stands in until the application registers itself: every callback succeeds and does nothing.
 class NoApplication : public IRenderApplication {
@@ -177,6 +180,11 @@ HRESULT RenderContext::InitDevice(std::shared_ptr<Device> externalDevice) {
         if (Failed(result))
             return result;
         m_device = std::move(made);
+    }
+    if (win::IsWindowVisible(m_window)) {
+        win::HDC dc = win::GetDC(m_window);
+        DrawStatusText(dc, kStartUpText);
+        win::ReleaseDC(m_window, dc);
     }
     ReadDescriptions();
     IRenderApplication& application = Application(m_application);
@@ -430,6 +438,16 @@ void RenderContext::ApplyCursor(bool show) {
     }
 }
 
+void RenderContext::DrawStatusText(win::HDC dc, const std::string& text) {
+    win::RECT client;
+    if (!win::GetClientRect(m_window, &client))
+        return;
+    win::FillRect(dc, &client, win::RGB(0, 0, 0));
+    win::SetTextColor(dc, win::RGB(155, 155, 155));
+    win::RECT strip{client.left, client.bottom - kStatusStripHeight, client.right, client.bottom};
+    win::DrawText(dc, text, &strip, win::DT_CENTER | win::DT_WORDBREAK);
+}
+
 void RenderContext::SetWindowStyle(bool windowed) {
     win::DWORD style = windowed ? kWindowedStyle : kFullScreenStyle;
     if (win::GetWindowLong(m_window, win::GWL_STYLE) != style) {
@@ -480,8 +498,12 @@ void RenderContext::OnPaint(win::HWND window) {
         Application(m_application).FrameRender();
         if (Failed(m_device->Present()))
             m_deviceLost = true;
+        return;
     }
-    win::ValidateRect(window, nullptr);
+    win::PAINTSTRUCT paint;
+    win::HDC dc = win::BeginPaint(window, &paint);
+    DrawStatusText(dc, kPausedText);
+    win::EndPaint(window, &paint);
 }
 
 void RenderContext::OnActivateApp(bool active) {

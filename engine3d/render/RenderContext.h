@@ -12,6 +12,7 @@
 #include "engine3d/render/IRenderApplication.h"
 #include "platform/gfx/Direct3D.h"
 #include "platform/gfx/Math.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Win.h"
 
 class RenderContext : public Singleton<RenderContext> {
@@ -55,6 +56,8 @@ public:
     gfx::D3DFORMAT FindDepthStencilFormat(gfx::D3DFORMAT renderTargetFormat);
     void SetCursorVisible(bool show);
     static void ApplyCursor(bool show);
+    // Black client area with the text in grey, centred in the bottom strip: shown while no frame can be.
+    void DrawStatusText(win::HDC dc, const std::string& text);
 
     static win::LRESULT StaticWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
     win::LRESULT WindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
