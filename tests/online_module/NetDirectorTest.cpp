@@ -6,6 +6,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Guid.h"
 #include "platform/sys/Process.h"
+#include "platform/sys/SharedMemory.h"
 #include "platform/win/MessageWindow.h"
 #include "tools/link-test-module/SamplePayloads.h"
 
@@ -258,16 +259,35 @@ TEST_F(NetDirectorTest, StartFailsWithoutRecordOrProgram) {
     EXPECT_TRUE(m_handler.closed.empty());
 }
 
+namespace {
+
+int RunModuleToItsEnd(const std::vector<std::string>& arguments) {
+    sys::Process module;
+    if (!module.Start(std::string(PV_BIN_DIR) + "/link-test-module", arguments, "/"))
+        return 0;
+    while (module.IsAlive())
+        sys::SleepMs(5);
+    int code = 0;
+    module.GetExitCode(&code);
+    return code;
+}
+
+}  // namespace
+
 TEST(ModuleWithoutLobby, EndsWithMinusOneAtOnce) {
-    const std::string program = std::string(PV_BIN_DIR) + "/link-test-module";
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{NewLinkId()}, std::vector<std::string>{},
-                                                      std::vector<std::string>{"../../etc/passwd"}}) {
-        sys::Process module;
-        ASSERT_TRUE(module.Start(program, arguments, "/"));
-        while (module.IsAlive())
-            sys::SleepMs(5);
-        int code = 0;
-        ASSERT_TRUE(module.GetExitCode(&code));
-        EXPECT_EQ(code, -1);
-    }
+                                                      std::vector<std::string>{"../../etc/passwd"},
+                                                      std::vector<std::string>{std::string(300, 'a')}})
+        EXPECT_EQ(RunModuleToItsEnd(arguments), -1) << (arguments.empty() ? "no argument" : arguments[0]);
+}
+
+TEST(ModuleWithoutLobby, AStartupBlockShorterThanTheRecordEndsTheModule) {
+    const std::string linkId = NewLinkId();
+    win::MessageWindow lobby;
+    ASSERT_TRUE(lobby.Create(LinkWindowClass(linkId), win::MessageWindow::DefaultProcedure));
+    sys::SharedMemory block;
+    ASSERT_TRUE(block.Create(LinkSharedMemoryName(linkId), sizeof(InitialData) - 1));
+    EXPECT_EQ(RunModuleToItsEnd({linkId}), -1);
+    block.Close();
+    EXPECT_EQ(RunModuleToItsEnd({linkId}), -1) << "no block at all";
 }
