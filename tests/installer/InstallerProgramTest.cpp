@@ -59,6 +59,14 @@ TEST_F(InstallerProgramTest, MovesTheUpdateAfterTheLobbyEndsAndRestartsIt)
     EXPECT_FALSE(folder_.Exists("Updates/2"));
 }
 
+TEST_F(InstallerProgramTest, EmptyUpdateFolderIsRemovedAndTheProgramStarted)
+{
+    fs::create_directory(folder_.Path() + "/Updates");
+    EXPECT_EQ(RunInstaller({}), 0);
+    EXPECT_TRUE(folder_.Exists("restarted.txt"));
+    EXPECT_FALSE(folder_.Exists("Updates"));
+}
+
 TEST_F(InstallerProgramTest, MissingUpdateFolderFailsWithoutRestart)
 {
     EXPECT_EQ(RunInstaller({"-src:Updates/9/"}), -1);
