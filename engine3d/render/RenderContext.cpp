@@ -17,6 +17,9 @@ constexpr win::DWORD kFullScreenStyle = win::WS_POPUP;
 constexpr int32_t kStatusStripHeight = 40;
 const char* const kStartUpText = "PellowVuva Billiards\r\nInitialization. Please wait...";
 const char* const kPausedText = "Paused...";
+// What one copy of the module asks of another's window: come to the front.
+constexpr uint32_t kBringToFrontMessage = win::WM_USER + 1;
+constexpr uint32_t kRunningCopyTimeoutMs = 1000;
 
 // Stands in until the application registers itself: every callback succeeds and does nothing.
 class NoApplication : public IRenderApplication {
@@ -83,6 +86,10 @@ bool RenderContext::CreateMainWindow(const std::string& title, int32_t x, int32_
         return false;
     CentreWindow();
     win::GetWindowPlacement(m_window, &m_windowedPlacement);
+    // Without it a second copy cannot find this one; the module itself runs on.
+    m_runningCopyWindow.Create(kWindowClass, [this](uint32_t message, uint64_t wParam, const win::CopyData* data) {
+        return RunningCopyProcedure(message, wParam, data);
+    });
     return true;
 }
 
@@ -368,6 +375,38 @@ void RenderContext::Close() {
 
 win::HWND RenderContext::FindRunningWindow() { return win::FindWindow(kWindowClass); }
 
+bool RenderContext::ActivateRunningCopy() {
+    const win::MessageWindow::Handle own = Instance().m_runningCopyWindow.GetHandle();
+    win::MessageWindow::Handle other = win::MessageWindow::Find(kWindowClass, {});
+    for (; !other.IsNull(); other = win::MessageWindow::Find(kWindowClass, other)) {
+        intptr_t answer = 0;
+        if (!(other == own) &&
+            win::MessageWindow::SendTimeout(other, kBringToFrontMessage, 0, nullptr, kRunningCopyTimeoutMs, &answer) &&
+            answer == 1)
+            return true;
+    }
+    return false;
+}
+
+intptr_t RenderContext::RunningCopyProcedure(uint32_t message, uint64_t wParam, const win::CopyData* data) {
+    if (message != kBringToFrontMessage)
+        return win::MessageWindow::DefaultProcedure(message, wParam, data);
+    if (!m_window || !win::IsWindow(m_window))
+        return 0;
+    BringWindowToFront();
+    return 1;
+}
+
+void RenderContext::BringWindowToFront() {
+    if (!win::IsWindowVisible(m_window) || win::IsIconic(m_window))
+        win::ShowWindow(m_window, win::SW_RESTORE);
+    win::BringWindowToTop(m_window);
+    if (win::GetForegroundWindow() != m_window)
+        win::SetForegroundWindow(m_window);
+    if (win::GetActiveWindow() != m_window)
+        win::SetActiveWindow(m_window);
+}
+
 bool RenderContext::IsWindowed() const { return m_settings && m_settings->presentParameters.Windowed; }
 
 D3DFORMAT RenderContext::GetBackBufferFormat() {
@@ -541,6 +580,7 @@ win::LRESULT RenderContext::WindowProc(win::HWND window, win::UINT message, win:
         win::DestroyWindow(window);
         win::UnregisterClass(kWindowClass);
         m_window = nullptr;
+        m_runningCopyWindow.Destroy();
         return 0;
     case win::WM_ACTIVATEAPP:
         OnActivateApp(wParam == 1);

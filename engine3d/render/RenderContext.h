@@ -12,6 +12,7 @@
 #include "engine3d/render/IRenderApplication.h"
 #include "platform/gfx/Direct3D.h"
 #include "platform/gfx/Math.h"
+#include "platform/win/MessageWindow.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Win.h"
 
@@ -51,6 +52,9 @@ public:
 
     win::HWND GetWindow() const { return m_window; }
     static win::HWND FindRunningWindow();
+    // Another running copy of the module, found across processes by the window class: its window comes to
+    // the front (restored when hidden or minimised). False when no other copy answers.
+    static bool ActivateRunningCopy();
     bool IsWindowed() const;
     gfx::D3DFORMAT GetBackBufferFormat();
     gfx::D3DFORMAT FindDepthStencilFormat(gfx::D3DFORMAT renderTargetFormat);
@@ -90,6 +94,8 @@ private:
     void OnAltEnter();
     void OnActivateApp(bool active);
     void OnPaint(win::HWND window);
+    intptr_t RunningCopyProcedure(uint32_t message, uint64_t wParam, const win::CopyData* data);
+    void BringWindowToFront();
 
     Direct3DFactory m_factory;
     IRenderApplication* m_application = nullptr;
@@ -109,4 +115,6 @@ private:
     bool m_objectsRestored = false;
     bool m_cursorShown = false;
     gfx::D3DXMATRIX m_world;
+    // Stands for the main window toward other processes, which cannot reach a window of this one.
+    win::MessageWindow m_runningCopyWindow;
 };
