@@ -99,6 +99,37 @@ TEST_F(ToolkitTest, HoverFollowsTheMouseAndStartsTheFade) {
     EXPECT_FALSE(go->GetFade().running) << "leaving the pressed state starts no fade";
 }
 
+TEST(FadeTest, GlowFadesInAndOutByAtLeastOneHundredthPerPaint) {
+    RegisterTestResources();
+    lobby::FrameItem item;
+    item.SetText("Play");
+    item.SetStyle(lobby::Style::Text | lobby::Style::Glow | lobby::Style::Active, false);
+    item.fontSet = 3;
+    item.colourSet = 14;
+    item.SetSize(0, 120, 40);
+    item.Layout(lobby::ItemRect{0, 0, 200, 60});
+    draw2d::Image image(200, 60);
+    draw2d::Graphics g(image);
+
+    item.SetHover(true);
+    ASSERT_TRUE(item.GetFade().running);
+    EXPECT_EQ(item.GetFade().level, 0.0f);
+    for (int i = 0; i < 5; ++i)
+        item.Paint(g, false);
+    EXPECT_NEAR(item.GetFade().level, 0.05f, 1e-4f) << "no timer runs: the minimum step";
+    item.SetHover(false);
+    EXPECT_TRUE(item.GetFade().running) << "a running fade keeps its level and turns";
+    EXPECT_NEAR(item.GetFade().level, 0.05f, 1e-4f);
+    int paints = 0;
+    while (item.GetFade().running && paints < 100) {
+        item.Paint(g, false);
+        ++paints;
+    }
+    EXPECT_GE(paints, 5) << "down by 0.01 a paint";
+    EXPECT_LE(paints, 6);
+    EXPECT_EQ(item.GetFade().level, 0.0f);
+}
+
 TEST(EditStringFrameTest, ScrollingFieldShowsTheCharactersBeforeTheCaret) {
     lobby::EditStringFrame field(55);
     field.SetVisibleLength(10);
