@@ -175,7 +175,7 @@ void NetPlay::Enqueue(const LinkMessage& message) {
 void NetPlay::Update(double) {
     if (!m_online || m_game == nullptr)
         return;
-    if (!m_game->IsRemoteOnTurn())
+    if (!m_game->IsCurrentRemote())
         Flush(false);
     if (!m_game->IsIntroPlaying())
         PumpReceived();
@@ -221,7 +221,7 @@ void NetPlay::Dispatch(const Received& message) {
         }
         return;
     case LinkTimeUp:
-        if (m_game->IsRemoteOnTurn())
+        if (m_game->IsCurrentRemote())
             m_game->OnPeerTimeUp();
         return;
     case LinkChat:

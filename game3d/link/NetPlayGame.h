@@ -14,7 +14,7 @@ public:
     virtual ~NetPlayGame() = default;
 
     // The player on turn is remote-controlled.
-    virtual bool IsRemoteOnTurn() const = 0;
+    virtual bool IsCurrentRemote() const = 0;
     // A shot's playback runs.
     virtual bool AreBallsMoving() const = 0;
     virtual bool IsIntroPlaying() const = 0;

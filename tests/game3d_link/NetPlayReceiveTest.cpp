@@ -11,7 +11,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 struct RecordingGame : NetPlayGame {
-    bool IsRemoteOnTurn() const override { return remoteOnTurn; }
+    bool IsCurrentRemote() const override { return remoteOnTurn; }
     bool AreBallsMoving() const override { return moving; }
     bool IsIntroPlaying() const override { return false; }
     const ShotKeyframe& CurrentKeyframe() const override { return current; }

@@ -13,7 +13,7 @@ public:
 
     bool Quit() const { return m_quit; }
 
-    bool IsRemoteOnTurn() const override { return m_remoteOnTurn; }
+    bool IsCurrentRemote() const override { return m_remoteOnTurn; }
     bool AreBallsMoving() const override { return false; }
     bool IsIntroPlaying() const override { return false; }
     const ShotKeyframe& CurrentKeyframe() const override { return m_current; }
