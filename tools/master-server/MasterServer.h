@@ -1,0 +1,78 @@
+// The stand-in master server: logins, player pages with the computer opponents, states, arranged
+// connections, ratings, negotiations matched into games, results, texts and local-network answers.
+// Players live in memory for the run.
+#pragma once
+
+#include "online/net/CGuidLess.h"
+#include "online/net/MyNetInterface.h"
+#include "tools/master-server/MasterClientConnection.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class MasterServer {
+public:
+    struct Options {
+        uint16_t Port = 0;
+        std::string Password;
+        std::string Name = "PellowVuva";
+        // Players per answer part of a page.
+        uint32_t PagePart = 8;
+    };
+
+    explicit MasterServer(const Options& options);
+
+    bool IsBound() const { return Interface->IsBound(); }
+    uint16_t GetPort() const { return Interface->GetBoundAddress().port; }
+    void Tick();
+
+    bool CheckLogin(const std::string& version, const std::string& name, const std::string& password,
+                    std::string& refusal) const;
+    void Login(MasterClientConnection* connection);
+    void Logout(MasterClientConnection* connection);
+
+    void QueryPlayers(MasterClientConnection* from, uint32_t request, const CGuid& anchor, int32_t offset,
+                      uint32_t firstIndex, uint32_t count);
+    void RequestArrangedConnection(MasterClientConnection* from, const CGuid& player,
+                                   const MasterServerInterface::AddressList& addresses, const rtnet::ByteBuffer& data);
+    void AcceptArrangedConnection(MasterClientConnection* from, const CGuid& requester,
+                                  const MasterServerInterface::AddressList& addresses, const rtnet::ByteBuffer& data);
+    void RejectArrangedConnection(MasterClientConnection* from, const CGuid& requester, const rtnet::ByteBuffer& data);
+    void QueryGameRatings(MasterClientConnection* from, const CGuid& player, uint8_t type);
+    void UpdateClientState(MasterClientConnection* from, const ClientState& state);
+    void SendTextToAll(MasterClientConnection* from, const std::string& text);
+    void Negotiate(MasterClientConnection* from, const CGuid& counterpart, const GameSettings& settings);
+    void RejectNegotiation(MasterClientConnection* from, uint32_t reason);
+    void FinishGame(MasterClientConnection* from, const GameFinish& result);
+
+private:
+    struct Account {
+        Peer Player;
+        uint16_t Wins = 0;
+        rtnet::RefPtr<MasterClientConnection> Connection;
+        // The player this one sent its latest offer to, and that offer.
+        CGuid OfferedTo;
+        GameSettings Offer;
+        // The running game, with the opponent.
+        CGuid Opponent;
+        GameSettings Game;
+    };
+
+    Account* FindAccount(const CGuid& player);
+    Account* FindOnline(const CGuid& player);
+    std::vector<Peer> ListPlayers() const;
+    void SendPage(MasterClientConnection* to, uint32_t request, const std::vector<Peer>& players, uint32_t first,
+                  uint32_t count);
+    void StartGame(Account& inviter, const CGuid& invited, GameSettings settings);
+    void ClearOffersWith(const CGuid& player);
+    void UpdatePublishedCount();
+
+    Options Settings;
+    ServerInfo Published;
+    std::unique_ptr<MyNetInterface> Interface;
+    std::map<std::string, CGuid> Names;
+    std::map<CGuid, Account, CGuidLess> Accounts;
+    std::vector<CGuid> OnlineOrder;
+};
