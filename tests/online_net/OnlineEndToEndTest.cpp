@@ -1,0 +1,228 @@
+// Two online managers and the stand-in master server on loopback: login, pages, states, chat, an
+// arranged peer link with a game packet in chunks, discovery, a refused password and a lost master.
+#include "online/net/ClientOnlineHandler.h"
+#include "online/net/ClientOnlineManagerTnl.h"
+#include "online/net/PlayerState.h"
+#include "platform/rtnet/Clock.h"
+#include "tests/online_net/MasterServerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RecordingHandler : ClientOnlineHandler {
+    std::vector<std::vector<Peer>> pages;
+    std::vector<std::string> userTexts;
+    std::vector<std::string> serverTexts;
+    std::vector<ServerInfo> servers;
+    std::vector<std::string> masterFailures;
+    std::vector<std::string> masterLosses;
+    std::vector<std::string> peerLosses;
+    std::vector<CGuid> peersConnected;
+    std::vector<CGuid> peerStates;
+    CGuid loggedIn;
+    bool statusSeen = false;
+
+    void OnPlayerList(uint32_t, uint32_t, uint32_t, const std::vector<Peer>& page) override { pages.push_back(page); }
+    void OnGameRatings(const CGuid&, uint8_t, int16_t, int16_t) override {}
+    void OnClientState(const ClientState&) override {}
+    void OnServerText(const char* text) override { serverTexts.push_back(text); }
+    void OnUserText(const char* sender, const char* text) override {
+        userTexts.push_back(std::string(sender) + ": " + text);
+    }
+    void OnGameData(const std::vector<uint8_t>&) override {}
+    void OnServerInfo(const ServerInfo& info) override { servers.push_back(info); }
+    void OnMasterConnectFailed(const char* text) override { masterFailures.push_back(text); }
+    void OnMasterDisconnected(const char* text) override { masterLosses.push_back(text); }
+    void OnMasterConnected() override {}
+    void OnPeerConnectFailed(const CGuid&, const char*) override {}
+    void OnPeerDisconnected(const CGuid&, const char* text) override { peerLosses.push_back(text); }
+    void OnPeerConnected(const CGuid& peer) override { peersConnected.push_back(peer); }
+    void OnSpectatorJoined(const CGuid&) override {}
+    void OnSpectatorLeft(const CGuid&) override {}
+    void OnPeerStateChanged(const CGuid& peer) override { peerStates.push_back(peer); }
+    void OnSpectatorRejected(const CGuid&, const char*) override {}
+    void OnLoggedIn(const CGuid& own) override { loggedIn = own; }
+    bool OnInvitation(const CGuid&, const GameSettings&, bool) override { return false; }
+    void OnInvitationRejected(uint32_t) override {}
+    void OnGameStarted(const CGuid&, const GameSettings&) override {}
+    void OnGameFinished(const GameFinish&) override {}
+    void OnStatus(int32_t, int32_t, int32_t, uint32_t) override { statusSeen = true; }
+};
+
+// Keeps the reassembled game packets, which the game side would otherwise filter by opponent.
+struct PacketManager : ClientOnlineManagerTnl {
+    std::vector<std::vector<uint8_t>> packets;
+    void HandleGameData(PeerConnection*, const std::vector<uint8_t>& packet) override { packets.push_back(packet); }
+};
+
+struct Client {
+    PacketManager manager;
+    RecordingHandler handler;
+};
+
+class OnlineEndToEnd : public ::testing::Test {
+protected:
+    // Ticks every client until the condition holds; false when it never does.
+    bool PumpUntil(std::vector<Client*> clients, const std::function<bool()>& done, int maxTicks = 20000) {
+        for (int i = 0; i < maxTicks; ++i) {
+            for (Client* client : clients)
+                client->manager.Tick(&client->handler);
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    void Pump(std::vector<Client*> clients, int ticks) {
+        PumpUntil(clients, [] { return false; }, ticks);
+    }
+
+    bool LogIn(Client& client, const char* name, const MasterServerProcess& master, const char* password = "") {
+        client.manager.Open(0);
+        client.manager.Connect(name, password, master.Address().c_str());
+        return PumpUntil({&client}, [&] { return !client.handler.loggedIn.IsNull(); });
+    }
+
+    void TearDown() override { rtnet::Clock::SetSpeed(1); }
+};
+
+std::vector<std::string> Names(const std::vector<Peer>& page) {
+    std::vector<std::string> names;
+    for (const Peer& peer : page)
+        names.push_back(peer.Name);
+    return names;
+}
+
+TEST_F(OnlineEndToEnd, TwoPlayersMeetChatAndExchangeAGamePacket) {
+    MasterServerProcess master({"--page-part", "2", "--name", "Loopback"});
+    ASSERT_TRUE(master.IsRunning());
+    Client alice;
+    Client bob;
+    ASSERT_TRUE(LogIn(alice, "Alice", master));
+    ASSERT_TRUE(LogIn(bob, "Bob", master));
+    EXPECT_TRUE(alice.handler.statusSeen);
+    EXPECT_FALSE(alice.handler.serverTexts.empty());
+    const CGuid bobGuid = bob.handler.loggedIn;
+
+    // Two requests in a row: only the second one's three parts make a page, once and in order.
+    bob.manager.SetState(PlayerAway, true);
+    Pump({&alice, &bob}, 300);
+    alice.manager.QueryPlayers(CGuid(), 0, 0, 24, 255);
+    alice.manager.QueryPlayers(CGuid(), 0, 0, 24, 255);
+    EXPECT_EQ(alice.manager.GetMaster()->GetRequestNumber(), 2u);
+    ASSERT_TRUE(PumpUntil({&alice, &bob}, [&] { return !alice.handler.pages.empty(); }));
+    Pump({&alice, &bob}, 300);
+    ASSERT_EQ(alice.handler.pages.size(), 1u);
+    const std::vector<std::string> expected{"Bot Beginner", "Bot Master", "Bot Expert", "Alice", "Bob"};
+    EXPECT_EQ(Names(alice.handler.pages[0]), expected);
+    EXPECT_EQ(GetBotLevel(alice.handler.pages[0][1].Guid.GetGuid()), 2);
+    EXPECT_EQ(alice.handler.pages[0][4].State.State, PlayerAway);
+    ASSERT_NE(alice.manager.FindPlayer(bobGuid), nullptr);
+
+    // A line to a player without a link is kept, the link is arranged, and the line goes over it.
+    alice.manager.SendChat(bobGuid, "first");
+    alice.manager.SendChat(bobGuid, "hello Bob");
+    ASSERT_TRUE(PumpUntil({&alice, &bob}, [&] { return !bob.handler.userTexts.empty(); }));
+    EXPECT_EQ(bob.handler.userTexts, std::vector<std::string>{"Alice: hello Bob"});
+    EXPECT_TRUE(alice.manager.IsPeerConnected(bobGuid));
+    EXPECT_TRUE(bob.manager.IsPeerConnected(alice.handler.loggedIn));
+
+    // The peer's own report wins over the master's page, "playing" included.
+    bob.manager.SetState(PlayerPlaying, false);
+    ASSERT_TRUE(PumpUntil({&alice, &bob}, [&] {
+        const Peer* entry = alice.manager.FindPlayer(bobGuid);
+        return entry && entry->State.State == PlayerPlaying;
+    }));
+
+    std::vector<uint8_t> packet(1201);
+    for (size_t i = 0; i < packet.size(); ++i)
+        packet[i] = static_cast<uint8_t>(i * 31 + 7);
+    PeerConnection* link = alice.manager.FindConnection(bobGuid);
+    ASSERT_NE(link, nullptr);
+    for (const rtnet::RpcEventPtr& chunk : PeerConnection::BuildGameDataChunks(packet))
+        ASSERT_TRUE(link->PostEvent(chunk));
+    ASSERT_TRUE(PumpUntil({&alice, &bob}, [&] { return !bob.manager.packets.empty(); }));
+    Pump({&alice, &bob}, 100);
+    ASSERT_EQ(bob.manager.packets.size(), 1u);
+    EXPECT_EQ(bob.manager.packets[0], packet);
+
+    alice.manager.QueryServerInfo(master.Address().c_str());
+    ASSERT_TRUE(PumpUntil({&alice}, [&] { return !alice.handler.servers.empty(); }));
+    EXPECT_EQ(alice.handler.servers[0].ServerName, "Loopback");
+    EXPECT_EQ(alice.handler.servers[0].Address, master.Address());
+    EXPECT_EQ(alice.handler.servers[0].PlayersCount, 2);
+    EXPECT_FALSE(alice.handler.servers[0].ReqPassword);
+    EXPECT_GE(alice.handler.servers[0].Ping, 0);
+
+    bob.manager.GoOffline();
+    EXPECT_FALSE(bob.manager.IsPeerConnected(alice.handler.loggedIn));
+    ASSERT_TRUE(PumpUntil({&alice, &bob}, [&] { return !alice.handler.peerLosses.empty(); }));
+    EXPECT_EQ(alice.handler.peerLosses[0], ClientOnlineManagerTnl::kGoingOffline);
+
+    // The master dies without a word: the pings time out (on a sped-up clock).
+    master.Kill();
+    rtnet::Clock::SetSpeed(200);
+    ASSERT_TRUE(PumpUntil({&alice}, [&] { return !alice.handler.masterLosses.empty(); }));
+    EXPECT_EQ(alice.manager.GetMaster(), nullptr);
+}
+
+TEST_F(OnlineEndToEnd, WrongPasswordIsRefusedWithItsReason) {
+    MasterServerProcess master({"--password", "s3cret"});
+    ASSERT_TRUE(master.IsRunning());
+    Client client;
+    client.manager.Open(0);
+    client.manager.Connect("Carol", "guess", master.Address().c_str());
+    ASSERT_TRUE(PumpUntil({&client}, [&] { return !client.handler.masterFailures.empty(); }));
+    EXPECT_EQ(client.handler.masterFailures[0], "Wrong password.");
+    EXPECT_TRUE(client.handler.loggedIn.IsNull());
+    client.manager.GoOffline();
+
+    Client rightful;
+    ASSERT_TRUE(LogIn(rightful, "Carol", master, "s3cret"));
+}
+
+TEST_F(OnlineEndToEnd, TickBeforeOpenDoesNothing) {
+    ClientOnlineManagerTnl manager;
+    RecordingHandler handler;
+    manager.Tick(&handler);
+    EXPECT_FALSE(manager.IsOpen());
+    manager.Connect("Dave", "", "IP:127.0.0.1:1");
+    manager.Tick(&handler);
+    EXPECT_EQ(manager.GetMaster(), nullptr);
+}
+
+TEST(OnlineManagerState, PlayingStaysUntilForcedOrSetAgain) {
+    ClientOnlineManagerTnl manager;
+    manager.SetState(PlayerPlaying, false);
+    manager.SetState(PlayerBusy, false);
+    EXPECT_EQ(manager.GetOwnPlayer().State.State, PlayerPlaying);
+    manager.SetState(kPlayerStateForced | PlayerBusy, false);
+    EXPECT_EQ(manager.GetOwnPlayer().State.State, PlayerBusy);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PeerLinkReassembly, PacketWithoutEndBeyondBoundDisconnects) {
+    PacketManager manager;
+    GUID raw{};
+    raw.Data1 = 42;
+    rtnet::RefPtr<PeerConnection> link(new PeerConnection(&manager, rtnet::IPAddress(), CGuid(raw)));
+    rtnet::ByteBuffer chunk;
+    chunk.bytes.assign(rtnet::ByteBuffer::kMaxSize, 0xAB);
+    for (size_t sent = 0; sent <= PeerConnection::kMaxGameDataBytes; sent += chunk.bytes.size())
+        link->p2pSendGameData(false, chunk);
+    EXPECT_TRUE(manager.packets.empty());
+    // What came before the overflow was dropped, not handed on with the next packet's end.
+    link->p2pSendGameData(true, rtnet::ByteBuffer{{1, 2, 3}});
+    ASSERT_EQ(manager.packets.size(), 1u);
+    EXPECT_EQ(manager.packets[0], (std::vector<uint8_t>{1, 2, 3}));
+}
+
+}  // namespace
