@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,6 +24,7 @@ struct RecordingHandler : ClientOnlineHandler {
     std::vector<std::string> masterFailures;
     std::vector<std::string> masterLosses;
     std::vector<std::string> peerLosses;
+    std::vector<std::pair<CGuid, std::string>> peerFailures;
     std::vector<CGuid> peersConnected;
     std::vector<CGuid> peerStates;
     CGuid loggedIn;
@@ -39,7 +42,7 @@ struct RecordingHandler : ClientOnlineHandler {
     void OnMasterConnectFailed(const char* text) override { masterFailures.push_back(text); }
     void OnMasterDisconnected(const char* text) override { masterLosses.push_back(text); }
     void OnMasterConnected() override {}
-    void OnPeerConnectFailed(const CGuid&, const char*) override {}
+    void OnPeerConnectFailed(const CGuid& peer, const char* text) override { peerFailures.emplace_back(peer, text); }
     void OnPeerDisconnected(const CGuid&, const char* text) override { peerLosses.push_back(text); }
     void OnPeerConnected(const CGuid& peer) override { peersConnected.push_back(peer); }
     void OnSpectatorJoined(const CGuid&) override {}
@@ -54,14 +57,17 @@ struct RecordingHandler : ClientOnlineHandler {
     void OnStatus(int32_t, int32_t, int32_t, uint32_t) override { statusSeen = true; }
 };
 
-// Keeps the reassembled game packets, which the game side would otherwise filter by opponent.
-struct PacketManager : ClientOnlineManagerTnl {
+// Keeps the reassembled game packets, which the game side would otherwise filter by opponent, and can
+// name another player in its peer handshakes, as a forged client would.
+struct TestManager : ClientOnlineManagerTnl {
     std::vector<std::vector<uint8_t>> packets;
+    std::optional<Peer> claimed;
     void HandleGameData(PeerConnection*, const std::vector<uint8_t>& packet) override { packets.push_back(packet); }
+    const Peer& GetOwnPlayer() const override { return claimed ? *claimed : ClientOnlineManagerTnl::GetOwnPlayer(); }
 };
 
 struct Client {
-    PacketManager manager;
+    TestManager manager;
     RecordingHandler handler;
 };
 
@@ -123,6 +129,9 @@ TEST_F(OnlineEndToEnd, TwoPlayersMeetChatAndExchangeAGamePacket) {
     EXPECT_EQ(GetBotLevel(alice.handler.pages[0][1].Guid.GetGuid()), 2);
     EXPECT_EQ(alice.handler.pages[0][4].State.State, PlayerAway);
     ASSERT_NE(alice.manager.FindPlayer(bobGuid), nullptr);
+    bob.manager.QueryPlayers(CGuid(), 0, 0, 24, 255);
+    ASSERT_TRUE(PumpUntil({&alice, &bob}, [&] { return !bob.handler.pages.empty(); }));
+    EXPECT_EQ(Names(bob.handler.pages[0]), expected);
 
     // A line to a player without a link is kept, the link is arranged, and the line goes over it.
     alice.manager.SendChat(bobGuid, "first");
@@ -171,6 +180,40 @@ TEST_F(OnlineEndToEnd, TwoPlayersMeetChatAndExchangeAGamePacket) {
     EXPECT_EQ(alice.manager.GetMaster(), nullptr);
 }
 
+// Bob names Carol in the handshake of the link arranged with him: Alice refuses it whichever side asked.
+TEST_F(OnlineEndToEnd, PeerNamingAnotherPlayerIsRefused) {
+    for (const bool impostorAsks : {false, true}) {
+        SCOPED_TRACE(impostorAsks ? "the impostor asks for the link" : "the impostor accepts the link");
+        MasterServerProcess master({});
+        ASSERT_TRUE(master.IsRunning());
+        Client alice;
+        Client bob;
+        Client carol;
+        ASSERT_TRUE(LogIn(alice, "Alice", master));
+        ASSERT_TRUE(LogIn(bob, "Bob", master));
+        ASSERT_TRUE(LogIn(carol, "Carol", master));
+        const CGuid aliceGuid = alice.handler.loggedIn;
+        const CGuid bobGuid = bob.handler.loggedIn;
+        const CGuid carolGuid = carol.handler.loggedIn;
+        bob.manager.claimed = Peer{"Carol", carolGuid, bob.manager.ClientOnlineManagerTnl::GetOwnPlayer().State};
+
+        if (impostorAsks)
+            bob.manager.SendChat(aliceGuid, "Carol here");
+        else
+            alice.manager.SendChat(bobGuid, "hello Bob");
+        ASSERT_TRUE(PumpUntil({&alice, &bob}, [&] { return !alice.handler.peerFailures.empty(); }));
+        Pump({&alice, &bob}, 200);
+
+        EXPECT_TRUE(alice.handler.peerFailures[0].first == bobGuid.GetGuid());
+        EXPECT_EQ(alice.handler.peerFailures[0].second, "Unexpected player.");
+        EXPECT_TRUE(alice.handler.peersConnected.empty());
+        EXPECT_TRUE(alice.handler.userTexts.empty());
+        EXPECT_FALSE(alice.manager.IsPeerConnected(bobGuid));
+        EXPECT_FALSE(alice.manager.IsPeerConnected(carolGuid));
+        EXPECT_FALSE(bob.manager.IsPeerConnected(aliceGuid));
+    }
+}
+
 TEST_F(OnlineEndToEnd, WrongPasswordIsRefusedWithItsReason) {
     MasterServerProcess master({"--password", "s3cret"});
     ASSERT_TRUE(master.IsRunning());
@@ -210,7 +253,7 @@ TEST(OnlineManagerState, PlayingStaysUntilForcedOrSetAgain) {
 namespace {
 
 TEST(PeerLinkReassembly, PacketWithoutEndBeyondBoundDisconnects) {
-    PacketManager manager;
+    TestManager manager;
     GUID raw{};
     raw.Data1 = 42;
     rtnet::RefPtr<PeerConnection> link(new PeerConnection(&manager, rtnet::IPAddress(), CGuid(raw)));

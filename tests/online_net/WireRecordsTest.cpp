@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -143,6 +144,129 @@ TEST(ProcedureTables, NamesInDeclarationOrder) {
     ASSERT_EQ(peer.GetCount(), 10u);
     EXPECT_EQ(peer.GetRegisteredName(2), "RPC_PeerConnection_p2pSendGameData");
     EXPECT_EQ(peer.GetRegisteredName(9), "RPC_PeerConnection_s2cFinishSpectatorGame");
+}
+
+// Runs the event's procedure on the target as if it had arrived; true when every argument read.
+bool Deliver(const rtnet::RpcEventPtr& event, rtnet::EventConnection& target) {
+    if (!event)
+        return false;
+    const rtnet::BitStream& coded = event->Arguments();
+    rtnet::BitStream in(coded.GetData(), coded.GetByteSize(), coded.GetBitSize());
+    const rtnet::RpcProcedure& procedure = event->GetTable().GetProcedure(event->GetIndex());
+    return procedure.invoke(target, in) && in.GetBitsLeft() == 0;
+}
+
+// Calls whose arguments mix the record kinds, signed values and lists arrive as they were made.
+TEST(ProcedureTables, CallsArriveWithTheirArguments) {
+    struct Recorder : MasterServerInterface {
+        CGuid guid;
+        std::array<uint32_t, 5> query{};
+        int32_t offset = 0;
+        uint8_t sortColumn = 0;
+        int16_t ratings[2] = {};
+        GameSettings settings;
+        GameFinish result;
+        rtnet::IPAddress address;
+        AddressList addresses;
+        ClientState state;
+        int32_t numbers[3] = {};
+        uint32_t last = 0;
+        std::string name;
+        std::vector<uint8_t> bytes;
+
+        void c2mQueryPlayers(uint32_t request, const CGuid& anchor, int32_t from, uint32_t first, uint32_t count,
+                             uint8_t games, uint8_t playFor, uint8_t sort) override {
+            guid = anchor;
+            offset = from;
+            sortColumn = sort;
+            query = {request, first, count, games, playFor};
+        }
+        void m2cGameRatingsResponse(const CGuid& player, uint8_t type, int16_t value1, int16_t value2) override {
+            guid = player;
+            sortColumn = type;
+            ratings[0] = value1;
+            ratings[1] = value2;
+        }
+        void c2mRequestArrangedConnection(const CGuid& player, const AddressList& list,
+                                          const rtnet::ByteBuffer& data) override {
+            guid = player;
+            addresses = list;
+            bytes = data.bytes;
+        }
+        void c2mSendNegotiation(const CGuid& counterpart, const GameSettings& offer) override {
+            guid = counterpart;
+            settings = offer;
+        }
+        void m2cGameFinished(const GameFinish& finish) override { result = finish; }
+        void m2cSendFile(const std::string& file, const rtnet::ByteBuffer& data) override {
+            name = file;
+            bytes = data.bytes;
+        }
+        void m2cLoginAccepted(const CGuid& own, const rtnet::IPAddress& publicAddress, const ClientState& filter,
+                              int32_t value) override {
+            guid = own;
+            address = publicAddress;
+            state = filter;
+            numbers[0] = value;
+        }
+        void m2cSetStatus(int32_t rating, int32_t coins, int32_t value3, uint32_t value4) override {
+            numbers[0] = rating;
+            numbers[1] = coins;
+            numbers[2] = value3;
+            last = value4;
+        }
+    };
+    using M = MasterServerInterface;
+    const CGuid player = MakeGuid(7);
+    rtnet::RefPtr<Recorder> to(new Recorder);
+
+    const uint8_t games = 1;
+    const uint8_t playFor = 2;
+    const uint8_t sort = 255;
+    ASSERT_TRUE(Deliver(M::Build<&M::c2mQueryPlayers>(3u, player, -12, 4u, 24u, games, playFor, sort), *to));
+    EXPECT_TRUE(to->guid == player.GetGuid());
+    EXPECT_EQ(to->offset, -12);
+    EXPECT_EQ(to->sortColumn, 255);
+    EXPECT_EQ(to->query, (std::array<uint32_t, 5>{3, 4, 24, 1, 2}));
+
+    const uint8_t nineBall = GameNineBall;
+    ASSERT_TRUE(Deliver(M::Build<&M::m2cGameRatingsResponse>(MakeGuid(8), nineBall, int16_t{-7}, int16_t{32767}), *to));
+    EXPECT_TRUE(to->guid == MakeGuid(8).GetGuid());
+    EXPECT_EQ(to->sortColumn, GameNineBall);
+    EXPECT_EQ(to->ratings[0], -7);
+    EXPECT_EQ(to->ratings[1], 32767);
+
+    const M::AddressList list{rtnet::IPAddress{0x7F000001, 4000}, rtnet::IPAddress{0xC0A80102, 65535}};
+    ASSERT_TRUE(Deliver(M::Build<&M::c2mRequestArrangedConnection>(player, list, rtnet::ByteBuffer{{9, 8, 7}}), *to));
+    EXPECT_EQ(to->addresses, list);
+    EXPECT_EQ(to->bytes, (std::vector<uint8_t>{9, 8, 7}));
+
+    ASSERT_TRUE(Deliver(M::Build<&M::c2mSendNegotiation>(MakeGuid(9), SampleSettings()), *to));
+    EXPECT_TRUE(to->guid == MakeGuid(9).GetGuid());
+    EXPECT_EQ(to->settings.Message, "good luck");
+    EXPECT_EQ(to->settings.RackSequence, SampleSettings().RackSequence);
+
+    ASSERT_TRUE(Deliver(M::Build<&M::m2cGameFinished>(GameFinish{true, GameEndSurrender, 480, 1010}), *to));
+    EXPECT_TRUE(to->result.Won);
+    EXPECT_EQ(to->result.Reason, GameEndSurrender);
+    EXPECT_EQ(to->result.Coins, 480);
+    EXPECT_EQ(to->result.Rating, 1010);
+
+    ASSERT_TRUE(Deliver(M::Build<&M::m2cSendFile>(std::string("motd.txt"), rtnet::ByteBuffer{{0, 255}}), *to));
+    EXPECT_EQ(to->name, "motd.txt");
+    EXPECT_EQ(to->bytes, (std::vector<uint8_t>{0, 255}));
+
+    const ClientState filter{3, 4, PlayerAway, 1500, 20};
+    ASSERT_TRUE(Deliver(M::Build<&M::m2cLoginAccepted>(player, rtnet::IPAddress{0x0A000001, 27000}, filter, -1), *to));
+    EXPECT_EQ(to->address, (rtnet::IPAddress{0x0A000001, 27000}));
+    EXPECT_EQ(to->state, filter);
+    EXPECT_EQ(to->numbers[0], -1);
+
+    ASSERT_TRUE(Deliver(M::Build<&M::m2cSetStatus>(-5, 500, 7, 0xFFFFFFFFu), *to));
+    EXPECT_EQ(to->numbers[0], -5);
+    EXPECT_EQ(to->numbers[1], 500);
+    EXPECT_EQ(to->numbers[2], 7);
+    EXPECT_EQ(to->last, 0xFFFFFFFFu);
 }
 
 TEST(ProcedureTables, MalformedArgumentsAreRefused) {
