@@ -19,7 +19,6 @@ bool IWORKERTHREAD::StartThread()
         state_ = Stopped;
         return false;
     }
-    threadId_ = thread_.get_id();
     return true;
 }
 

@@ -29,6 +29,5 @@ private:
     void ThreadMain();
 
     std::thread thread_;
-    std::thread::id threadId_;
     std::atomic<int> state_{Stopped};
 };
