@@ -1,5 +1,6 @@
 #include "online/web/CHTTPClient.h"
 
+#include "online/net/GameType.h"
 #include "online/web/WebReply.h"
 #include "platform/sys/Clock.h"
 
@@ -16,6 +17,12 @@ std::string GuidText(const CGuid& guid)
     std::string text;
     guid.ToString(text);
     return text;
+}
+
+// The web API writes straight pool as eight-ball.
+int WebGameType(uint8_t type)
+{
+    return type == GameStraightPool ? static_cast<int>(GameEightBall) : type;
 }
 
 }  // namespace
@@ -153,6 +160,21 @@ void CHTTPClient::MemberStatus(const CGuid& playerId)
     std::lock_guard<std::mutex> guard(lock_);
     if (pugi::xml_node command = QueueCommand("memberstatus", true))
         command.append_attribute("guid") = GuidText(playerId).c_str();
+}
+
+void CHTTPClient::StartGame(const GameSettings& settings)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    pugi::xml_node command = QueueCommand("startgame", false);
+    if (!command)
+        return;
+    command.append_attribute("game") = GuidText(settings.Game).c_str();
+    command.append_attribute("playera") = GuidText(settings.PlayerA).c_str();
+    command.append_attribute("playerb") = GuidText(settings.PlayerB).c_str();
+    command.append_attribute("type") = WebGameType(settings.Type);
+    command.append_attribute("coins") = settings.Coins;
+    command.append_attribute("points") = settings.Points;
+    command.append_attribute("points2") = settings.Points2;
 }
 
 void CHTTPClient::FinishGame(const CGuid& game, const CGuid& winner, int reason)

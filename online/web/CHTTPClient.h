@@ -38,6 +38,7 @@ public:
     void Login(const CGuid& requestId, const char* userName, const char* password) override;
     void Logout(const CGuid& playerId) override;
     void MemberStatus(const CGuid& playerId) override;
+    void StartGame(const GameSettings& settings) override;
     void FinishGame(const CGuid& game, const CGuid& winner, int reason) override;
     void QueryServerList() override;
     void Report(const CGuid& userId, int type, const char* message) override;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "online/net/CGuid.h"
+#include "online/net/GameSettings.h"
 #include "online/net/ServerInfo.h"
 #include "online/web/WebHandler.h"
 
@@ -21,6 +22,7 @@ public:
     virtual void Login(const CGuid& requestId, const char* userName, const char* password) = 0;
     virtual void Logout(const CGuid& playerId) = 0;
     virtual void MemberStatus(const CGuid& playerId) = 0;
+    virtual void StartGame(const GameSettings& settings) = 0;
     virtual void FinishGame(const CGuid& game, const CGuid& winner, int reason) = 0;
     virtual void QueryServerList() = 0;
     virtual void Report(const CGuid& userId, int type, const char* message) = 0;

@@ -1,4 +1,5 @@
 // The web API client against the stand-in web service over HTTPS on loopback.
+#include "online/net/GameType.h"
 #include "online/web/CHTTPClient.h"
 #include "TestCertificate.h"
 #include "WebServiceProcess.h"
@@ -99,6 +100,16 @@ TEST_F(CHTTPClientTest, CommandsArePostedInOrderWithTheirAttributes)
     server.ReqPassword = false;
     client_.Register(server);
     client_.Login(id, "player", nullptr);
+    GameSettings game;
+    game.Game = id;
+    game.PlayerB = id;
+    game.Type = GameStraightPool;
+    game.Coins = 50;
+    game.Points = 7;
+    game.Points2 = 9;
+    client_.StartGame(game);
+    game.Type = GameNineBall;
+    client_.StartGame(game);
     client_.FinishGame(id, CGuid(), 2);
     client_.Report(id, 3, "text & \"quotes\"");
     client_.QueryServerList();
@@ -106,6 +117,12 @@ TEST_F(CHTTPClientTest, CommandsArePostedInOrderWithTheirAttributes)
     const std::string lines[] = {
         "command register port=\"28000\" sname=\"Tables\" desc=\"Local\" maxplayers=\"8\" reqpassword=\"false\"",
         "command login reqid=\"01020304-0000-0000-0000-000000000000\" username=\"player\" password=\"\"",
+        "command startgame game=\"01020304-0000-0000-0000-000000000000\" "
+        "playera=\"00000000-0000-0000-0000-000000000000\" playerb=\"01020304-0000-0000-0000-000000000000\" "
+        "type=\"1\" coins=\"50\" points=\"7\" points2=\"9\"",
+        "command startgame game=\"01020304-0000-0000-0000-000000000000\" "
+        "playera=\"00000000-0000-0000-0000-000000000000\" playerb=\"01020304-0000-0000-0000-000000000000\" "
+        "type=\"4\" coins=\"50\" points=\"7\" points2=\"9\"",
         "command finishgame game=\"01020304-0000-0000-0000-000000000000\" "
         "winner=\"00000000-0000-0000-0000-000000000000\" reason=\"2\"",
         "command report useruid=\"01020304-0000-0000-0000-000000000000\" type=\"3\" message=\"text & \"quotes\"\"",
