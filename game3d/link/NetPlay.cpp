@@ -277,7 +277,7 @@ void NetPlay::DispatchChat(const Received& message) {
 
 // A result that does not read counts as a game terminated and not lost.
 void NetPlay::DispatchGameOver(const Received& message) {
-    GameFinish finish{true, GameEndTerminated, 0, 0};
+    GameFinish finish{true, EndTerminated, 0, 0};
     if (message.hasData)
         GameFinish::ReadLink(message.payload.bytes.data(), message.payload.bytes.size(), &finish);
     m_game->EndGame(finish.Reason, !finish.Won);

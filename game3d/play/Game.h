@@ -5,6 +5,7 @@
 #include "common/Singleton.h"
 #include "game3d/play/GameServices.h"
 #include "game3d/rules/GameRules.h"
+#include "online/net/GameFinish.h"
 #include "platform/sys/TimerQueue.h"
 
 #include <array>
@@ -15,14 +16,6 @@
 struct InitialData;
 class ShotReport;
 
-enum GameEndReason : uint32_t {
-    EndPlayed = 0,
-    EndSurrender = 1,
-    EndFouls = 2,
-    EndDisconnected = 3,
-    EndConnectionLost = 4,
-    EndTerminated = 5,
-};
 
 enum ClockState : uint32_t {
     ClockSettingUp = 0,

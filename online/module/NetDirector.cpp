@@ -194,7 +194,7 @@ void NetDirector::OnModuleLost() {
     Teardown();
     if (!wasRunning || m_handler == nullptr)
         return;
-    m_handler->FinishGame(GameFinish{false, GameEndTerminated, 0, 0});
+    m_handler->FinishGame(GameFinish{false, EndTerminated, 0, 0});
     m_handler->On3DModuleClosed(false);
 }
 

@@ -6,19 +6,19 @@
 #include <cstdint>
 
 enum GameEndReason : uint32_t {
-    GameEndPlayed = 0,
-    GameEndSurrender = 1,
-    GameEndFouls = 2,
-    GameEndDisconnected = 3,
-    GameEndConnectionLost = 4,
-    GameEndTerminated = 5,
+    EndPlayed = 0,
+    EndSurrender = 1,
+    EndFouls = 2,
+    EndDisconnected = 3,
+    EndConnectionLost = 4,
+    EndTerminated = 5,
 };
 
 struct GameFinish {
     static constexpr size_t LinkSize = 12;
 
     bool Won = false;
-    uint32_t Reason = GameEndPlayed;
+    uint32_t Reason = EndPlayed;
     uint16_t Coins = 0;
     uint16_t Rating = 0;
 

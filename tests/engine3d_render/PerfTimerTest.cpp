@@ -89,9 +89,18 @@ TEST_P(PerfTimerTest, ResetWhileStoppedRunsFromZeroAtTheStopTime) {
 INSTANTIATE_TEST_SUITE_P(BothSources, PerfTimerTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Counter" : "Milliseconds"; });
 
-TEST(GlobalTimer, FramesPerSecondOnlyAfterMoreThanOneSecond) {
-    FakeClock clock(true);
+namespace {
+// The frame clock is a singleton: each test hands it a clock of its own and gives the system clock back.
+class GlobalTimerTest : public ::testing::Test {
+protected:
+    void TearDown() override { timer.SetSource(ClockSource::System()); }
+
+    FakeClock clock{true};
     GlobalTimer& timer = Singleton<GlobalTimer>::Instance();
+};
+}  // namespace
+
+TEST_F(GlobalTimerTest, FramesPerSecondOnlyAfterMoreThanOneSecond) {
     timer.SetSource(clock);
     timer.Reset();
     timer.lastFpsTime = timer.GetAbsoluteTime();
@@ -112,9 +121,7 @@ TEST(GlobalTimer, FramesPerSecondOnlyAfterMoreThanOneSecond) {
     EXPECT_EQ(timer.frames, 0u);
 }
 
-TEST(GlobalTimer, StoppedClockStandsStill) {
-    FakeClock clock(true);
-    GlobalTimer& timer = Singleton<GlobalTimer>::Instance();
+TEST_F(GlobalTimerTest, StoppedClockStandsStill) {
     timer.SetSource(clock);
     timer.Reset();
     clock.Advance(200);

@@ -51,7 +51,7 @@ TEST(FixedPayloads, RoundTripAtTheirSizeAndRefuseOtherSizes) {
     place.Write(ball);
     const CameraView eye{1.0f, 2.0f, 3.0f};
     eye.Write(view);
-    GameFinish{true, GameEndFouls, 300, 1499}.WriteLink(finish.data());
+    GameFinish{true, EndFouls, 300, 1499}.WriteLink(finish.data());
     ASSERT_EQ(cue.size(), 28u);
     ASSERT_EQ(ball.size(), 16u);
     ASSERT_EQ(view.size(), 12u);
@@ -68,7 +68,7 @@ TEST(FixedPayloads, RoundTripAtTheirSizeAndRefuseOtherSizes) {
     EXPECT_EQ(ballBack.Z, place.Z);
     EXPECT_EQ(viewBack.Z, eye.Z);
     EXPECT_TRUE(finishBack.Won);
-    EXPECT_EQ(finishBack.Reason, static_cast<uint32_t>(GameEndFouls));
+    EXPECT_EQ(finishBack.Reason, static_cast<uint32_t>(EndFouls));
     EXPECT_EQ(finishBack.Coins, 300);
     EXPECT_EQ(finishBack.Rating, 1499);
 

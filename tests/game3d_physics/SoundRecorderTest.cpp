@@ -136,3 +136,23 @@ TEST_F(SoundRecorderTest, PlayBackReadsWhatIsThereAndRejectsOverruns) {
         EXPECT_EQ(Drain(), c.frames);
     }
 }
+
+TEST_F(SoundRecorderTest, TrackOfMoreThan255FramesKeepsEveryFrame) {
+    Frames frames(300);
+    recorder.Clear();
+    for (size_t i = 0; i < frames.size(); ++i) {
+        recorder.BeginFrame();
+        if (i == 0 || i == 299) {
+            ASSERT_TRUE(recorder.Record(i == 0 ? 3 : 4, 1.0f));
+        }
+    }
+    frames[0] = {0xFB};
+    frames[299] = {0xFC};
+    Bytes out;
+    recorder.Serialize(out);
+    ASSERT_GE(out.size(), 5u);
+    EXPECT_EQ((Bytes{out.begin(), out.begin() + 5}), (Bytes{0x00, 0x2C, 0x01, 0x00, 0x00}));
+    Load({{0x42}});
+    ASSERT_TRUE(recorder.PlayBack(out));
+    EXPECT_EQ(Drain(), frames);
+}

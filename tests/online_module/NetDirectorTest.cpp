@@ -166,7 +166,7 @@ TEST_F(NetDirectorTest, EveryModuleCodeReachesItsLobbyHandler) {
     EXPECT_TRUE(HasModuleChat("hello"));
     ASSERT_EQ(m_handler.finishes.size(), 1u);
     EXPECT_TRUE(m_handler.finishes[0].Won);
-    EXPECT_EQ(m_handler.finishes[0].Reason, static_cast<uint32_t>(GameEndPlayed));
+    EXPECT_EQ(m_handler.finishes[0].Reason, static_cast<uint32_t>(EndPlayed));
 }
 
 TEST_F(NetDirectorTest, EveryLobbyCodeReachesTheModuleGame) {
@@ -179,7 +179,7 @@ TEST_F(NetDirectorTest, EveryLobbyCodeReachesTheModuleGame) {
         Director().SendGameData(ModuleMessagePacket(code, payload.data(), static_cast<uint32_t>(payload.size())));
     }
     Director().SendChat("Bob", "good shot");
-    Director().SendGameOver(GameFinish{false, GameEndSurrender, 120, 1500});
+    Director().SendGameOver(GameFinish{false, EndSurrender, 120, 1500});
     ASSERT_TRUE(PumpUntil([&] { return HasModuleChat("got 138 1 lost"); }));
 
     const auto digest = [](uint32_t code) { return SamplePayloads::Digest(SamplePayloads::For(code)); };
@@ -234,7 +234,7 @@ TEST_F(NetDirectorTest, AKilledModuleIsLost) {
     EXPECT_EQ(m_handler.closed, std::vector<bool>{false});
     ASSERT_EQ(m_handler.finishes.size(), 1u);
     EXPECT_FALSE(m_handler.finishes[0].Won);
-    EXPECT_EQ(m_handler.finishes[0].Reason, static_cast<uint32_t>(GameEndTerminated));
+    EXPECT_EQ(m_handler.finishes[0].Reason, static_cast<uint32_t>(EndTerminated));
     EXPECT_FALSE(Director().IsRunning());
 }
 

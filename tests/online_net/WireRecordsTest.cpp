@@ -107,12 +107,12 @@ TEST(WireRecords, GameSettingsRoundTripKeepsRackAndKindLowByte) {
 }
 
 TEST(WireRecords, GameFinishIs65Bits) {
-    const GameFinish result{true, GameEndDisconnected, 0, 0};
+    const GameFinish result{true, EndDisconnected, 0, 0};
     size_t bits = 0;
     const GameFinish back = RoundTrip(result, &bits);
     EXPECT_EQ(bits, 65u);
     EXPECT_TRUE(back.Won);
-    EXPECT_EQ(back.Reason, GameEndDisconnected);
+    EXPECT_EQ(back.Reason, EndDisconnected);
 }
 
 TEST(WireRecords, TruncatedRecordsAreRefused) {
@@ -246,9 +246,9 @@ TEST(ProcedureTables, CallsArriveWithTheirArguments) {
     EXPECT_EQ(to->settings.Message, "good luck");
     EXPECT_EQ(to->settings.RackSequence, SampleSettings().RackSequence);
 
-    ASSERT_TRUE(Deliver(M::Build<&M::m2cGameFinished>(GameFinish{true, GameEndSurrender, 480, 1010}), *to));
+    ASSERT_TRUE(Deliver(M::Build<&M::m2cGameFinished>(GameFinish{true, EndSurrender, 480, 1010}), *to));
     EXPECT_TRUE(to->result.Won);
-    EXPECT_EQ(to->result.Reason, GameEndSurrender);
+    EXPECT_EQ(to->result.Reason, EndSurrender);
     EXPECT_EQ(to->result.Coins, 480);
     EXPECT_EQ(to->result.Rating, 1010);
 

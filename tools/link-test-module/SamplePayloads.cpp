@@ -76,7 +76,7 @@ std::vector<uint8_t> SamplePayloads::For(uint32_t code) {
         break;
     case LinkGameOver:
         bytes.resize(GameFinish::LinkSize);
-        GameFinish{true, GameEndPlayed, 0, 0}.WriteLink(bytes.data());
+        GameFinish{true, EndPlayed, 0, 0}.WriteLink(bytes.data());
         break;
     case LinkCameraView:
         CameraView{10.0f, 1500.0f, -2000.0f}.Write(bytes);

@@ -93,7 +93,7 @@ void TestGame::SendEveryCode() {
     m_link.SendChat("hello");
     m_link.Send(LinkMessage{LinkUnused, 0, nullptr});
     m_link.SendCameraView(SamplePayloads::For(LinkCameraView));
-    m_link.SendGameOver(GameEndPlayed, true);
+    m_link.SendGameOver(EndPlayed, true);
     m_link.SendChat("sent every code");
 }
 
