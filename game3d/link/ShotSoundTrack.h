@@ -15,14 +15,18 @@ public:
     static constexpr size_t MaxShortFrames = 255;
     static constexpr size_t MaxFrameBytes = 255;
 
-    static void Write(const Frames& frames, std::vector<uint8_t>& out) {
-        if (frames.size() <= MaxShortFrames) {
-            out.push_back(static_cast<uint8_t>(frames.size()));
+    static void WriteCount(size_t count, std::vector<uint8_t>& out) {
+        if (count <= MaxShortFrames) {
+            out.push_back(static_cast<uint8_t>(count));
         } else {
             out.push_back(0);
             for (int i = 0; i < 4; ++i)
-                out.push_back(static_cast<uint8_t>(frames.size() >> (8 * i)));
+                out.push_back(static_cast<uint8_t>(count >> (8 * i)));
         }
+    }
+
+    static void Write(const Frames& frames, std::vector<uint8_t>& out) {
+        WriteCount(frames.size(), out);
         for (const auto& frame : frames) {
             // A compressed frame holds at most nine bytes; a longer one is cut rather than garble the track.
             const size_t count = frame.size() < MaxFrameBytes ? frame.size() : MaxFrameBytes;
@@ -52,7 +56,7 @@ public:
         return true;
     }
 
-private:
+    // The frame count at the start of a track; false when the payload holds no count of either form.
     static bool ReadCount(const std::vector<uint8_t>& payload, size_t& position, size_t& count) {
         if (payload.empty())
             return false;

@@ -156,14 +156,8 @@ void Game::OnShotFinished(const ShotReport& report) {
     m_services->UpdateIndicator(kScoreIndicator);
 
     if (m_services->IsOnline()) {
-        TurnResultState state;
-        state.Balls = m_services->BallStates();
-        state.Players[0] = m_players[0];
-        state.Players[1] = m_players[1];
-        state.CurrentPlayer = m_currentPlayer;
-        state.Placement = m_placement;
+        TurnResultState state = CurrentTurnState();
         state.Outcome = outcome;
-        state.FirstPlayer = m_firstPlayer;
         m_rules->SaveState(state.RulesState);
         std::vector<uint8_t> bytes;
         WriteTurnResult(state, bytes);
@@ -179,6 +173,17 @@ void Game::OnShotFinished(const ShotReport& report) {
     RestartClock();
 }
 
+TurnResultState Game::CurrentTurnState() {
+    TurnResultState state;
+    state.Balls = m_services->BallStates();
+    state.Players[0] = m_players[0];
+    state.Players[1] = m_players[1];
+    state.CurrentPlayer = m_currentPlayer;
+    state.Placement = m_placement;
+    state.FirstPlayer = m_firstPlayer;
+    return state;
+}
+
 void Game::ReceiveTurnResult(const std::vector<uint8_t>& bytes) {
     m_pendingTurnResult = bytes;
     if (IsSpectating() && !m_services->BallsMoving())
@@ -188,13 +193,7 @@ void Game::ReceiveTurnResult(const std::vector<uint8_t>& bytes) {
 bool Game::ApplyTurnResult() {
     if (m_pendingTurnResult.empty())
         return false;
-    TurnResultState state;
-    state.Balls = m_services->BallStates();
-    state.Players[0] = m_players[0];
-    state.Players[1] = m_players[1];
-    state.CurrentPlayer = m_currentPlayer;
-    state.Placement = m_placement;
-    state.FirstPlayer = m_firstPlayer;
+    TurnResultState state = CurrentTurnState();
     // A turn result that does not read whole changes nothing.
     const bool whole = ReadTurnResult(m_pendingTurnResult, state, IsSpectating());
     m_pendingTurnResult.clear();

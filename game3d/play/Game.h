@@ -14,6 +14,7 @@
 #include <string>
 
 struct InitialData;
+struct TurnResultState;
 class ShotReport;
 
 
@@ -80,6 +81,7 @@ private:
     void DeleteShotTimer();
     void HandleTimeUp();
     TurnPlayers Turn();
+    TurnResultState CurrentTurnState();
     void StateLinesPool(uint32_t code);
     void StateLines9Ball(uint32_t code);
     void StateLinesSnooker(uint32_t code);

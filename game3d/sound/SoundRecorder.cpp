@@ -1,12 +1,11 @@
 #include "game3d/sound/SoundRecorder.h"
 
+#include "game3d/link/ShotSoundTrack.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-// The most frames a one-byte count announces.
-constexpr size_t kMaxShortFrames = 255;
-
 constexpr uint32_t kEventCount = 7;  // events 0-6 survive compression; 7 is dropped
 constexpr uint8_t kBallHitBall = 0;
 constexpr uint8_t kBallGroupA = 1;
@@ -110,16 +109,7 @@ void SoundRecorder::TakeFrame(std::vector<uint8_t>& out) {
 }
 
 void SoundRecorder::Serialize(std::vector<uint8_t>& out) const {
-    // A track of more than 255 frames announces its count as a zero byte and four bytes, so that every
-    // frame's sounds arrive; shorter tracks keep their one-byte count.
-    const size_t count = m_frameStarts.size();
-    if (count <= kMaxShortFrames) {
-        out.push_back(static_cast<uint8_t>(count));
-    } else {
-        out.push_back(0);
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<uint8_t>(count >> (8 * i)));
-    }
+    ShotSoundTrack::WriteCount(m_frameStarts.size(), out);
     for (size_t frame = 0; frame < m_frameStarts.size(); ++frame) {
         const size_t start = m_frameStarts[frame];
         const size_t end = FrameEnd(frame);
@@ -131,16 +121,9 @@ void SoundRecorder::Serialize(std::vector<uint8_t>& out) const {
 
 bool SoundRecorder::PlayBack(const std::vector<uint8_t>& payload) {
     Clear();
-    size_t frames = payload.empty() ? 0 : payload[0];
-    size_t p = 1;
-    if (frames == 0 && payload.size() >= 5) {
-        frames = 0;
-        for (int i = 0; i < 4; ++i)
-            frames |= static_cast<size_t>(payload[p++]) << (8 * i);
-        if (frames <= kMaxShortFrames)
-            return true;
-    }
-    if (payload.size() < 3 || frames == 0)
+    size_t frames = 0;
+    size_t p = 0;
+    if (!ShotSoundTrack::ReadCount(payload, p, frames) || payload.size() < 3 || frames == 0)
         return true;
     for (size_t frame = 0; frame < frames; ++frame) {
         if (p >= payload.size())

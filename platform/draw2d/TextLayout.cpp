@@ -1,7 +1,7 @@
 #include "platform/draw2d/TextLayout.h"
 
 #include "platform/draw2d/FontRegistry.h"
-#include "platform/sys/MessageBox.h"
+#include "platform/sys/CodePage.h"
 
 #include <pango/pangocairo.h>
 

@@ -1,5 +1,7 @@
 #include "platform/gfx/FontFace.h"
 
+#include "platform/sys/CodePage.h"
+
 #include "platform/gfx/GlContext.h"
 
 #include <epoxy/gl.h>
@@ -23,10 +25,9 @@ FT_Library Library() {
 } // namespace
 
 uint32_t Cp1252ToUnicode(unsigned char character) {
-    static const uint16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                      0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    return character >= 0x80 && character < 0xA0 ? high[character - 0x80] : character;
+    // The unassigned bytes keep their own value, so every byte still asks the font for a glyph.
+    const uint32_t codePoint = sys::Cp1252CodePoint(character);
+    return codePoint != 0 || character == 0 ? codePoint : character;
 }
 
 std::unique_ptr<FontFace> FontFace::Open(const std::string& path, int height) {

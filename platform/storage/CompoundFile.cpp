@@ -1,6 +1,6 @@
 #include "platform/storage/CompoundFile.h"
 
-#include "platform/sys/MessageBox.h"
+#include "platform/sys/CodePage.h"
 
 #include <gsf/gsf.h>
 

@@ -23,7 +23,4 @@ bool IsTestMode();
 // Test mode only: the boxes shown so far by this process, oldest first.
 std::vector<ShownMessageBox> TakeShownMessageBoxes();
 
-// Windows-1252 to UTF-8, for every boundary to a library that speaks UTF-8.
-std::string Cp1252ToUtf8(const std::string& text);
-
 }  // namespace sys

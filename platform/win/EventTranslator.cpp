@@ -5,7 +5,7 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/win/KeyTranslator.h"
-#include "platform/win/TextCodePage.h"
+#include "platform/sys/CodePage.h"
 #include "platform/win/Win.h"
 #include "platform/win/WindowSystem.h"
 
@@ -115,7 +115,7 @@ void OnText(const SDL_TextInputEvent& event) {
     if (!window)
         return;
     bool system = AltHeld(SDL_GetModState()) && !CtrlHeld(SDL_GetModState());
-    for (char c : Utf8ToCp1252(event.text))
+    for (char c : sys::Utf8ToCp1252(event.text))
         Post(window, system ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(c), 1);
 }
 

@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "platform/win/Styles.h"
-#include "platform/sys/MessageBox.h"
+#include "platform/sys/CodePage.h"
 
 namespace win {
 

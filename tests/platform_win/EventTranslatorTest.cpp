@@ -5,7 +5,7 @@
 
 #include "RecordingWindow.h"
 #include "platform/win/SdlWindowAccess.h"
-#include "platform/win/TextCodePage.h"
+#include "platform/sys/CodePage.h"
 
 using namespace win;
 
@@ -133,9 +133,9 @@ TEST_F(EventTranslatorTest, TypedTextArrivesAsWindows1252Characters) {
     EXPECT_EQ(chars[2].wParam, 0x80u);
     EXPECT_EQ(chars[3].wParam, WPARAM(VK_BACK)) << "Backspace gets its character from TranslateMessage";
 
-    EXPECT_EQ(Utf8ToCp1252("\xE2\x80\x9Cq\xE2\x80\x9D"), "\x93q\x94");
-    EXPECT_EQ(Utf8ToCp1252("\xC3"), "") << "a cut sequence is dropped";
-    EXPECT_EQ(Utf8ToCp1252("x\x80y"), "xy") << "a stray continuation byte is dropped";
+    EXPECT_EQ(sys::Utf8ToCp1252("\xE2\x80\x9Cq\xE2\x80\x9D"), "\x93q\x94");
+    EXPECT_EQ(sys::Utf8ToCp1252("\xC3"), "") << "a cut sequence is dropped";
+    EXPECT_EQ(sys::Utf8ToCp1252("x\x80y"), "xy") << "a stray continuation byte is dropped";
 }
 
 TEST_F(EventTranslatorTest, MouseMessagesFollowHitTestAndCursorMessages) {

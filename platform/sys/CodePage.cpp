@@ -1,9 +1,6 @@
-// UTF-8 to Windows-1252 for the characters of text input events.
-#include "platform/win/TextCodePage.h"
+#include "platform/sys/CodePage.h"
 
-#include <cstdint>
-
-namespace win {
+namespace sys {
 
 namespace {
 
@@ -11,6 +8,19 @@ namespace {
 constexpr uint16_t kHighBlock[32] = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
     0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
 
 // 0 when the code point has no byte in the code page.
 unsigned char ToCp1252(uint32_t codePoint) {
@@ -37,12 +47,26 @@ size_t SequenceLength(unsigned char lead) {
 
 }  // namespace
 
+uint32_t Cp1252CodePoint(unsigned char character) {
+    return character >= 0x80 && character < 0xA0 ? kHighBlock[character - 0x80] : character;
+}
+
+std::string Cp1252ToUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        const uint32_t cp = Cp1252CodePoint(c);
+        AppendUtf8(out, cp != 0 || c == 0 ? cp : 0xFFFD);
+    }
+    return out;
+}
+
 std::string Utf8ToCp1252(const std::string& utf8) {
     std::string out;
     size_t i = 0;
     while (i < utf8.size()) {
-        unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        size_t length = SequenceLength(lead);
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const size_t length = SequenceLength(lead);
         if (length == 0 || i + length > utf8.size()) {
             ++i;
             continue;
@@ -50,18 +74,18 @@ std::string Utf8ToCp1252(const std::string& utf8) {
         uint32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
         bool valid = true;
         for (size_t k = 1; k < length; ++k) {
-            unsigned char next = static_cast<unsigned char>(utf8[i + k]);
+            const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
             valid = valid && (next & 0xC0) == 0x80;
             codePoint = (codePoint << 6) | (next & 0x3F);
         }
         i += valid ? length : 1;
         if (!valid)
             continue;
-        unsigned char byte = ToCp1252(codePoint);
+        const unsigned char byte = ToCp1252(codePoint);
         if (byte != 0)
             out += static_cast<char>(byte);
     }
     return out;
 }
 
-}  // namespace win
+}  // namespace sys
