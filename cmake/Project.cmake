@@ -18,6 +18,13 @@ if(PV_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A compiler cache makes the second build of a tree (and of a second work tree) cheap.
+find_program(PV_CCACHE ccache)
+if(PV_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER ${PV_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${PV_CCACHE})
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
