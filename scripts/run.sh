@@ -25,7 +25,7 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 if [ -x "$root/build/bin/master-server" ]; then
-    "$root/build/bin/master-server" --port 28000 --name "Local" >/dev/null 2>&1 & pids+=($!)
+    "$root/build/bin/master-server" --port 28000 --name "Local" --db "$run/accounts.db" >/dev/null 2>&1 & pids+=($!)
 fi
 if [ -x "$root/build/bin/web-service" ]; then
     "$root/build/bin/web-service" --port 28443 --http-port 28080 --cert "$run/site.crt" --key "$run/site.key" \

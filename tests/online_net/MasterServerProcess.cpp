@@ -1,5 +1,6 @@
 #include "tests/online_net/MasterServerProcess.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <spawn.h>
@@ -11,6 +12,10 @@ extern char** environ;
 MasterServerProcess::MasterServerProcess(const std::vector<std::string>& flags) {
     std::vector<std::string> arguments{PV_BIN_DIR "/master-server", "--port", "0"};
     arguments.insert(arguments.end(), flags.begin(), flags.end());
+    if (std::find(flags.begin(), flags.end(), "--db") == flags.end()) {
+        arguments.push_back("--db");
+        arguments.push_back(":memory:");
+    }
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
