@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -19,41 +20,16 @@ protected:
         ASSERT_TRUE(LogIn(bob, "Bob", master));
     }
 
-    // Alice's invitation card for an opponent: eight-ball for a stake, Alice breaks.
     GameSettings Card(const CGuid& opponent, uint16_t coins) const {
-        GameSettings card;
-        card.PlayerA = alice.Guid();
-        card.PlayerB = opponent;
-        card.Type = 1;
-        card.Coins = coins;
-        card.Points = 3;
-        card.Room = 2;
-        card.FirstShot = alice.Guid();
-        card.ShotTime = 30;
-        return card;
+        return OnlineLoopbackTest::Card(alice, opponent, coins);
     }
 
-    // Alice invites Bob, Bob takes the card and sends it back unchanged: both start.
-    void StartGame(uint16_t coins) {
-        bob.handler.takeInvitations = true;
-        alice.manager.StartNegotiation(bob.Guid());
-        alice.manager.SendInvitation(Card(bob.Guid(), coins));
-        ASSERT_TRUE(PumpUntil({&alice, &bob}, [&] { return !bob.handler.invitations.empty(); }));
-        bob.manager.SendInvitation(bob.handler.invitations.back().Settings);
-        ASSERT_TRUE(PumpUntil({&alice, &bob},
-                              [&] { return !alice.handler.starts.empty() && !bob.handler.starts.empty(); }));
-    }
+    void StartGame(uint16_t coins) { OnlineLoopbackTest::StartGame(alice, bob, coins); }
 
     MasterServerProcess master{{}};
     Client alice;
     Client bob;
 };
-
-CGuid Bot(uint8_t level) {
-    GUID raw{};
-    raw.Data4[0] = level;
-    return CGuid(raw);
-}
 
 TEST_F(OnlineGames, InvitationCounterOfferAndAcceptanceStartBothWithOneRack) {
     alice.handler.takeInvitations = true;

@@ -106,8 +106,13 @@ protected:
     static bool PumpUntil(std::vector<Client*> clients, const std::function<bool()>& done, int maxTicks = 20000);
     static void Pump(std::vector<Client*> clients, int ticks);
     static bool LogIn(Client& client, const char* name, const MasterServerProcess& master, const char* password = "");
-    // Each client asks for the player page and waits for it, so the game side can find the others.
-    static bool LoadPages(std::vector<Client*> clients);
+    // The inviter's card for an opponent: eight-ball for a stake, the inviter breaks.
+    static GameSettings Card(const Client& inviter, const CGuid& opponent, uint16_t coins);
+    // The inviter's card goes out, the invited takes it and sends it back unchanged: both start.
+    static void StartGame(Client& inviter, Client& invited, uint16_t coins);
+    // A game against a computer opponent of that level, started at once.
+    static void StartComputerGame(Client& player, uint8_t level, bool privateGame);
+    static CGuid Bot(uint8_t level);
 
     void TearDown() override;
 };
