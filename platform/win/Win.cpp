@@ -432,6 +432,11 @@ int16_t GetAsyncKeyState(int virtualKey) {
 
 int16_t GetKeyState(int virtualKey) { return GetAsyncKeyState(virtualKey); }
 
+void SetAsyncKeyState(int virtualKey, bool down) {
+    if (virtualKey >= 0 && virtualKey <= 255)
+        System().InputState().keyDown[static_cast<size_t>(virtualKey)] = down;
+}
+
 HWND SetCapture(HWND window) {
     HWND previous = System().InputState().capture;
     if (!Valid(window))

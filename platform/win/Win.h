@@ -91,6 +91,9 @@ bool KillTimer(HWND window, UINT_PTR id);
 // Bit 15 set while the key or button is down (as the translated messages have reported it).
 int16_t GetAsyncKeyState(int virtualKey);
 int16_t GetKeyState(int virtualKey);
+// For test drivers: holds or releases a key or button as a person's input would, so that input posted
+// as messages reads back through GetAsyncKeyState like real input.
+void SetAsyncKeyState(int virtualKey, bool down);
 HWND SetCapture(HWND window);
 bool ReleaseCapture();
 HWND GetCapture();
