@@ -96,15 +96,16 @@ struct Expected {
 };
 
 // Ball clicks: short, bright, almost all their energy at once. Thumps: dull. The rest between.
-constexpr Expected kClick = {0.1, 0.5, 2500.0, 9000.0, 0.6};
-constexpr Expected kThump = {0.15, 0.5, 80.0, 800.0, 0.5};
-constexpr Expected kPocket = {0.4, 1.2, 150.0, 2500.0, 0.0};
-constexpr Expected kStrike = {0.1, 0.4, 700.0, 3500.0, 0.6};
+constexpr Expected kClick = {0.1, 0.5, 2000.0, 9000.0, 0.6};
+constexpr Expected kCluster = {0.2, 0.6, 2000.0, 9000.0, 0.2};
+constexpr Expected kThump = {0.15, 0.5, 50.0, 800.0, 0.5};
+constexpr Expected kPocket = {0.4, 1.2, 80.0, 2500.0, 0.0};
+constexpr Expected kStrike = {0.1, 0.4, 400.0, 2000.0, 0.5};
 constexpr Expected kRack = {1.5, 4.0, 1500.0, 7000.0, 0.0};
 
 TEST(GeneratedSounds, EachSoundsLikeItsEvent) {
     const Expected* kinds[SoundPlayer::SoundCount] = {&kClick, &kClick, &kThump,  &kPocket, &kPocket, &kStrike, &kStrike,
-                                                      &kThump, &kClick, &kClick, &kClick,  &kClick,  &kRack};
+                                                      &kThump, &kCluster, &kCluster, &kCluster, &kCluster, &kRack};
     Measure measures[SoundPlayer::SoundCount];
     for (size_t index = 0; index < SoundPlayer::SoundCount; ++index) {
         const char* name = SoundPlayer::SourceFile(index);

@@ -18,7 +18,7 @@ const std::vector<Mode> kTable = {{92.0, 0.045, 0.40}, {187.0, 0.030, 0.35}, {31
 // The rubber cushion on its wooden rail: the rubber keeps the contact long, the rail rings low.
 const std::vector<Mode> kRail = {{118.0, 0.060, 1.00}, {236.0, 0.035, 0.60}, {405.0, 0.020, 0.35}, {780.0, 0.010, 0.12}};
 // An ash cue with a leather tip: the shaft's lengthwise mode and its bending modes.
-const std::vector<Mode> kCue = {{430.0, 0.020, 0.40}, {1370.0, 0.014, 0.70}, {2740.0, 0.006, 0.30}};
+const std::vector<Mode> kCue = {{430.0, 0.015, 0.25}, {1370.0, 0.014, 1.00}, {2740.0, 0.006, 0.50}};
 // A pocket: leather and rubber over the wooden frame, with a net or iron below.
 const std::vector<Mode> kPocket = {{140.0, 0.040, 1.00}, {265.0, 0.025, 0.60}, {520.0, 0.012, 0.25}};
 // The wooden rack triangle.
@@ -36,8 +36,8 @@ std::vector<Mode> Join(std::vector<Mode> a, const std::vector<Mode>& b, double b
 
 std::vector<float> BilliardSounds::BallClick(double strength, double contact, double peak) {
     SoundSynth synth(0.22);
-    synth.Impact(0.002, contact, strength, Join(kBall, kTable, 0.15), 0.9);
-    synth.Noise(0.002, 0.0003, 0.004, 1500.0, 12000.0, 0.05 * strength);
+    synth.Impact(0.002, contact, strength, Join(kBall, kTable, 0.05), 0.9);
+    synth.Noise(0.002, 0.0003, 0.004, 1500.0, 12000.0, 0.12 * strength);
     synth.Room(1.0);
     synth.Finish(peak, 0.02);
     return synth.Samples();
@@ -95,10 +95,11 @@ std::vector<float> BilliardSounds::PocketDrop(bool rattle, double peak) {
 
 std::vector<float> BilliardSounds::CueStrike(double strength, double peak) {
     SoundSynth synth(0.22);
-    // The leather tip gives a contact of about a millisecond: a firm "tock", less bright than two balls.
-    const double contact = 0.0016 - 0.0007 * strength;
-    synth.Impact(0.003, contact, 1.0, Join(kCue, kBall, 0.35), 0.5);
-    synth.Impact(0.003, contact * 2.0, 0.3, kTable, 0.0);
+    // The leather tip gives a contact of about a millisecond, shorter when struck hard: a firm "tock",
+    // less bright than two balls.
+    const double contact = 0.0011 - 0.0005 * strength;
+    synth.Impact(0.003, contact, 1.0, Join(kCue, kBall, 0.5), 0.15);
+    synth.Impact(0.003, contact * 2.0, 0.06, kTable, 0.0);
     synth.Noise(0.003, 0.0005, 0.006, 400.0, 5000.0, 0.06 + 0.06 * strength);
     synth.Room(0.9);
     synth.Finish(peak, 0.03);
@@ -141,7 +142,7 @@ std::vector<BilliardSounds::Sound> BilliardSounds::MakeAll() {
     // A fixed seed makes the installation the same on every build.
     sys::SeedRand15(1974);
     return {
-        {"BALL_HIT_BALL_1.wav", BallClick(0.4, 0.00032, 0.45)},
+        {"BALL_HIT_BALL_1.wav", BallClick(0.4, 0.00024, 0.45)},
         {"BALL_HIT_BALL_2.wav", BallClick(1.0, 0.00016, 0.9)},
         {"BALL_CUSHION.wav", Cushion()},
         {"DROP_INTO_POCKET_1.wav", PocketDrop(false, 0.6)},

@@ -44,14 +44,22 @@ void SoundSynth::Impact(double at, double contact, double impulse, const std::ve
     std::vector<double> force(width);
     double sum = 0.0;
     for (size_t i = 0; i < width; ++i) {
-        force[i] = std::sin(kPi * (i + 0.5) / width);
+        const double rise = std::sin(kPi * (i + 0.5) / width);
+        force[i] = rise * rise;
         sum += force[i];
     }
     for (double& f : force)
         f *= impulse / sum;
-    const double peak = *std::max_element(force.begin(), force.end());
-    for (size_t i = 0; i < width; ++i)
-        Add(start + i, snap * force[i] / peak * impulse);
+    // The far-field pressure follows the change of the surface's acceleration: the force's slope, with
+    // no lasting offset.
+    std::vector<double> slope(width + 1);
+    for (size_t i = 0; i <= width; ++i)
+        slope[i] = (i < width ? force[i] : 0.0) - (i > 0 ? force[i - 1] : 0.0);
+    double steepest = 0.0;
+    for (const double s : slope)
+        steepest = std::max(steepest, std::fabs(s));
+    for (size_t i = 0; i <= width; ++i)
+        Add(start + i, snap * slope[i] / steepest * impulse);
     for (const Mode& mode : modes) {
         if (mode.frequency >= kRate * 0.45)
             continue;

@@ -16,9 +16,9 @@ public:
 
     explicit SoundSynth(double seconds);
 
-    // A contact lasting `contact` seconds that transfers the impulse `impulse`: a half-sine force. A short
-    // contact reaches the high modes, a long (soft) one only the low ones. `snap` mixes in the force pulse
-    // itself, the pressure of the accelerated surface heard as the sharp edge of a click.
+    // A contact lasting `contact` seconds that transfers the impulse `impulse`: a force that rises and falls smoothly. A short
+    // contact reaches the high modes, a long (soft) one only the low ones. `snap` mixes in the pressure
+    // radiated by the struck surface itself, heard as the sharp edge of a click.
     void Impact(double at, double contact, double impulse, const std::vector<Mode>& modes, double snap);
     // Noise band-passed between low and high Hz, rising over attack seconds and falling with time constant decay.
     void Noise(double at, double attack, double decay, double low, double high, double level);
