@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -95,7 +96,8 @@ size_t LongestDraws(uint8_t byte) {
 }
 
 // The drawn frames in which the keyframes of recorded steps with sounds are passed, as the keyframe times say.
-std::vector<bool> DrawsWithSounds(const Shot& shot, std::vector<size_t>& audibleUntil) {
+// `audible` gets, per event, the drawn frames from its start to the end of the longest sound it can choose.
+std::vector<bool> DrawsWithSounds(const Shot& shot, std::vector<std::pair<size_t, size_t>>& audible) {
     const auto& frames = shot.frames;
     EXPECT_EQ(frames.size() + 1, shot.keyframes.size()) << "one sound frame per step";
     std::vector<bool> draws;
@@ -108,7 +110,7 @@ std::vector<bool> DrawsWithSounds(const Shot& shot, std::vector<size_t>& audible
         draws.resize(std::max(draws.size(), draw + 1), false);
         draws[draw] = true;
         for (const uint8_t byte : frames[step])
-            audibleUntil.push_back(draw + LongestDraws(byte));
+            audible.emplace_back(draw, draw + LongestDraws(byte));
     }
     return draws;
 }
@@ -127,25 +129,31 @@ protected:
 
 TEST_F(ShotSoundsTest, BreakSoundsWhereItsEventsWereRecorded) {
     const Shot shot = Break(12.0);
-    std::vector<size_t> audibleUntil;
-    const std::vector<bool> expected = DrawsWithSounds(shot, audibleUntil);
+    std::vector<std::pair<size_t, size_t>> audible;
+    const std::vector<bool> expected = DrawsWithSounds(shot, audible);
     ASSERT_GE(std::count(expected.begin(), expected.end(), true), 5) << "a break has many collisions";
 
     const Heard heard = PlayBack(shot.keyframes, 90);
+    size_t silentDraws = 0;
     ASSERT_GE(heard.soundsPlayed.size(), expected.size());
     for (size_t draw = 0; draw < heard.soundsPlayed.size(); ++draw) {
         const bool recorded = draw < expected.size() && expected[draw];
         EXPECT_EQ(heard.soundsPlayed[draw], recorded) << "drawn frame " << draw;
-        const bool audible = std::any_of(audibleUntil.begin(), audibleUntil.end(), [&](size_t until) {
-            return draw <= until;
-        }) && draw >= static_cast<size_t>(std::find(expected.begin(), expected.end(), true) - expected.begin());
+        const bool sounding = std::any_of(audible.begin(), audible.end(), [&](const auto& span) {
+            return span.first <= draw && draw <= span.second;
+        });
+        silentDraws += sounding ? 0 : 1;
         if (recorded) {
             EXPECT_GT(DrawPeak(heard, draw), 0.003f) << "drawn frame " << draw << " plays its sounds";
         }
-        if (!audible) {
+        if (!sounding) {
             EXPECT_EQ(DrawPeak(heard, draw), 0.0f) << "drawn frame " << draw << " has nothing to play";
         }
     }
+    std::printf("%zu steps, %zu drawn frames, %zu with sounds, %zu silent\n", shot.frames.size(),
+                heard.soundsPlayed.size(), static_cast<size_t>(std::count(expected.begin(), expected.end(), true)),
+                silentDraws);
+    EXPECT_GT(silentDraws, 40u) << "the test looks at silence too";
     EXPECT_EQ(SoundRecorder::Instance().FrameCount(), 0u) << "every frame was taken once";
 }
 
