@@ -39,11 +39,13 @@ protected:
         std::stringstream effect;
         effect << room.rdbuf();
         effect << "\ntexture txtr_panel < string file = \"panel.tga\"; >;\ntexture txtr_button < string file = \"button.tga\"; >;\n"
-                  "texture txtr_arrow < string file = \"arrow.tga\"; >;\n";
+                  "texture txtr_arrow < string file = \"arrow.tga\"; >;\n"
+                  "texture txtr_field < string file = \"field.tga\"; >;\n";
         WorkingFolder::Write("BuilderData/scene.fx", effect.str());
         WorkingFolder::Write("BuilderData/panel.tga", Tga(128, 64, &PanelTexel));
         WorkingFolder::Write("BuilderData/button.tga", Tga(64, 32, &ButtonTexel));
         WorkingFolder::Write("BuilderData/arrow.tga", Tga(64, 16, &ArrowTexel));
+        WorkingFolder::Write("BuilderData/field.tga", Tga(128, 16, &FieldTexel));
         gfx::SetFontFolder(PV_DIST_DIR "/Fonts/");
         context_.SetApplication(&application_);
         ASSERT_TRUE(context_.CreateDirect3D());
@@ -108,6 +110,15 @@ protected:
         const double shade = 0.8 + 0.2 * (1.0 - dy / (cy + 1.0));
         auto channel = [&](double base) { return uint32_t(std::clamp(base * shade, 0.0, 255.0)); };
         return (uint32_t(coverage * 255.0) << 24) | (channel(240) << 16) | (channel(196) << 8) | channel(72);
+    }
+
+    // A sunken dark leather strip: shadowed along its top edge, lit along its bottom edge.
+    static uint32_t FieldTexel(int x, int y, int, int height) {
+        double light = 0.55 + 0.06 * std::sin(x * 1.7 + y * 2.3) + 0.04 * std::sin(x * 0.37);
+        if (y == 0) light = 0.3;
+        if (y == height - 1) light = 0.9;
+        auto channel = [&](double base) { return uint32_t(std::clamp(base * light, 0.0, 255.0)); };
+        return 0xFF000000 | (channel(92) << 16) | (channel(64) << 8) | channel(46);
     }
 
     // An uncompressed 32-bit TGA, top row first.
