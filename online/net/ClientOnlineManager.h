@@ -3,7 +3,7 @@
 #pragma once
 
 #include "online/net/CGuid.h"
-#include "online/net/GameFinish.h"
+#include "gamelink/GameFinish.h"
 #include "online/net/GameSettings.h"
 #include "online/net/Peer.h"
 

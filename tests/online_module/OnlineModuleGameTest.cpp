@@ -2,10 +2,10 @@
 // and the online-test-peer program as the other, each running its own module-side test program as
 // "Kestrine.bin" through the real NetDirector and its online handler. Shot tracks and turn results
 // travel from module to module both ways.
-#include "game3d/link/LinkMessage.h"
+#include "gamelink/LinkMessage.h"
 #include "online/module/NetDirector.h"
 #include "platform/sys/Guid.h"
-#include "tests/online_net/MasterServerProcess.h"
+#include "tests/support/online/MasterServerProcess.h"
 #include "tools/link-test-module/SamplePayloads.h"
 #include "tools/online-test-peer/GameTestController.h"
 

@@ -2,7 +2,7 @@
 // arranged peer link with a game packet in chunks, discovery, a refused password and a lost master.
 #include "online/net/PlayerState.h"
 #include "platform/rtnet/Clock.h"
-#include "tests/online_net/OnlineTestClient.h"
+#include "tests/support/online/OnlineTestClient.h"
 
 #include <string>
 #include <vector>

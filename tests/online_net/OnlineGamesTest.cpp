@@ -2,7 +2,7 @@
 // shared rack values, results that the master's accounts keep across a restart, and lost links.
 #include "online/net/PlayerState.h"
 #include "platform/rtnet/Clock.h"
-#include "tests/online_net/OnlineTestClient.h"
+#include "tests/support/online/OnlineTestClient.h"
 
 #include <chrono>
 #include <cstdio>

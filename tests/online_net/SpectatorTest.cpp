@@ -2,7 +2,7 @@
 // latest turn result, follows the game's packets and leaves; refusals with their texts; the end of the
 // game; and starts or finishes from peers that are not the watched host.
 #include "online/net/PlayerState.h"
-#include "tests/online_net/OnlineTestClient.h"
+#include "tests/support/online/OnlineTestClient.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "tools/online-test-peer/GameTestController.h"
 
-#include "game3d/link/InitialData.h"
+#include "gamelink/InitialData.h"
 #include "online/module/ModuleMessagePacket.h"
 #include "online/module/NetDirector.h"
 #include "platform/sys/Clock.h"

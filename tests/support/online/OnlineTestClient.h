@@ -4,7 +4,7 @@
 
 #include "online/net/ClientOnlineHandler.h"
 #include "online/net/ClientOnlineManagerTnl.h"
-#include "tests/online_net/MasterServerProcess.h"
+#include "tests/support/online/MasterServerProcess.h"
 
 #include <gtest/gtest.h>
 

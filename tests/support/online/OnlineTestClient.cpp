@@ -1,4 +1,4 @@
-#include "tests/online_net/OnlineTestClient.h"
+#include "tests/support/online/OnlineTestClient.h"
 
 #include "platform/rtnet/Clock.h"
 

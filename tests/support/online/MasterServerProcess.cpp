@@ -1,4 +1,4 @@
-#include "tests/online_net/MasterServerProcess.h"
+#include "tests/support/online/MasterServerProcess.h"
 
 #include <algorithm>
 #include <csignal>
