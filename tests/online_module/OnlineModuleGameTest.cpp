@@ -1,7 +1,7 @@
 // An online game end to end on loopback: the stand-in master server, this process as one lobby client
 // and the online-test-peer program as the other, each running its own module-side test program as
 // "Kestrine.bin" through the real NetDirector and its online handler. Shot tracks and turn results
-// travel from module to module both ways.
+// travel from module to module both ways, and a module's result reaches the master server.
 #include "gamelink/LinkMessage.h"
 #include "online/module/NetDirector.h"
 #include "platform/sys/Guid.h"
@@ -189,6 +189,11 @@ TEST_F(OnlineModuleGame, ShotsAndTurnResultsTravelBetweenTheModules) {
 
     m_manager.SendChat(CGuid(), "close");
     ASSERT_TRUE(PumpUntil(peer, [&] { return HasLine(peer.lines, "module-closed"); }));
+
+    // The module's result goes to the master server, whose answer comes back to the module.
+    NetDirector::Instance().SendChat(GameTestController::kCommander, "send game won");
+    ASSERT_TRUE(PumpUntil(peer, [&] { return HasLine(m_lines, "module got 138 0 won"); }));
+    EXPECT_TRUE(HasLine(m_lines, "finished 1 0 500 1010"));
 }
 
 }  // namespace

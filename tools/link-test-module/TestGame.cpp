@@ -73,6 +73,8 @@ void TestGame::Obey(const std::string& command) {
         SendEveryCode();
     else if (command == "send shot")
         SendShot();
+    else if (command == "send game won")
+        m_link.SendGameOver(EndPlayed, true);
     else if (command == "remote on turn")
         m_remoteOnTurn = true;
     else if (command == "close")
