@@ -4,7 +4,12 @@
 
 SceneController::~SceneController() { ReleaseChildren(); }
 
-void SceneController::Release() { ReleaseChildren(); }
+// The named stores only index the nodes; once the nodes are gone their names must not find them.
+void SceneController::Release() {
+    ReleaseChildren();
+    CacheStorage<RenderGroup>::Instance().Forget();
+    CacheStorage<RenderItem>::Instance().Forget();
+}
 
 // A name that its store refuses leaves the object in the tree, unnamed.
 template <class T>
