@@ -36,6 +36,36 @@ public:
 
     bool BuildFloor1(MeshResource& resource) const;
     bool BuildFloor2(MeshResource& resource) const;
+    bool BuildRoundWall1(MeshResource& resource) const;
+    bool BuildRoundWall2(MeshResource& resource) const;
+    bool BuildRoundWall3(MeshResource& resource) const;
+    bool BuildFlatWall1(MeshResource& resource) const;
+    bool BuildFlatWall2(MeshResource& resource) const;
+    bool BuildFlatWall3(MeshResource& resource) const;
+
+    // How one round wall's openings are shaped and shaded.
+    struct RoundWallStyle {
+        int openings;
+        float width;
+        float gridHeights[4];
+        float gridPositions[5];
+        float bottom;
+        float depth;  // behind the face; negative stands into the room
+        uint32_t wallLevel;
+        uint32_t innerLevels[2];  // rows 1 and 2 of the opening's back
+        float uGaps;              // u = (s + uGaps x g) / (w + g)
+        float endCorrection;      // taken from u at the far end, added at the near end when nearCorrected
+        bool nearCorrected;
+    };
+    // How one flat wall's doorway surround is shaped and shaded.
+    struct FlatWallStyle {
+        float surround;
+        float front;
+        float back;
+        uint32_t surroundLevel, topCornerLevel, bottomCornerLevel;
+        uint32_t ringLevels[2];
+        uint32_t revealLevels[3];  // ring 2 at its ends, next to them, elsewhere
+    };
 
 protected:
     Environment() = default;
@@ -43,4 +73,6 @@ protected:
 private:
     void BuildOutline();
     bool BuildFloor(MeshResource& resource, const uint32_t (&ringLevels)[4], float tile) const;
+    bool BuildRoundWall(MeshResource& resource, const RoundWallStyle& style) const;
+    bool BuildFlatWall(MeshResource& resource, const FlatWallStyle& style) const;
 };

@@ -133,3 +133,125 @@ TEST_F(RoomFloorTest, FloorsAreRingsFacingUp) {
 }
 
 }  // namespace
+
+namespace {
+
+using Vec = std::array<float, 3>;
+
+Vec FaceNormal(const MeshContents& mesh, size_t f) {
+    const auto& a = mesh.positions[mesh.indices[3 * f]];
+    const auto& b = mesh.positions[mesh.indices[3 * f + 1]];
+    const auto& c = mesh.positions[mesh.indices[3 * f + 2]];
+    const Vec e1{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    return {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+}
+
+Vec FaceCentre(const MeshContents& mesh, size_t f) {
+    Vec sum{0, 0, 0};
+    for (int k = 0; k < 3; ++k)
+        for (int a = 0; a < 3; ++a) sum[a] += mesh.positions[mesh.indices[3 * f + k]][a] / 3.0f;
+    return sum;
+}
+
+float Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+using RoomWallTest = RoomFloorTest;
+
+TEST_F(RoomWallTest, RoundWallsFaceTheRoomWithTheirOpenings) {
+    struct WallCase {
+        const char* stem;
+        size_t vertices;
+    };
+    for (uint32_t table : {1u, 2u}) {
+        BuildRoom(table);
+        const Environment& e = Environment::Instance();
+        for (const WallCase& c : {WallCase{"RoomRoundWall1", 182}, WallCase{"RoomRoundWall2", 122}, WallCase{"RoomRoundWall3", 102}}) {
+            const std::string name = c.stem + std::string(table == 1 ? "_9ft" : "_10ft");
+            SCOPED_TRACE(name);
+            const MeshContents wall = BuildContents(name);
+            ASSERT_EQ(wall.positions.size(), c.vertices);
+            float low = 1e9f, high = -1e9f;
+            for (const auto& p : wall.positions) low = std::min(low, p[1]), high = std::max(high, p[1]);
+            EXPECT_FLOAT_EQ(low, -950.0f);
+            EXPECT_FLOAT_EQ(high, 3050.0f);
+            EXPECT_NEAR(wall.positions[1][0], e.Outline[0].X, 0.01);
+            EXPECT_NEAR(wall.positions[1][2], e.Outline[0].Y, 0.01);
+            EXPECT_NEAR(wall.positions[41][0], e.Outline[20].X, 0.01) << "the far end lies on the arc's last point";
+            size_t inverted = 0, used = 0;
+            for (size_t f = 0; f < wall.Faces(); ++f) {
+                const Vec centre = FaceCentre(wall, f);
+                size_t nearest = 0;
+                for (size_t i = 1; i < 21; ++i)
+                    if (std::hypot(e.Outline[i].X - centre[0], e.Outline[i].Y - centre[2]) <
+                        std::hypot(e.Outline[nearest].X - centre[0], e.Outline[nearest].Y - centre[2]))
+                        nearest = i;
+                const Vec intoRoom{float(e.OutlineNormals[nearest].X), 0.0f, float(e.OutlineNormals[nearest].Y)};
+                if (Dot(FaceNormal(wall, f), intoRoom) <= 0.0f) ++inverted;
+            }
+            for (uint32_t index : wall.indices) used = std::max<size_t>(used, index);
+            EXPECT_EQ(inverted, 0u) << "of " << wall.Faces();
+            EXPECT_EQ(used + 1, c.vertices) << "every vertex is used";
+        }
+    }
+    // Round wall 1's niches: 650 wide and 2350 high on the face from 1155 above the floor, 590 by 2290 at the
+    // back in the wall's plane; bent onto the arc, the back 400 mm nearer the arc's own centre is narrower by that ratio.
+    BuildRoom(1);
+    const MeshContents wall = BuildContents("RoomRoundWall1_9ft");
+    EXPECT_FLOAT_EQ(wall.positions[42][1], -950.0f + 1155.0f);
+    EXPECT_FLOAT_EQ(wall.positions[42 + 19][1], -950.0f + 1155.0f + 2350.0f);
+    EXPECT_NEAR(std::hypot(wall.positions[42 + 4][0] - wall.positions[42][0], wall.positions[42 + 4][2] - wall.positions[42][2]), 650.0, 1.0);
+    EXPECT_NEAR(std::hypot(wall.positions[42 + 8][0] - wall.positions[42 + 6][0], wall.positions[42 + 8][2] - wall.positions[42 + 6][2]),
+                590.0 * (1.0 - 400.0 / (2.5 * 8485.28125)), 1.0);
+    EXPECT_FLOAT_EQ(wall.positions[42 + 13][1] - wall.positions[42 + 6][1], 2290.0f);
+}
+
+TEST_F(RoomWallTest, FlatWallsOpenADoorwayWithItsSurround) {
+    struct FlatCase {
+        const char* name;
+        float surroundWidth, surroundTop, front;
+    };
+    BuildRoom(1);
+    const Environment& e = Environment::Instance();
+    const Point2D& p0 = e.Outline.front();
+    const Point2D& pl = e.Outline.back();
+    const double length = std::hypot(pl.X - p0.X, pl.Y - p0.Y);
+    const Vec intoRoom{float((pl.Y - p0.Y) / length), 0.0f, float(-(pl.X - p0.X) / length)};
+    for (const FlatCase& c : {FlatCase{"RoomFlatWall1_9ft", 1500, 2700, 200}, FlatCase{"RoomFlatWall2_9ft", 1500, 2700, 200},
+                              FlatCase{"RoomFlatWall3_9ft", 2100, 3000, 400}}) {
+        SCOPED_TRACE(c.name);
+        const MeshContents wall = BuildContents(c.name);
+        ASSERT_EQ(wall.positions.size(), 96u);
+        const size_t nA = 23;
+        const auto along = [&](size_t k) { return ((wall.positions[k][0] - p0.X) * (pl.X - p0.X) + (wall.positions[k][2] - p0.Y) * (pl.Y - p0.Y)) / length; };
+        const auto out = [&](size_t k) { return (wall.positions[k][0] - p0.X) * intoRoom[0] + (wall.positions[k][2] - p0.Y) * intoRoom[2]; };
+        // Ring 1 is the doorway's edge (900 wide, top 2400), ring 0 the surround's, both standing out by front.
+        EXPECT_NEAR(along(27 + nA) - along(27 + 2 * nA - 1), 900.0, 0.5);
+        EXPECT_NEAR(wall.positions[27 + nA + 11][1], -950.0f + 2400.0f, 0.5f);
+        EXPECT_NEAR(along(27) - along(27 + nA - 1), c.surroundWidth, 0.5);
+        EXPECT_NEAR(wall.positions[27 + 11][1], -950.0f + c.surroundTop, 0.5f);
+        EXPECT_NEAR(out(27 + 11), c.front, 0.5);
+        EXPECT_NEAR(out(27 + 2 * nA + 11), -200.0, 0.5) << "the reveal runs back behind the wall";
+
+        const size_t bands = 6 * (nA - 1);
+        const size_t kept = wall.Faces() - bands;
+        size_t inverted = 0;
+        const float doorway = float(length / 2);
+        for (size_t f = 0; f < wall.Faces(); ++f) {
+            const Vec n = FaceNormal(wall, f);
+            const Vec centre = FaceCentre(wall, f);
+            const float s = float(((centre[0] - p0.X) * (pl.X - p0.X) + (centre[2] - p0.Y) * (pl.Y - p0.Y)) / length);
+            const float t = centre[1] + 950.0f - 1950.0f;
+            // In the wall plane: the surround's outer side faces away from the arch, the reveal toward it.
+            const Vec awayFromArch{float((s - doorway) * (pl.X - p0.X) / length), t > 0 ? t : 0.0f, float((s - doorway) * (pl.Y - p0.Y) / length)};
+            const size_t band = f < kept ? 3 : (f - kept) / (2 * (nA - 1));
+            float facing = 0;
+            if (band == 0) facing = Dot(n, awayFromArch);
+            else if (band == 2) facing = -Dot(n, awayFromArch);
+            else facing = Dot(n, intoRoom);
+            if (facing <= 0.0f) ++inverted;
+        }
+        EXPECT_EQ(inverted, 0u) << "of " << wall.Faces();
+    }
+}
+
+}  // namespace
