@@ -5,8 +5,7 @@
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/SceneController.h"
 #include "engine3d/resources/ResourceController.h"
-#include "engine3d/resources/TableMeshBuilders.h"
-#include "engine3d/scene/MeshBuilder.h"
+#include "engine3d/resources/MeshBuilder.h"
 #include "engine3d/scene/TableGeometry.h"
 #include "engine3d/world/SceneBuilder.h"
 
@@ -49,7 +48,6 @@ void BM_TableSceneFrame(benchmark::State& state) {
     std::filesystem::copy(PV_DIST_DIR "/BuilderData", folder / "BuilderData", std::filesystem::copy_options::recursive);
     std::filesystem::current_path(folder);
 
-    BindTableMeshBuilders(MeshBuilder::Instance());
     TableGeometry::Instance().Init(static_cast<uint32_t>(state.range(0)));
     TableGeometry::Instance().Build();
     SceneBuilder::Instance().Build(1);

@@ -3,8 +3,7 @@
 // Latest figures (RelWithDebInfo, llvmpipe device): pool table 14 meshes in 66 ms, snooker table 17 meshes in 71 ms.
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/resources/ResourceController.h"
-#include "engine3d/resources/TableMeshBuilders.h"
-#include "engine3d/scene/MeshBuilder.h"
+#include "engine3d/resources/MeshBuilder.h"
 #include "engine3d/scene/TableGeometry.h"
 
 #include <benchmark/benchmark.h>
@@ -34,7 +33,6 @@ void BM_BuildTableMeshes(benchmark::State& state) {
     std::filesystem::create_directories(folder / "BuilderData" / "Meshes");
     std::filesystem::copy_file(PV_DIST_DIR "/BuilderData/sphere.x", folder / "BuilderData" / "sphere.x");
     std::filesystem::current_path(folder);
-    BindTableMeshBuilders(MeshBuilder::Instance());
     const bool snooker = state.range(0) == 2;
     TableGeometry::Instance().Init(static_cast<uint32_t>(state.range(0)));
     TableGeometry::Instance().Build();

@@ -1,7 +1,5 @@
 #include "engine3d/render/SceneController.h"
 
-#include "engine3d/resources/CacheStorage.h"
-
 SceneController::~SceneController() { ReleaseChildren(); }
 
 // The named stores only index the nodes; once the nodes are gone their names must not find them.
@@ -9,14 +7,6 @@ void SceneController::Release() {
     ReleaseChildren();
     CacheStorage<RenderGroup>::Instance().Forget();
     CacheStorage<RenderItem>::Instance().Forget();
-}
-
-// A name that its store refuses leaves the object in the tree, unnamed.
-template <class T>
-T* SceneController::Hang(T* object, IRenderObject* part, RenderGroup* parent, const std::string& name) {
-    (parent ? parent : static_cast<RenderGroup*>(this))->AddChild(part);
-    if (!name.empty()) CacheStorage<T>::Instance().Add(object, name, false);
-    return object;
 }
 
 RenderGroup* SceneController::CreateGroup(RenderGroup* parent, const std::string& name) {

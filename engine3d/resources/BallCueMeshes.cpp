@@ -4,7 +4,7 @@
 #include "engine3d/resources/ResourceController.h"
 #include "engine3d/scene/OutlineHelpers.h"
 #include "engine3d/scene/TableGeometry.h"
-#include "engine3d/scene/VertexFormats.h"
+#include "engine3d/resources/VertexFormats.h"
 
 #include <cmath>
 #include <numbers>

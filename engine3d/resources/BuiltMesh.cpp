@@ -1,11 +1,11 @@
 #include "engine3d/resources/BuiltMesh.h"
 
-#include "engine3d/render/RenderContext.h"
+#include "engine3d/resources/ResourceDevice.h"
 
 #include <cmath>
 #include <cstring>
 
-gfx::Device* BuilderDevice() { return RenderContext::GetDevice(); }
+gfx::Device* BuilderDevice() { return ResourceDevice::Get(); }
 
 gfx::ID3DXMesh* CreateBuiltMesh(uint32_t options, uint32_t fvf, const void* vertices, size_t vertexCount, size_t stride,
                                 const std::vector<uint16_t>& indices) {

@@ -3,7 +3,7 @@
 #include "engine3d/resources/BuiltMesh.h"
 #include "engine3d/scene/OutlineHelpers.h"
 #include "engine3d/scene/TableGeometry.h"
-#include "engine3d/scene/VertexFormats.h"
+#include "engine3d/resources/VertexFormats.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine3d/resources/RoomMeshBuilders.h"
 
 #include "engine3d/resources/Environment.h"
-#include "engine3d/scene/MeshBuilder.h"
+#include "engine3d/resources/MeshBuilder.h"
 
 namespace {
 

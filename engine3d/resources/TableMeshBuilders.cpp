@@ -3,7 +3,7 @@
 #include "engine3d/resources/BallCueMeshes.h"
 #include "engine3d/resources/CushionRailMeshes.h"
 #include "engine3d/resources/TableBodyMeshes.h"
-#include "engine3d/scene/MeshBuilder.h"
+#include "engine3d/resources/MeshBuilder.h"
 
 namespace {
 

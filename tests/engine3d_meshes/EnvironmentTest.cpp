@@ -3,7 +3,6 @@
 #include "MeshDevice.h"
 
 #include "engine3d/resources/Environment.h"
-#include "engine3d/resources/RoomMeshBuilders.h"
 
 #include <cmath>
 #include <numbers>
@@ -96,13 +95,7 @@ TEST(EnvironmentTest, SectorsTurnTheRoomOntoItself) {
     EXPECT_NEAR(Distance(turn(2, e.Outline[62]), e.Outline[20]), 0.0, 0.5);
 }
 
-class RoomFloorTest : public MeshDevice {
-protected:
-    void SetUp() override {
-        MeshDevice::SetUp();
-        BindRoomMeshBuilders(MeshBuilder::Instance());
-    }
-};
+using RoomFloorTest = MeshDevice;
 
 TEST_F(RoomFloorTest, FloorsAreRingsFacingUp) {
     for (uint32_t table : {1u, 2u}) {

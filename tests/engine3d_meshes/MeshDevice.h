@@ -5,8 +5,7 @@
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/resources/CacheStorage.h"
 #include "engine3d/resources/ResourceController.h"
-#include "engine3d/resources/TableMeshBuilders.h"
-#include "engine3d/scene/MeshBuilder.h"
+#include "engine3d/resources/MeshBuilder.h"
 #include "engine3d/scene/TableGeometry.h"
 #include "platform/gfx/MeshData.h"
 
@@ -84,7 +83,6 @@ protected:
         std::filesystem::copy_file(PV_DIST_DIR "/BuilderData/sphere.x", folder_ / "BuilderData" / "sphere.x");
         std::filesystem::copy_file(PV_DIST_DIR "/BuilderData/resources.dat", folder_ / "BuilderData" / "resources.dat");
         std::filesystem::current_path(folder_);
-        BindTableMeshBuilders(MeshBuilder::Instance());
         UseTable(1);
         context_.SetApplication(&application_);
         ASSERT_TRUE(context_.CreateDirect3D());

@@ -6,7 +6,7 @@
 #include "engine3d/resources/BallCueMeshes.h"
 #include "engine3d/resources/CushionRailMeshes.h"
 #include "engine3d/resources/TableBodyMeshes.h"
-#include "engine3d/scene/VertexFormats.h"
+#include "engine3d/resources/VertexFormats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,7 @@
 #include "engine3d/render/SceneController.h"
 #include "engine3d/resources/CacheStorage.h"
 #include "engine3d/resources/ResourceController.h"
-#include "engine3d/resources/TableMeshBuilders.h"
-#include "engine3d/scene/MeshBuilder.h"
+#include "engine3d/resources/MeshBuilder.h"
 #include "engine3d/scene/TableGeometry.h"
 #include "engine3d/world/SceneBuilder.h"
 #include "engine3d/world/SceneGameParts.h"
@@ -68,7 +67,6 @@ protected:
         std::filesystem::create_directories(folder_);
         std::filesystem::copy(PV_DIST_DIR "/BuilderData", folder_ / "BuilderData", std::filesystem::copy_options::recursive);
         std::filesystem::current_path(folder_);
-        BindTableMeshBuilders(MeshBuilder::Instance());
     }
 
     void TearDown() override {

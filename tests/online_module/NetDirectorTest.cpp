@@ -2,7 +2,7 @@
 // (both built from the real link code) and the two exchange every message.
 #include "online/module/NetDirector.h"
 
-#include "game3d/link/LinkMessage.h"
+#include "gamelink/LinkMessage.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Guid.h"
 #include "platform/sys/Process.h"
@@ -205,6 +205,15 @@ TEST_F(NetDirectorTest, TheModuleAnswersOnlyTheRealPing) {
     EXPECT_EQ(result, static_cast<intptr_t>(LinkAck));
     ASSERT_TRUE(win::MessageWindow::SendTimeout(window, win::WM_NULL, 1, nullptr, 5000, &result));
     EXPECT_NE(result, static_cast<intptr_t>(LinkAck));
+}
+
+TEST_F(NetDirectorTest, EveryCopyDataMessageIsAcknowledged) {
+    ASSERT_NO_FATAL_FAILURE(StartModule());
+    EXPECT_EQ(Director().OnLinkMessage(win::WM_COPYDATA, 0, nullptr), static_cast<intptr_t>(LinkAck));
+    const win::CopyData empty{LinkTurnResult, 0, nullptr};
+    EXPECT_EQ(Director().OnLinkMessage(win::WM_COPYDATA, 0, &empty), static_cast<intptr_t>(LinkAck));
+    EXPECT_NE(Director().OnLinkMessage(win::WM_NULL, LinkAck, nullptr), static_cast<intptr_t>(LinkAck));
+    EXPECT_TRUE(Director().IsRunning());
 }
 
 TEST_F(NetDirectorTest, ClosingIsAcknowledgedAndReportedAsNormal) {
