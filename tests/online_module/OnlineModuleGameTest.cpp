@@ -6,6 +6,7 @@
 #include "online/module/NetDirector.h"
 #include "platform/sys/Guid.h"
 #include "tests/support/online/MasterServerProcess.h"
+#include "tests/support/online/SpawnPiped.h"
 #include "tools/link-test-module/SamplePayloads.h"
 #include "tools/online-test-peer/GameTestController.h"
 
@@ -13,7 +14,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +21,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-
-extern char** environ;
 
 namespace {
 
@@ -32,25 +30,9 @@ namespace fs = std::filesystem;
 class PeerProcess {
 public:
     PeerProcess(const fs::path& folder, const std::string& master, const std::string& name) {
-        std::vector<std::string> arguments{PV_BIN_DIR "/online-test-peer", "--master", master, "--name", name};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        m_out = out[0];
-        fcntl(m_out, F_SETFL, O_NONBLOCK);
+        m_out = SpawnPiped({PV_BIN_DIR "/online-test-peer", "--master", master, "--name", name}, folder, &m_pid);
+        if (m_out >= 0)
+            fcntl(m_out, F_SETFL, O_NONBLOCK);
     }
 
     ~PeerProcess() {
