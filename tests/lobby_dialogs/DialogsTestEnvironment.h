@@ -16,6 +16,3 @@ public:
 };
 
 TestApplication& TestApp();
-
-// Dispatches every waiting message of the main window, paints included.
-void PumpMessages();

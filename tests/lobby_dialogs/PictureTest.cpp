@@ -1,4 +1,5 @@
 #include "DialogsTestEnvironment.h"
+#include "MessagePump.h"
 #include "lobby/dialogs/MsgBox_ErrServer.h"
 #include "lobby/gui/GList.h"
 #include "lobby/gui/GListScroll.h"
@@ -84,12 +85,12 @@ TEST(ControlsPicture, ListSwitchAndCoinBalanceUnderAMessageBox) {
     win::HWND window = TestApp().GetMainWindow();
     win::ShowWindow(window, win::SW_SHOWNORMAL);
     win::MoveWindow(window, 0, 0, 1024, 768);
-    PumpMessages();
+    PumpWindowMessages();
     gui.ShowDialog(ControlsDialog::kId, true);
-    PumpMessages();
+    PumpWindowMessages();
     // Showing a dialog resets its items' marks; the selection is made on the shown screen.
     dialog.players.SelectRow(2, true);
-    PumpMessages();
+    PumpWindowMessages();
     ASSERT_TRUE(gui.GetBackBuffer().SavePng(PicturePath("lobby_controls.png")));
     const draw2d::Image screen = draw2d::Image::FromFile(PicturePath("lobby_controls.png"));
 
@@ -112,7 +113,7 @@ TEST(ControlsPicture, ListSwitchAndCoinBalanceUnderAMessageBox) {
     EXPECT_GT(differs(dialog.chat.GetColumn(1)->GetCell(5)->GetRect()), 20) << "the last chat line";
 
     gui.ShowDialog(box.GetId(), true);
-    PumpMessages();
+    PumpWindowMessages();
     ASSERT_TRUE(gui.GetBackBuffer().SavePng(PicturePath("lobby_controls_box.png")));
     const draw2d::Image boxed = draw2d::Image::FromFile(PicturePath("lobby_controls_box.png"));
     const lobby::ItemRect& panel = box.GetRect();
@@ -125,7 +126,7 @@ TEST(ControlsPicture, ListSwitchAndCoinBalanceUnderAMessageBox) {
     EXPECT_GT(dark, 10) << "the box's text";
 
     win::SendMessage(window, win::WM_CLOSE, 0, 0);
-    PumpMessages();
+    PumpWindowMessages();
 }
 
 }  // namespace

@@ -122,6 +122,15 @@ TEST_F(EventTranslatorTest, HeldKeysRepeatAndShowInTheKeyState) {
     EXPECT_EQ(GetAsyncKeyState(VK_SPACE), 0);
 }
 
+TEST_F(EventTranslatorTest, ATestDriverHoldsAndReleasesButtonsLikeAPerson) {
+    SetAsyncKeyState(VK_LBUTTON, true);
+    EXPECT_NE(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
+    SetAsyncKeyState(VK_LBUTTON, false);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+    SetAsyncKeyState(300, true);
+    EXPECT_EQ(GetAsyncKeyState(300), 0) << "codes outside the key table are ignored";
+}
+
 TEST_F(EventTranslatorTest, TypedTextArrivesAsWindows1252Characters) {
     PushText("a\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD");  // a, e acute, euro sign, a character outside the code page
     PushKey(SDL_SCANCODE_BACKSPACE, true);
