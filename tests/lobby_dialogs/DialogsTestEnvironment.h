@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lobby/app/Application.h"
+#include "lobby/dialogs/MsgBox.h"
 
 #include <utility>
 #include <vector>
@@ -16,3 +17,7 @@ public:
 };
 
 TestApplication& TestApp();
+
+// The thirteen boxes in their order, registered with the GUI manager under their ids as the controller does.
+const std::vector<lobby::MsgBox*>& TheBoxes();
+lobby::MsgBox& TheBox(int id);

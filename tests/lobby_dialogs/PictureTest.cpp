@@ -1,6 +1,5 @@
 #include "DialogsTestEnvironment.h"
 #include "MessagePump.h"
-#include "lobby/dialogs/MsgBox_ErrServer.h"
 #include "lobby/gui/GList.h"
 #include "lobby/gui/GListScroll.h"
 #include "lobby/gui/GSwitchPattern.h"
@@ -66,10 +65,10 @@ int Brightness(uint32_t argb) { return static_cast<int>(((argb >> 16) & 0xFF) + 
 
 TEST(ControlsPicture, ListSwitchAndCoinBalanceUnderAMessageBox) {
     static ControlsDialog dialog;
-    static lobby::MsgBox_ErrServer box;
+    lobby::MsgBox& box = TheBox(16);
+    lobby::MsgBox& update = TheBox(20);
     GuiManager& gui = GuiManager::Instance();
     gui.AddDialog(&dialog, ControlsDialog::kId, "Controls");
-    gui.AddDialog(&box, box.GetId(), "");
     gui.LayoutDialogs();
 
     const char* players[][3] = {{"Mirela", "1842", "xx x"}, {"Otto K.", "1510", " x"},  {"Bot Expert", "2100", "xxxx"},
@@ -124,6 +123,14 @@ TEST(ControlsPicture, ListSwitchAndCoinBalanceUnderAMessageBox) {
     for (int x = text.x; x < text.x + text.width; ++x)
         dark += Brightness(boxed.Pixel(x, text.y + text.height / 2)) < 450;
     EXPECT_GT(dark, 10) << "the box's text";
+
+    // The longest box text the controller writes stands on two lines of the box.
+    gui.ShowDialog(ControlsDialog::kId, true);
+    PumpWindowMessages();
+    update.SetText("A new update is found. Download size 1234 KB. Press Yes to start download.");
+    gui.ShowDialog(update.GetId(), true);
+    PumpWindowMessages();
+    ASSERT_TRUE(gui.GetBackBuffer().SavePng(PicturePath("lobby_controls_box_update.png")));
 
     win::SendMessage(window, win::WM_CLOSE, 0, 0);
     PumpWindowMessages();

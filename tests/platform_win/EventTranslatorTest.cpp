@@ -210,6 +210,9 @@ TEST_F(EventTranslatorTest, WheelAndActivation) {
     ASSERT_EQ(activations.size(), 2u) << "only changes of activation are reported";
     EXPECT_EQ(activations[0].wParam, 0u);
     EXPECT_EQ(activations[1].wParam, 1u);
+    auto commands = window.Of(WM_SYSCOMMAND);
+    ASSERT_EQ(commands.size(), 1u) << "the close button is the close command";
+    EXPECT_EQ(commands[0].wParam & 0xFFF0, 0xF060u);
     EXPECT_EQ(window.Of(WM_CLOSE).size(), 1u);
     EXPECT_FALSE(IsWindow(window.Handle())) << "the default procedure closes the window";
 }
