@@ -11,7 +11,6 @@ namespace lobby {
 
 namespace {
 
-constexpr int kStartDialog = 1;
 constexpr int kLobbyDialog = 5;
 constexpr int kBackCommand = 33;
 constexpr int kServerListBack = 44;
@@ -23,7 +22,7 @@ constexpr uint32_t kIdlePauseMs = 1;
 bool Druvel::Init() {
     RegisterResources();
     RegisterDialogs();
-    GuiManager::Instance().ShowDialog(kStartDialog, false);
+    GuiManager::Instance().ShowDialog(DlgStart::kId, false);
     return true;
 }
 
@@ -57,7 +56,7 @@ void Druvel::CloseSession() {
         online->Close();
     if (GetWebManager().IsRunning())
         GetWebManager().Stop();
-    GuiManager::Instance().ShowDialog(kStartDialog, true);
+    GuiManager::Instance().ShowDialog(DlgStart::kId, true);
 }
 
 void Druvel::OnCommand(int commandId, int buttonId) {
@@ -86,7 +85,7 @@ void Druvel::OnCommand(int commandId, int buttonId) {
     case MsgBox_3DModuleError::kId: QuitApplication(); return;
     case kBackCommand:
         if (gui.GetCurrentDialog() != &m_start)
-            gui.ShowDialog(kStartDialog, true);
+            gui.ShowDialog(DlgStart::kId, true);
         return;
     default: return;
     }

@@ -1,5 +1,6 @@
 #include "lobby/dialogs/DlgPractice.h"
 
+#include "lobby/dialogs/DlgStart.h"
 #include "lobby/dialogs/EntryLooks.h"
 #include "lobby/gui/GuiManager.h"
 
@@ -8,7 +9,6 @@ namespace lobby {
 namespace {
 constexpr int kNameField = 58;
 constexpr int kMaxLength = 16;
-constexpr int kStartDialog = 1;
 }  // namespace
 
 DlgPractice::DlgPractice()
@@ -33,7 +33,7 @@ DlgPractice::DlgPractice()
 
 void DlgPractice::OnCommand(FrameItem* item) {
     if (item && item->GetId() == Back)
-        GuiManager::Instance().ShowDialog(kStartDialog, true);
+        GuiManager::Instance().ShowDialog(DlgStart::kId, true);
     else if (item && item->GetId() == Play)
         Dialog::OnCommand(item);
 }

@@ -1,5 +1,6 @@
 #include "lobby/dialogs/DlgSettings.h"
 
+#include "lobby/dialogs/DlgStart.h"
 #include "lobby/dialogs/EntryLooks.h"
 #include "lobby/gui/GuiManager.h"
 
@@ -8,7 +9,6 @@ namespace lobby {
 namespace {
 constexpr int kPortField = 58;
 constexpr int kMaxLength = 16;
-constexpr int kStartDialog = 1;
 constexpr const char* kDefaultPort = "23577";
 }  // namespace
 
@@ -31,7 +31,7 @@ void DlgSettings::OnCommand(FrameItem* item) {
     if (!item)
         return;
     if (item->GetId() == Ok) {
-        GuiManager::Instance().ShowDialog(kStartDialog, true);
+        GuiManager::Instance().ShowDialog(DlgStart::kId, true);
     } else if (item->GetId() == Connection) {
         // The switch has already moved on when its click arrives here.
         SetItemDisabled(kPortField, !IsLanMode(), true);
