@@ -433,6 +433,11 @@ int16_t GetAsyncKeyState(int virtualKey) {
 
 int16_t GetKeyState(int virtualKey) { return GetAsyncKeyState(virtualKey); }
 
+void SetAsyncKeyState(int virtualKey, bool down) {
+    if (virtualKey >= 0 && virtualKey <= 255)
+        System().InputState().keyDown[static_cast<size_t>(virtualKey)] = down;
+}
+
 UINT MapVirtualKeyA(UINT code, UINT mapType) {
     if (mapType == MAPVK_VK_TO_VSC)
         return KeyTranslator::ScanCodeOfVirtualKey(code);

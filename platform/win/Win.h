@@ -95,6 +95,9 @@ constexpr UINT MAPVK_VK_TO_VSC = 0;
 constexpr UINT MAPVK_VSC_TO_VK = 1;
 UINT MapVirtualKeyA(UINT code, UINT mapType);
 int16_t GetKeyState(int virtualKey);
+// For test drivers: holds or releases a key or button as a person's input would, so that input posted
+// as messages reads back through GetAsyncKeyState like real input.
+void SetAsyncKeyState(int virtualKey, bool down);
 HWND SetCapture(HWND window);
 bool ReleaseCapture();
 HWND GetCapture();
