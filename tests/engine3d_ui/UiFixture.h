@@ -35,7 +35,7 @@ protected:
 
     void SetUp() override {
         folder_ = std::make_unique<WorkingFolder>();
-        std::ifstream room(PV_SOURCE_DIR "/data/BuilderData/rendermain_plaster_9ft.fx", std::ios::binary);
+        std::ifstream room(PV_DIST_DIR "/BuilderData/rendermain_plaster_9ft.fx", std::ios::binary);
         std::stringstream effect;
         effect << room.rdbuf();
         effect << "\ntexture txtr_panel < string file = \"panel.tga\"; >;\ntexture txtr_button < string file = \"button.tga\"; >;\n"
