@@ -1,6 +1,7 @@
 #include "engine3d/resources/Environment.h"
 
 #include "engine3d/resources/BuiltMesh.h"
+#include "engine3d/resources/ResourceController.h"
 #include "engine3d/scene/OutlineHelpers.h"
 #include "engine3d/scene/TableGeometry.h"
 #include "engine3d/scene/Triangulator.h"
@@ -515,4 +516,45 @@ bool Environment::BuildPodium(MeshResource& resource, uint32_t base, uint32_t sh
     band(2 * tableCount, lipStart);
     band(lipStart, lipStart + n);
     return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, indices));
+}
+
+// The modelled lamp, centred on the vertical axis in its file, hung over the current table's centre
+// and shaded in height bands: frosted diffuser, dark rim, enamel shade, stem and canopy.
+bool Environment::BuildCeilLamp2(MeshResource& resource) const {
+    resource.ReleaseObject();
+    gfx::ID3DXMesh* model = nullptr;
+    if (gfx::D3DXLoadMeshFromXA(ResourceController::GetSourceFolder() + "LampModel2.x", gfx::D3DXMESH_SYSTEMMEM, BuilderDevice(), &model) != gfx::S_OK ||
+        !model)
+        return false;
+    const gfx::HRESULT cloned = model->CloneMeshFVF(resource.GetPoolOrOptions(), MeshVertex::FVF, BuilderDevice(), &resource.ObjectSlot());
+    model->Release();
+    gfx::ID3DXMesh* lamp = resource.GetObject();
+    if (cloned != gfx::S_OK || !lamp) return false;
+    MeshVertex* vertices = nullptr;
+    if (lamp->LockVertexBuffer(0, reinterpret_cast<void**>(&vertices)) != gfx::S_OK || !vertices) return false;
+    const size_t count = lamp->GetNumVertices();
+    Vec3 low{vertices[0].x, vertices[0].y, vertices[0].z}, high = low;
+    for (size_t i = 1; i < count; ++i) {
+        low = {std::min(low.x, vertices[i].x), std::min(low.y, vertices[i].y), std::min(low.z, vertices[i].z)};
+        high = {std::max(high.x, vertices[i].x), std::max(high.y, vertices[i].y), std::max(high.z, vertices[i].z)};
+    }
+    const Vec3 centre{(low.x + high.x) / 2.0f, (low.y + high.y) / 2.0f, (low.z + high.z) / 2.0f};
+    const Vec3 size{high.x - low.x, high.y - low.y, high.z - low.z};
+    const float reach = std::sqrt(size.x * size.x + size.z * size.z) / 2.0f;
+    for (size_t i = 0; i < count; ++i) {
+        MeshVertex& v = vertices[i];
+        // A model flat in height or a single point has no bands to tell apart: it counts as their middle.
+        const float t = size.y > 0.0f ? (v.y - centre.y) / size.y : 0.0f;
+        const float rho = reach > 0.0f ? std::hypot(v.x - centre.x, v.z - centre.z) / reach : 0.0f;
+        if (t < -0.3f)
+            v.color = rho > 0.65f ? 0x363600 : 0x4D804D;
+        else if (t < -0.26f)
+            v.color = rho >= 0.67f ? 0x333300 : 0x4D804D;
+        else
+            v.color = t < 0.0f ? 0x333300 : 0x666600;
+        v.x += static_cast<float>(TableCentre.X);
+        v.z += static_cast<float>(TableCentre.Y);
+    }
+    lamp->UnlockVertexBuffer();
+    return true;
 }

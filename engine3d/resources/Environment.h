@@ -48,6 +48,7 @@ public:
     bool BuildCeil1(MeshResource& resource) const;
     bool BuildCeil3(MeshResource& resource) const;
     bool BuildCeilLamp1(MeshResource& resource) const;
+    bool BuildCeilLamp2(MeshResource& resource) const;
     bool BuildPosters(MeshResource& resource) const;
     bool BuildFarDecor(MeshResource& resource) const;
 

@@ -18,6 +18,7 @@ bool BuildRoomPodium2(MeshBuilder&, MeshResource& resource) { return Environment
 bool BuildRoomCeil1(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildCeil1(resource); }
 bool BuildRoomCeil3(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildCeil3(resource); }
 bool BuildRoomCeilLamp1(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildCeilLamp1(resource); }
+bool BuildRoomCeilLamp2(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildCeilLamp2(resource); }
 bool BuildRoomPosters(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildPosters(resource); }
 bool BuildRoomFarDecor(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildFarDecor(resource); }
 
@@ -27,7 +28,8 @@ struct MeshRow {
 };
 
 // Floor 3 is built exactly as floor 2, podium 3 as podium 2, ceiling 2 as ceiling 1; each table size
-// has names of its own, and each room style names posters of its own in its scene effect.
+// has names of its own (the lamps too: each hangs over its own table's centre), and each room style
+// names posters of its own in its scene effect.
 constexpr MeshRow kRoomRows[] = {
     {"RoomFloor1_9ft", &BuildRoomFloor1},  {"RoomFloor1_10ft", &BuildRoomFloor1}, {"RoomFloor2_9ft", &BuildRoomFloor2},
     {"RoomFloor3_9ft", &BuildRoomFloor2},  {"RoomFloor2_10ft", &BuildRoomFloor2}, {"RoomFloor3_10ft", &BuildRoomFloor2},
@@ -43,7 +45,9 @@ constexpr MeshRow kRoomRows[] = {
     {"RoomCeil1_9ft", &BuildRoomCeil1},           {"RoomCeil1_10ft", &BuildRoomCeil1},
     {"RoomCeil2_9ft", &BuildRoomCeil1},           {"RoomCeil2_10ft", &BuildRoomCeil1},
     {"RoomCeil3_9ft", &BuildRoomCeil3},           {"RoomCeil3_10ft", &BuildRoomCeil3},
-    {"RoomCeilLamp1", &BuildRoomCeilLamp1},
+    {"RoomCeilLamp1_9ft", &BuildRoomCeilLamp1},   {"RoomCeilLamp1_10ft", &BuildRoomCeilLamp1},
+    {"RoomCeilLamp2_9ft", &BuildRoomCeilLamp2},   {"RoomCeilLamp2_10ft", &BuildRoomCeilLamp2},
+    {"RoomCeilLamp3_9ft", &BuildRoomCeilLamp2},   {"RoomCeilLamp3_10ft", &BuildRoomCeilLamp2},
     {"RoomPosters1_9ft", &BuildRoomPosters},      {"RoomPosters2_9ft", &BuildRoomPosters},
     {"RoomPosters3_9ft", &BuildRoomPosters},      {"RoomPosters1_10ft", &BuildRoomPosters},
     {"RoomPosters2_10ft", &BuildRoomPosters},     {"RoomPosters3_10ft", &BuildRoomPosters},

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -283,7 +284,7 @@ TEST_F(RoomDecorTest, PodiumCeilingsLampPostersAndBackdrop) {
                 EXPECT_GT(std::hypot(n[0], n[1], n[2]), 1e-3f) << "face " << f << " has an area";
             }
         }
-        const MeshContents lamp = BuildContents("RoomCeilLamp1");
+        const MeshContents lamp = BuildContents(table == 1 ? "RoomCeilLamp1_9ft" : "RoomCeilLamp1_10ft");
         ASSERT_EQ(lamp.positions.size(), 64u);
         ASSERT_EQ(lamp.Faces(), 63u);
         for (size_t f = 0; f < lamp.Faces(); ++f) EXPECT_LT(FaceNormal(lamp, f)[1], 0.0f) << "the lamp faces down, face " << f;
@@ -384,6 +385,39 @@ TEST_F(RoomDecorTest, PostersAndBackdropFaceTheRoomFromTheFlatWalls) {
             // Every poster faces the table centre from its wall.
             const Vec centre = FaceCentre(posters, f);
             EXPECT_GT(n[0] * (e.TableCentre.X - centre[0]) + n[2] * (e.TableCentre.Y - centre[2]), 0.0) << "style " << c.style << " face " << f;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoomDecorTest, ModelledLampHangsOverEachTableInItsBands) {
+    for (uint32_t table : {1u, 2u}) {
+        BuildRoom(table);
+        const Environment& e = Environment::Instance();
+        for (const char* stem : {"RoomCeilLamp2", "RoomCeilLamp3"}) {
+            const std::string name = stem + std::string(table == 1 ? "_9ft" : "_10ft");
+            SCOPED_TRACE(name);
+            const MeshContents lamp = BuildContents(name);
+            ASSERT_FALSE(lamp.positions.empty());
+            float lowY = 1e9f, highY = -1e9f, lowX = 1e9f, highX = -1e9f;
+            for (const auto& p : lamp.positions) {
+                lowY = std::min(lowY, p[1]), highY = std::max(highY, p[1]);
+                lowX = std::min(lowX, p[0]), highX = std::max(highX, p[0]);
+            }
+            EXPECT_GT(highY - lowY, 0.0f);
+            EXPECT_GT(highX - lowX, 0.0f);
+            EXPECT_NEAR((lowX + highX) / 2, e.TableCentre.X, 1.0) << "over the current table";
+            EXPECT_LE(highY, e.FloorLevel + e.WallHeight) << "under the ceiling";
+            EXPECT_GT(lowY, 0.0f) << "above the cloth";
+            std::set<uint32_t> bands(lamp.colors.begin(), lamp.colors.end());
+            for (uint32_t band : {0x363600u, 0x4D804Du, 0x333300u, 0x666600u}) EXPECT_EQ(bands.count(band), 1u) << std::hex << band;
+            for (size_t f = 0; f < lamp.Faces(); ++f) {
+                const Vec n = FaceNormal(lamp, f);
+                EXPECT_GT(std::hypot(n[0], n[1], n[2]), 1e-3f) << "face " << f;
+            }
         }
     }
 }
