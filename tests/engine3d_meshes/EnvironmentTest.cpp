@@ -3,9 +3,11 @@
 #include "MeshDevice.h"
 
 #include "engine3d/resources/Environment.h"
+#include "platform/gfx/XFile.h"
 
 #include <cmath>
 #include <numbers>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -419,6 +421,37 @@ TEST_F(RoomDecorTest, ModelledLampHangsOverEachTableInItsBands) {
                 EXPECT_GT(std::hypot(n[0], n[1], n[2]), 1e-3f) << "face " << f;
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A lamp model without height (or without width) has no bands to tell apart: every vertex is
+// shaded as the middle band, with no division by its zero size.
+TEST_F(RoomDecorTest, FlatLampModelIsShadedWithoutDividingByItsSize) {
+    BuildRoom(1);
+    struct LampVertex {
+        float x, y, z, nx, ny, nz, u, v;
+    };
+    const LampVertex flat[3] = {{0, 2000, 0, 0, -1, 0, 0, 0}, {0, 2000, 300, 0, -1, 0, 1, 0}, {300, 2000, 0, 0, -1, 0, 0, 1}};
+    for (float height : {0.0f, 50.0f}) {
+        gfx::MeshData model;
+        model.fvf = gfx::D3DFVF_XYZ | gfx::D3DFVF_NORMAL | gfx::D3DFVF_TEX1;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(flat);
+        model.vertices.assign(bytes, bytes + sizeof flat);
+        reinterpret_cast<LampVertex*>(model.vertices.data())[2].y += height;
+        model.indices = {0, 1, 2};
+        model.attributes = {0};
+        const std::vector<uint8_t> file = gfx::WriteXFile(model, false);
+        std::ofstream("BuilderData/LampModel2.x", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        const MeshContents lamp = BuildContents("RoomCeilLamp2_9ft");
+        ASSERT_EQ(lamp.positions.size(), 3u);
+        if (height == 0.0f) {
+            for (uint32_t colour : lamp.colors) EXPECT_EQ(colour, 0x666600u);
+        }
+        for (const auto& p : lamp.positions) EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[2]));
     }
 }
 
