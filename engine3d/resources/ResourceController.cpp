@@ -1,7 +1,7 @@
 #include "engine3d/resources/ResourceController.h"
 
-#include "engine3d/render/RenderContext.h"
 #include "engine3d/resources/PackResourceId.h"
+#include "engine3d/resources/ResourceDevice.h"
 #include "platform/gfx/DrawState.h"
 #include "platform/gfx/FileBytes.h"
 #include "platform/resmod/ResourceUpdate.h"
@@ -24,7 +24,7 @@ bool CopyTemplate(const std::string& from, const std::string& to) {
 ResourceController::ResourceController() { Store::Instance().SetOwnsItems(true); }
 
 bool ResourceController::CreateAll() {
-    if (!RenderContext::GetDevice() || !OpenPack()) return false;
+    if (!ResourceDevice::Get() || !OpenPack()) return false;
     gfx::DrawState::Instance().Reset();
     bool created = Store::Instance().ForEach(&IResourceBase::Create);
     ClosePack();
@@ -32,7 +32,7 @@ bool ResourceController::CreateAll() {
 }
 
 bool ResourceController::RestoreAll() {
-    if (!RenderContext::GetDevice() || !OpenPack()) return false;
+    if (!ResourceDevice::Get() || !OpenPack()) return false;
     // A created or reset device starts from the default draw state.
     gfx::DrawState::Instance().Reset();
     bool restored = Store::Instance().ForEach(&IResourceBase::Restore);

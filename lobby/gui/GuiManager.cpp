@@ -1,7 +1,8 @@
 #include "lobby/gui/GuiManager.h"
 
-#include "lobby/app/Application.h"
+#include "lobby/gui/GuiHost.h"
 #include "lobby/gui/ItemLooks.h"
+#include "lobby/gui/ReportError.h"
 #include "platform/sys/Clock.h"
 #include "platform/win/SurfacePresenter.h"
 #include "platform/win/Win.h"
@@ -86,14 +87,14 @@ bool GuiManager::EnsureBackBuffer() {
 }
 
 void GuiManager::ClientSize(int& width, int& height) const {
-    Application* app = Application::Current();
+    const GuiHost* host = GetGuiHost();
     win::HWND window = GetMainWindow();
     win::RECT client;
     // Both modes fit the surface into the window's own client area, so nothing falls off its edges.
     if (window && win::GetClientRect(window, &client)) {
         width = client.right - client.left;
         height = client.bottom - client.top;
-    } else if (app && !app->IsFullScreen()) {
+    } else if (host && !host->IsFullScreen()) {
         GetDefaultWindowSize(false, width, height);
     } else {
         width = win::GetSystemMetrics(win::SM_CXSCREEN);

@@ -1,7 +1,7 @@
 #include "lobby/gui/ItemLooks.h"
 
-#include "lobby/app/Application.h"
 #include "lobby/gui/FrameItem.h"
+#include "lobby/gui/ReportError.h"
 
 #include <algorithm>
 

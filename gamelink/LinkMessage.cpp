@@ -1,4 +1,4 @@
-#include "game3d/link/LinkMessage.h"
+#include "gamelink/LinkMessage.h"
 
 std::string LinkWindowClass(const std::string& linkId) {
     return "KESTRINE_RECEIVER_WINDOW_" + linkId;

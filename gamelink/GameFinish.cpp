@@ -1,4 +1,4 @@
-#include "online/net/GameFinish.h"
+#include "gamelink/GameFinish.h"
 
 #include <cstring>
 

@@ -1,7 +1,6 @@
 // The sound track of a shot (link code 132): a frame count, then per frame a byte count and its event
 // bytes. A track of more than 255 frames starts with a zero byte and a 4-byte little-endian count, so
-// every frame's sounds arrive while shorter tracks keep their one-byte form. Header-only, so that the
-// sound recorder can use it without linking the link.
+// every frame's sounds arrive while shorter tracks keep their one-byte form.
 #pragma once
 
 #include <cstddef>

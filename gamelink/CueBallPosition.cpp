@@ -1,6 +1,6 @@
-#include "game3d/link/CueBallPosition.h"
+#include "gamelink/CueBallPosition.h"
 
-#include "game3d/link/PayloadBytes.h"
+#include "gamelink/PayloadBytes.h"
 
 void CueBallPosition::Write(std::vector<uint8_t>& out) const {
     WriteBytes(X, out, 0);

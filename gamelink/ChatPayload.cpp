@@ -1,4 +1,4 @@
-#include "game3d/link/ChatPayload.h"
+#include "gamelink/ChatPayload.h"
 
 #include <cstring>
 

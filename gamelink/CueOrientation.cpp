@@ -1,6 +1,6 @@
-#include "game3d/link/CueOrientation.h"
+#include "gamelink/CueOrientation.h"
 
-#include "game3d/link/PayloadBytes.h"
+#include "gamelink/PayloadBytes.h"
 
 void CueOrientation::Write(std::vector<uint8_t>& out) const {
     WriteBytes(Qx, out, 0);

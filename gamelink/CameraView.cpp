@@ -1,6 +1,6 @@
-#include "game3d/link/CameraView.h"
+#include "gamelink/CameraView.h"
 
-#include "game3d/link/PayloadBytes.h"
+#include "gamelink/PayloadBytes.h"
 
 void CameraView::Write(std::vector<uint8_t>& out) const {
     WriteBytes(X, out, 0);

@@ -1,7 +1,7 @@
-#include "engine3d/scene/MeshBuilder.h"
+#include "engine3d/resources/MeshBuilder.h"
 
 #include "common/NameHash.h"
-#include "engine3d/render/RenderContext.h"
+#include "engine3d/resources/ResourceDevice.h"
 
 #include <filesystem>
 #include <new>
@@ -9,7 +9,7 @@
 
 bool MeshBuilder::LoadOrBuild(MeshResource& resource, const std::string& fileName, const std::string& path) {
     gfx::ID3DXMesh*& slot = resource.ObjectSlot();
-    if (gfx::D3DXLoadMeshFromXA(path, resource.GetPoolOrOptions(), RenderContext::GetDevice(), &slot) == gfx::S_OK) {
+    if (gfx::D3DXLoadMeshFromXA(path, resource.GetPoolOrOptions(), ResourceDevice::Get(), &slot) == gfx::S_OK) {
         OptimizeMesh(slot);
         return true;
     }
