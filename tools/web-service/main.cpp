@@ -62,7 +62,7 @@ void AddRoutes(httplib::Server& server, EntryPage& entry, const WebServiceOption
         response.set_content(page, "text/html");
     });
     if (!server.set_mount_point("/DailyNews", newsDir))
-        PrintLine("news folder not found: " + newsDir);
+        std::fprintf(stderr, "web-service: news folder not found: %s\n", newsDir.c_str());
     if (!options.updatesDir.empty() && !server.set_mount_point("/Downloads/Versions", options.updatesDir))
         PrintLine("update folder not found: " + options.updatesDir);
     server.set_logger([](const httplib::Request& request, const httplib::Response&) {
