@@ -9,7 +9,7 @@ import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 SKIP = {".git", "scripts", "cmake"}
-CALL = re.compile(r"\b(pv_library|pv_program|pv_tool|pv_test|pv_bench|add_library)\s*\((.*?)\)", re.S)
+CALL = re.compile(r"\b(pv_library|pv_test_support|pv_program|pv_tool|pv_test|pv_bench|add_library)\s*\((.*?)\)", re.S)
 KEYWORDS = {"DEPS", "SOURCES", "OUTPUT", "STATIC", "OBJECT", "SHARED", "INTERFACE"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -37,7 +37,7 @@ def read_targets():
                     deps.append(word)
             if kind == "pv_test":
                 deps.append("tests_support")
-            targets[words[0]] = {"folder": folder, "library": kind in ("pv_library", "add_library"), "deps": deps}
+            targets[words[0]] = {"folder": folder, "library": kind in ("pv_library", "pv_test_support", "add_library"), "deps": deps}
     return targets
 
 

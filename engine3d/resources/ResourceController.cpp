@@ -60,6 +60,18 @@ MeshResource* ResourceController::RegisterMesh(const std::string& name) { return
 FontResource* ResourceController::RegisterFont(const std::string& name) { return Register<FontResource>(name, false); }
 EffectResource* ResourceController::RegisterEffect(const std::string& name) { return Register<EffectResource>(name, true); }
 
+template <class T>
+T* ResourceController::FindOrRegister(const std::string& name) {
+    IResourceBase* found = name.empty() ? nullptr : Store::Instance().Find(name);
+    if (!found) return Register<T>(name, false);
+    if (auto* resource = dynamic_cast<T*>(found)) return resource;
+    std::fprintf(stderr, "resources: \"%s\" is registered as another kind of resource\n", name.c_str());
+    return nullptr;
+}
+
+TextureResource* ResourceController::FindOrRegisterTexture(const std::string& name) { return FindOrRegister<TextureResource>(name); }
+FontResource* ResourceController::FindOrRegisterFont(const std::string& name) { return FindOrRegister<FontResource>(name); }
+
 // Keyed by its own address: the name's key belongs to the texture it draws into.
 RenderToSurfaceResource* ResourceController::RegisterRenderToSurface(const std::string& name) {
     if (name.empty()) return nullptr;

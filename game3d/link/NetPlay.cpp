@@ -6,6 +6,7 @@
 #include "gamelink/GameFinish.h"
 #include "gamelink/PayloadBytes.h"
 #include "gamelink/ShotSoundTrack.h"
+#include "game3d/sound/SoundRecorder.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/SharedMemory.h"
@@ -242,10 +243,13 @@ void NetPlay::DispatchPayload(const LinkPayload& payload) {
         return;
     case LinkShotSounds: {
         ShotSoundTrack::Frames frames;
-        if (ShotSoundTrack::Read(payload.bytes, frames))
+        if (ShotSoundTrack::Read(payload.bytes, frames)) {
             m_game->PlayShotSounds(payload);
-        else
-            ReportRejected(payload.code, payload.bytes.size());
+            return;
+        }
+        // The shot then plays without sounds, never with those left over from the shot before.
+        SoundRecorder::Instance().Clear();
+        ReportRejected(payload.code, payload.bytes.size());
         return;
     }
     case LinkShotTrack: {

@@ -38,6 +38,14 @@ bool ReadBalls(std::vector<BallState>& balls, uint32_t mask, const std::vector<u
     return true;
 }
 
+// The fields a turn result carries; each side's name and remote flag stay with its own record.
+void SwapWireFields(PlayerRecord& a, PlayerRecord& b) {
+    std::swap(a.Target, b.Target);
+    std::swap(a.BallOn, b.BallOn);
+    std::swap(a.Points, b.Points);
+    std::swap(a.Pocketed, b.Pocketed);
+}
+
 bool ReadTurnValues(TurnResultState& state, const std::vector<uint8_t>& payload, size_t& position) {
     state.CurrentPlayer = state.Placement = state.Outcome = 0;
     return ReadBytes(state.CurrentPlayer, payload, position, OneByte) &&
@@ -109,8 +117,9 @@ bool ReadTurnResult(const std::vector<uint8_t>& payload, TurnResultState& state,
     uint32_t mask = 0;
     if (!ReadBytes(mask, payload, position, MaskBytesDropped))
         return false;
+    // A spectator gets the results of both players: the opponent's counts the players the other way.
     if (watching && read.FirstPlayer != ((mask & FirstPlayerBit) ? 1u : 0u)) {
-        std::swap(read.Players[0], read.Players[1]);
+        SwapWireFields(read.Players[0], read.Players[1]);
         read.CurrentPlayer ^= 1;
     }
     if (!ReadBalls(read.Balls, mask, payload, position))

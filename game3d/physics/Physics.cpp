@@ -777,6 +777,8 @@ void Physics::ReturnWorkingMotion(ShotKeyframe& out) {
         if (!c.Involved[i] || !ball.Moving)
             continue;
         ball.Velocity = ball.Velocity + c.WorkingVelocities[i];
+        ball.DisplayPosition = ball.Position;
+        ball.DisplayOrientation = ball.Orientation;
         if (IsZero(ball.Velocity)) {
             ball.Moving = 0;
             std::fill(std::begin(ball.Spin), std::end(ball.Spin), 0.0);
@@ -788,8 +790,6 @@ void Physics::ReturnWorkingMotion(ShotKeyframe& out) {
         ball.Spin[SpinSide] += kSideRollShare * Dot(c.WorkingSpins[i], side);
         ball.Spin[SpinVertical] += c.WorkingVerticalSpins[i];
         ZeroNonFiniteSpin(ball);
-        ball.DisplayPosition = ball.Position;
-        ball.DisplayOrientation = ball.Orientation;
     }
 }
 

@@ -329,19 +329,18 @@ bool SnookerRules::IsSnookered(const Point2D& from, const std::vector<uint32_t>&
         } else {
             ux = uy = 0.0;
         }
-        bool reachable = false;
+        // A ball on is free only when both of its edges can be hit.
+        bool blocked = false;
         for (const double side : {-1.0, 1.0}) {
             const double ex = target.X + side * d * uy, ey = target.Y - side * d * ux;
-            bool blocked = false;
             for (uint32_t ball = 1; ball < states.size() && !blocked; ++ball) {
                 const bool obstructs = obstruction != 0 ? ball == obstruction : ball >= 16;
                 if (!obstructs || ball == on || states[ball].Pocketed)
                     continue;
                 blocked = Blocks(from.X, from.Y, ex, ey, states[ball].Position.X, states[ball].Position.Y, d);
             }
-            reachable = reachable || !blocked;
         }
-        if (reachable)
+        if (!blocked)
             return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "lobby/gui/GuiHost.h"
 #include "lobby/gui/ItemLooks.h"
+#include "lobby/gui/MulDiv.h"
 #include "lobby/gui/ReportError.h"
 #include "platform/sys/Clock.h"
 #include "platform/win/SurfacePresenter.h"
@@ -21,17 +22,6 @@ constexpr uint32_t kBlack = 0xFF000000;
 constexpr int kRevealBands = 100;
 constexpr win::DWORD kRevealFrameMs = 90;
 constexpr int kDefaultWidthPercent = 70;
-
-// a * b / c rounded half away from zero; -1 for c == 0, as the system's MulDiv.
-int MulDiv(int a, int b, int c) {
-    if (c == 0)
-        return -1;
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = (c > 0 ? c : -c) / 2;
-    const long long rounded = ((product < 0) == (c < 0)) ? (product + (product < 0 ? -half : half)) / c
-                                                         : (product - (product < 0 ? -half : half)) / c;
-    return static_cast<int>(rounded);
-}
 
 }  // namespace
 
@@ -67,6 +57,15 @@ void GuiManager::GetDefaultWindowSize(bool virtualOnly, int& width, int& height)
     }
     width = win::GetSystemMetrics(win::SM_CXSCREEN) * kDefaultWidthPercent / 100;
     height = MulDiv(width, kSurfaceHeight, kSurfaceWidth);
+}
+
+void GuiManager::MapSurfaceRect(int left, int right, int top, int bottom, ItemRect& surfaceRect,
+                                ItemRect& windowRect) const {
+    surfaceRect = ItemRect{left, top, kSurfaceWidth - left - right, kSurfaceHeight - top - bottom};
+    windowRect = ItemRect{MulDiv(surfaceRect.x, m_surface.width, kSurfaceWidth) + m_surface.x,
+                          MulDiv(surfaceRect.y, m_surface.height, kSurfaceHeight) + m_surface.y,
+                          MulDiv(surfaceRect.width, m_surface.width, kSurfaceWidth),
+                          MulDiv(surfaceRect.height, m_surface.height, kSurfaceHeight)};
 }
 
 bool GuiManager::EnsureBackBuffer() {

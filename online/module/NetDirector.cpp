@@ -148,8 +148,13 @@ void NetDirector::SendGameData(const ModuleMessagePacket& packet) {
 }
 
 intptr_t NetDirector::OnLinkMessage(uint32_t message, uint64_t wParam, const win::CopyData* data) {
-    if (message != win::WM_COPYDATA || data == nullptr)
+    if (message != win::WM_COPYDATA)
         return win::MessageWindow::DefaultProcedure(message, wParam, data);
+    // Every copy-data message is acknowledged, one without data too; it carries nothing to hand on.
+    if (data == nullptr) {
+        m_lastContact = sys::TimeGetTime();
+        return LinkAck;
+    }
     if (data->dwData == LinkClosing) {
         win::MessageWindow::Reply(LinkAck);
         Teardown();

@@ -2,6 +2,7 @@
 #include "game3d/link/NetPlay.h"
 
 #include "gamelink/ChatPayload.h"
+#include "game3d/sound/SoundRecorder.h"
 #include "tools/link-test-module/SamplePayloads.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,16 @@ TEST_F(NetPlayReceiveTest, WrongSizesAndUnreadablePayloadsAreDropped) {
     }
     Link().Enqueue(LinkMessage{LinkCueOrientation, 28, nullptr});
     EXPECT_EQ(Frame(), Calls{}) << "a size without data";
+}
+
+TEST_F(NetPlayReceiveTest, ARejectedSoundTrackLeavesNoSoundsOfTheShotBefore) {
+    SoundRecorder& recorder = SoundRecorder::Instance();
+    recorder.Clear();
+    recorder.BeginFrame();
+    recorder.Record(3, 1.0f);
+    Receive(LinkShotSounds, Bytes{2, 1, 0x0B});
+    EXPECT_EQ(Frame(), Calls{});
+    EXPECT_EQ(recorder.FrameCount(), 0u);
 }
 
 TEST_F(NetPlayReceiveTest, AnEndOfGameThatDoesNotReadIsATerminatedGameNotLost) {

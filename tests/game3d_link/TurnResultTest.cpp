@@ -89,6 +89,13 @@ TEST(TurnResult, ASpectatorSeesBothPlayersResultsAlike) {
     }
     EXPECT_EQ(viewA.CurrentPlayer, fromA.CurrentPlayer);
     EXPECT_EQ(viewB.CurrentPlayer, fromA.CurrentPlayer);
+    // Each name keeps its place and so stays with its own player's score, whoever sent the result.
+    for (const TurnResultState* view : {&viewA, &viewB}) {
+        EXPECT_EQ(view->Players[0].Name, "me");
+        EXPECT_EQ(view->Players[1].Name, "them");
+        EXPECT_FALSE(view->Players[0].Remote);
+        EXPECT_TRUE(view->Players[1].Remote);
+    }
 }
 
 TEST(TurnResult, SnookerPositionsTakeSixteenBytesPerBallOnTheTable) {

@@ -2,7 +2,7 @@
 #include "game3d/physics/PlaneMath.h"
 #include "game3d/physics/SimulateShot.h"
 #include "game3d/sound/SoundRecorder.h"
-#include "tests/game3d_physics/ShotFixtures.h"
+#include "tests/support/physics/ShotFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,18 @@ TEST_F(CollisionTest, StraightHitHandsOverTheSpeedAndTheCueBallStops) {
     EXPECT_EQ(report.firstHitPositions[0].Y, out.Balls[1].Position.Y);
     EXPECT_EQ(Sounds(), std::vector<uint8_t>{SoundByte(0, Length(incoming))});
     EXPECT_EQ(out.Balls[1].DisplayPosition.Y, out.Balls[1].Position.Y);
+}
+
+TEST_F(CollisionTest, ABallStoppedDeadIsShownWhereItStopped) {
+    const double x = table.Centre.X;
+    Step({MovingBall(x, 1000.0, 0.0, 2.0, 2.0 / 0.0286), RestingBall(x, 1300.0)});
+    const BallState& cue = out.Balls[0];
+    ASSERT_FALSE(cue.Moving);
+    ASSERT_TRUE(IsZero(cue.Velocity));
+    EXPECT_EQ(cue.DisplayPosition.X, cue.Position.X);
+    EXPECT_EQ(cue.DisplayPosition.Y, cue.Position.Y);
+    EXPECT_EQ(cue.DisplayOrientation.w, cue.Orientation.w);
+    EXPECT_EQ(cue.DisplayOrientation.x, cue.Orientation.x);
 }
 
 TEST_F(CollisionTest, CutShotSendsTheObjectBallAlongTheLineOfCentres) {

@@ -230,3 +230,60 @@ TEST(SnookerRules, TimeUpPenaltyGoesToTheOpponentEvenBeforeTheOpening) {
     players[1].Points = 241;
     EXPECT_EQ(rules.CheckScoreLimit(later), OutcomeWin);
 }
+
+// A colour touching the ball on at one side hides that side's edge only: the ball on is still
+// snookered, since a player must be able to hit either edge. Tried on both sides, in every use of
+// the test (after a foul, in the D after an in-off, at time-up, and for a free ball).
+TEST(SnookerRules, OneHiddenEdgeSnookers) {
+    UseTable(2);
+    const TableGeometry& table = Singleton<TableGeometry>::Instance();
+    const double x = table.Centre.X, y = table.Centre.Y, d = 2.0 * table.BallRadius;
+    for (const double side : {-1.0, 1.0}) {
+        SCOPED_TRACE(side < 0.0 ? "left edge hidden" : "right edge hidden");
+        // Cue ball, red 1 and black: the black touches the red's side as seen from the cue ball.
+        auto states = TableStates(22);
+        for (uint32_t b = 2; b <= 20; ++b)
+            states[b].Pocketed = 1;
+        states[0].Position = states[0].DisplayPosition = Point2D{x, y - 600.0};
+        states[1].Position = Point2D{x, y};
+        states[21].Position = Point2D{x + side * d, y};
+        EXPECT_TRUE(SnookerRules::IsSnookered(states[0].Position, {1}, states, 0));
+
+        SnookerRules rules;
+        PlayerRecord players[2];
+        rules.NewGame(players);
+        ASSERT_TRUE(rules.LoadState({1}));
+        TurnPlayers turn{players[0], players[1], PlacementAsItLies, states};
+        for (const ShotOutcome outcome : {OutcomeFoul, OutcomeFoulInOff}) {
+            players[0].Target = 4;
+            players[0].BallOn = 1;
+            rules.AfterShot(outcome, turn);
+            EXPECT_EQ(players[0].BallOn, -1) << "outcome " << outcome;
+        }
+        for (const CueBallPlacement placement : {PlacementAsItLies, PlacementInD}) {
+            // Cue, pink and black on the table: the pink is on and the black touches its side.
+            auto colours = states;
+            colours[1].Pocketed = 1;
+            colours[20].Pocketed = 0;
+            colours[20].Position = states[1].Position;
+            TurnPlayers timeUp{players[0], players[1], placement, colours};
+            rules.OnTimeUp(timeUp);
+            EXPECT_EQ(players[0].BallOn, -20) << "placement " << placement;
+        }
+
+        // A free ball (yellow) touching the red's side leaves the opponent snookered: a foul.
+        auto freeBall = states;
+        freeBall[16].Pocketed = 0;
+        freeBall[16].Position = Point2D{x - side * d, y};
+        freeBall[21].Position = Point2D{x + 600.0, y + 600.0};
+        PlayerRecord free[2];
+        rules.NewGame(free);
+        free[0].Target = 4;
+        free[0].BallOn = -1;
+        const Shot shot{{16}, {}, 1, 0};
+        const ShotReport report = shot.Report(freeBall);
+        ShotContext context{report, free[0], free[1], PlacementAsItLies, freeBall, true};
+        rules.EvaluateShot(context);
+        EXPECT_EQ(context.Outcome, OutcomeFoul);
+    }
+}

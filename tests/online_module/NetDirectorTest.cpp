@@ -207,6 +207,15 @@ TEST_F(NetDirectorTest, TheModuleAnswersOnlyTheRealPing) {
     EXPECT_NE(result, static_cast<intptr_t>(LinkAck));
 }
 
+TEST_F(NetDirectorTest, EveryCopyDataMessageIsAcknowledged) {
+    ASSERT_NO_FATAL_FAILURE(StartModule());
+    EXPECT_EQ(Director().OnLinkMessage(win::WM_COPYDATA, 0, nullptr), static_cast<intptr_t>(LinkAck));
+    const win::CopyData empty{LinkTurnResult, 0, nullptr};
+    EXPECT_EQ(Director().OnLinkMessage(win::WM_COPYDATA, 0, &empty), static_cast<intptr_t>(LinkAck));
+    EXPECT_NE(Director().OnLinkMessage(win::WM_NULL, LinkAck, nullptr), static_cast<intptr_t>(LinkAck));
+    EXPECT_TRUE(Director().IsRunning());
+}
+
 TEST_F(NetDirectorTest, ClosingIsAcknowledgedAndReportedAsNormal) {
     ASSERT_NO_FATAL_FAILURE(StartModule());
     Director().SendChat("test", "close");

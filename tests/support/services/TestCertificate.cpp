@@ -1,4 +1,4 @@
-#include "TestCertificate.h"
+#include "tests/support/services/TestCertificate.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tests/game3d_physics/ShotFixtures.h"
+#include "tests/support/physics/ShotFixtures.h"
 
 #include <cmath>
 

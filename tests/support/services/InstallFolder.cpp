@@ -1,4 +1,4 @@
-#include "InstallFolder.h"
+#include "tests/support/services/InstallFolder.h"
 
 #include <algorithm>
 #include <cstdlib>

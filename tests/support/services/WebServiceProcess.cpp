@@ -1,4 +1,4 @@
-#include "WebServiceProcess.h"
+#include "tests/support/services/WebServiceProcess.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "tests/game3d_physics/AllocationCounter.h"
+#include "tests/support/physics/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
