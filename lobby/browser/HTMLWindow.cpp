@@ -82,8 +82,11 @@ bool HTMLWindow::Create()
     win::RegisterClass(windowClass);
     // The window layer embeds no child windows: the host window only receives the browser's messages,
     // and the page is drawn over the lobby surface by the view item.
-    m_window = win::CreateWindowEx(kExTransparent, kWindowClass, "", win::WS_CHILD, kPlace.x, kPlace.y,
-                                   kPlace.width, kPlace.height, win::HWND_MESSAGE);
+    ItemRect surfaceRect, windowRect;
+    GuiManager::Instance().MapSurfaceRect(kMarginLeft, kMarginRight, kMarginTop, kMarginBottom, surfaceRect,
+                                          windowRect);
+    m_window = win::CreateWindowEx(kExTransparent, kWindowClass, "", win::WS_CHILD, windowRect.x, windowRect.y,
+                                   windowRect.width, windowRect.height, win::HWND_MESSAGE);
     if (!m_window) {
         m_failed = true;
         return ReportError("Failure to create Browser window.", false, nullptr);
@@ -110,8 +113,9 @@ void HTMLWindow::Show(bool show)
     if (!show) {
         if (m_browser)
             m_browser->Stop();
+        // No repaint from here: the screen is on its way out or the window is being sized, and a
+        // repaint would tell the screen it was painted, which shows the page again.
         m_view.SetVisible(false);
-        GuiManager::Instance().InvalidateItem(&m_view);
         return;
     }
     m_view.SetVisible(true);
@@ -123,9 +127,14 @@ void HTMLWindow::Reposition()
 {
     if (!m_window)
         return;
-    m_view.Place(kPlace);
+    // The page is laid out on the virtual surface; the surface's scaling into the window carries it
+    // through every window size and the full-screen switch.
+    ItemRect surfaceRect, windowRect;
+    GuiManager::Instance().MapSurfaceRect(kMarginLeft, kMarginRight, kMarginTop, kMarginBottom, surfaceRect,
+                                          windowRect);
+    m_view.Place(surfaceRect);
     if (m_browser)
-        m_browser->SetViewSize(kPlace.width, kPlace.height);
+        m_browser->SetViewSize(surfaceRect.width, surfaceRect.height);
 }
 
 win::LRESULT HTMLWindow::WindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)

@@ -15,8 +15,11 @@ namespace lobby {
 class HTMLWindow : public browser::BrowserEvents {
 public:
     static constexpr const char* kWindowClass = "BrowserWindowClass_F8C6F498-12F8-485c-8097-9CA3B8BCAE6B";
-    // The browser's place on the virtual screen: margins left 160, right 140, top 50, bottom 70.
-    static constexpr ItemRect kPlace{160, 50, 724, 648};
+    // The browser's margins on the virtual screen: it shows at (160, 50), 724 x 648.
+    static constexpr int kMarginLeft = 160;
+    static constexpr int kMarginRight = 140;
+    static constexpr int kMarginTop = 50;
+    static constexpr int kMarginBottom = 70;
     static constexpr int kNewsDialogId = 10;
     static constexpr int kStartCommand = 54;
 

@@ -1,7 +1,7 @@
 // The news screen's browser host against the stand-in web service: the daily news page drawn where
 // the screen shows it, and a page that does not load passing the screen on to the update check
 // through a queued command.
-#include "WebServiceProcess.h"
+#include "tests/support/services/WebServiceProcess.h"
 
 #include "lobby/app/Application.h"
 #include "lobby/browser/HTMLWindow.h"
@@ -115,7 +115,11 @@ TEST_F(HTMLWindowTest, DailyNewsPageIsDrawnAtItsPlaceOnTheSurface)
         host.View().Paint(graphics, false);
     }
     surface.SavePng("news_screen.png");
-    const lobby::ItemRect place = lobby::HTMLWindow::kPlace;
+    const lobby::ItemRect place = host.View().GetRect();
+    EXPECT_EQ(place.x, 160);
+    EXPECT_EQ(place.y, 50);
+    EXPECT_EQ(place.width, 724);
+    EXPECT_EQ(place.height, 648);
     // The masthead's felt green in the page's top left corner, the cloth of the banner below it.
     EXPECT_TRUE(Near(surface.Pixel(place.x + 4, place.y + 4), 0xFF0D4A2A, 2));
     bool cloth = false;
