@@ -1,7 +1,8 @@
 // The daily news page in the browser layer at 1024 x 768: layout and drawing, drawing alone, and a
 // whole load (fetch over loopback, parse, layout, images, drawing).
-// Latest figures on this machine (optimised build, 8 cores shared): see the closing note of the
-// browser issue; layout and draw about 2.1 ms, draw 1.1 ms, load 9 ms.
+// Latest figures on this machine (optimised build, 8 shared cores under a load average of 34):
+// layout and draw 3.6 ms (2.6 ms CPU), draw alone 3.5 ms (2.7 ms CPU), whole load 21 ms (11 ms CPU).
+// Drawing dominates: every word is laid out by Pango when it is drawn.
 #include "platform/browser/Browser.h"
 
 #include <benchmark/benchmark.h>

@@ -5,14 +5,10 @@
 #include "HelpNewsScreens.h"
 #include "lobby/gui/GuiManager.h"
 #include "platform/win/Win.h"
+#include "tests/support/services/LoopbackPort.h"
 #include "tests/support/services/WebServiceProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,15 +21,7 @@ namespace {
 int NewsPort()
 {
     static const int port = [] {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        close(fd);
-        const int chosen = ntohs(address.sin_port);
+        const int chosen = UnusedLoopbackPort();
         setenv("PV_WEB_NEWS_URL", ("http://127.0.0.1:" + std::to_string(chosen) + "/DailyNews/latest.aspx").c_str(), 1);
         return chosen;
     }();

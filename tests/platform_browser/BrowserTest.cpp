@@ -4,6 +4,7 @@
 
 #include "platform/browser/Browser.h"
 #include "platform/draw2d/Graphics.h"
+#include "tests/support/services/LoopbackPort.h"
 
 #include <gtest/gtest.h>
 
@@ -208,7 +209,7 @@ TEST_F(BrowserTest, ClickOnLinkFetchesTheLinkedPage)
 TEST_F(BrowserTest, PagesThatDoNotLoadReportFailure)
 {
     server.Add("/empty.html", "");
-    const std::string refused = "http://127.0.0.1:" + std::to_string(PageServer::UnusedPort()) + "/news.html";
+    const std::string refused = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/news.html";
     for (const std::string& url : {server.Url("/missing.html"), server.Url("/empty.html"), refused}) {
         SCOPED_TRACE(url);
         ASSERT_TRUE(Load(url));

@@ -1,5 +1,5 @@
-// A web site in the test process on 127.0.0.1: fixed pages by path, a free port, and a port nobody
-// listens on.
+// A web site in the test process on 127.0.0.1, on a free port: fixed pages by path, and the paths
+// requested.
 #pragma once
 
 #include <httplib.h>
@@ -21,8 +21,6 @@ public:
     std::string Url(const std::string& path) const;
     // Paths requested so far, in order.
     std::vector<std::string> Requests() const;
-
-    static int UnusedPort();
 
 private:
     httplib::Server m_server;
