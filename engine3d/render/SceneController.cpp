@@ -2,7 +2,12 @@
 
 SceneController::~SceneController() { ReleaseChildren(); }
 
-void SceneController::Release() { ReleaseChildren(); }
+// The named stores only index the nodes; once the nodes are gone their names must not find them.
+void SceneController::Release() {
+    ReleaseChildren();
+    CacheStorage<RenderGroup>::Instance().Forget();
+    CacheStorage<RenderItem>::Instance().Forget();
+}
 
 RenderGroup* SceneController::CreateGroup(RenderGroup* parent, const std::string& name) {
     auto* group = new RenderGroup();

@@ -60,6 +60,14 @@ public:
         for (T* item : doomed) delete item;
     }
 
+    // Drops every entry without deleting the items: for stores that only index items owned elsewhere.
+    void Forget() {
+        items_.clear();
+        byName_.clear();
+        byAddress_.clear();
+        listed_.clear();
+    }
+
     void SetOwnsItems(bool owns) { ownsItems_ = owns; }
     size_t Count() const { return items_.size(); }
     const std::list<T*>& Items() const { return items_; }

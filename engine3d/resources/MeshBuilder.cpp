@@ -2,10 +2,17 @@
 
 #include "common/NameHash.h"
 #include "engine3d/resources/ResourceDevice.h"
+#include "engine3d/resources/RoomMeshBuilders.h"
+#include "engine3d/resources/TableMeshBuilders.h"
 
 #include <filesystem>
 #include <new>
 #include <vector>
+
+MeshBuilder::MeshBuilder() {
+    BindTableMeshBuilders(*this);
+    BindRoomMeshBuilders(*this);
+}
 
 bool MeshBuilder::LoadOrBuild(MeshResource& resource, const std::string& fileName, const std::string& path) {
     gfx::ID3DXMesh*& slot = resource.ObjectSlot();

@@ -25,7 +25,8 @@ public:
     void AddBuilder(const std::string& name, MeshBuildFn builder);
 
 protected:
-    MeshBuilder() = default;
+    // Binds the rows of the table (body, balls, cue, markings) and of the room.
+    MeshBuilder();
 
 private:
     std::map<uint32_t, MeshBuildFn> builders_;

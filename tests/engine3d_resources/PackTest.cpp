@@ -90,14 +90,15 @@ std::vector<std::string> BuiltMeshNames() {
     return names;
 }
 
-// Every name the installation packs: the files of the source folder, the built meshes, and the files
-// that the scene effects' descriptions name.
+// Every name the installation packs: the files of the installed source folder (generated textures
+// and meshes, assembled scene effects), the built meshes, and the files that the scene effects'
+// descriptions name.
 TEST(PackIdentifierTest, NoTwoPackedNamesShareAnIdentifier) {
     std::vector<std::string> names;
-    const std::filesystem::path source = std::filesystem::path(PV_SOURCE_DIR) / "data" / "BuilderData";
+    const std::filesystem::path source = std::filesystem::path(PV_DIST_DIR) / "BuilderData";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
-        if (!entry.is_regular_file() || entry.path().filename() == "CMakeLists.txt") continue;
-        std::string relative = std::filesystem::relative(entry.path(), source).generic_string();
+        const std::string relative = std::filesystem::relative(entry.path(), source).generic_string();
+        if (!entry.is_regular_file() || relative == "resources.dat" || relative.starts_with("Meshes/")) continue;
         names.push_back("BuilderData/" + relative);
         if (entry.path().extension() != ".fx") continue;
         std::vector<uint8_t> bytes;

@@ -1,9 +1,5 @@
-// Scene effect of the wood room around the 9ft table: the resource descriptions (parameters
-// named like the resources, with their annotations) and the techniques the render tree draws with.
-// Our effect format: .fx structure with GLSL in "glsl" blocks; see platform/gfx/EffectSource.h.
-_DEFINITIONS
-
-// ---- user interface: screen-space elements drawn over the scene, and their fonts ----
+// The user-interface toolkit's screen-space elements drawn over the scene, and the fonts of the
+// interface and head-up display.
 font font_arial_12 < string typeface = "Arial"; int size = 12; >;
 font font_arial_18 < string typeface = "Arial"; int size = 18; int weight = 1; >;
 font font_arial_20 < string typeface = "Arial"; int size = 20; int weight = 1; >;
@@ -20,4 +16,3 @@ technique RenderUIElement {
         DestBlend = InvSrcAlpha;
     }
 }
-// ---- end of user interface ----

@@ -1,0 +1,147 @@
+// The assembled table drawn through the render tree with the installed scene effects, for both
+// tables and every room style's wood, written as PNGs into the build folder; and the description
+// check: every resource the scene registers is described by the effect, exists in the installation,
+// and every technique the tree names is in the effect.
+#include "SceneFixture.h"
+
+#include "platform/draw2d/Image.h"
+#include "engine3d/resources/ResourceDescriptions.h"
+#include "platform/gfx/Effect.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr uint32_t kBackground = 0x0C0E12;
+
+void CollectTechniques(const IRenderObject* object, std::set<std::string>& techniques) {
+    if (!object->GetTechnique().empty()) techniques.insert(object->GetTechnique());
+    if (const auto* group = dynamic_cast<const RenderGroup*>(object))
+        for (const IRenderObject* child : group->Children()) CollectTechniques(child, techniques);
+}
+
+struct Camera {
+    gfx::D3DXMATRIX view, projection;
+
+    Camera(const gfx::D3DXVECTOR3& eye, const gfx::D3DXVECTOR3& at) {
+        const gfx::D3DXVECTOR3 up(0, 1, 0);
+        gfx::D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+        gfx::D3DXMatrixPerspectiveFovLH(&projection, 0.75f, float(kWidth) / float(kHeight), 50.0f, 30000.0f);
+    }
+
+    // The pixel a world point lands on.
+    std::pair<int, int> Pixel(double x, double y, double z) const {
+        gfx::D3DXMATRIX both;
+        gfx::D3DXMatrixMultiply(&both, &view, &projection);
+        const gfx::D3DXVECTOR3 world{float(x), float(y), float(z)};
+        gfx::D3DXVECTOR3 clip;
+        gfx::D3DXVec3TransformCoord(&clip, &world, &both);
+        return {int((clip.x + 1.0f) / 2.0f * kWidth), int((1.0f - clip.y) / 2.0f * kHeight)};
+    }
+};
+
+class SceneRenderTest : public SceneFixture {
+protected:
+    std::vector<uint32_t> Render(const Camera& camera) {
+        gfx::Device* device = RenderContext::GetDevice();
+        device->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | gfx::D3DCLEAR_ZBUFFER, 0xFF000000 | kBackground, 1.0f, 0);
+        device->BeginScene();
+        device->SetTransform(gfx::D3DTS_VIEW, &camera.view);
+        device->SetTransform(gfx::D3DTS_PROJECTION, &camera.projection);
+        SceneController::Instance().Render();
+        device->EndScene();
+        std::vector<uint32_t> pixels;
+        EXPECT_EQ(device->ReadBackBuffer(&pixels), gfx::S_OK);
+        return pixels;
+    }
+
+    static uint32_t At(const std::vector<uint32_t>& pixels, std::pair<int, int> p) {
+        EXPECT_TRUE(p.first >= 0 && p.first < kWidth && p.second >= 0 && p.second < kHeight) << p.first << ", " << p.second;
+        return pixels[size_t(std::clamp(p.second, 0, kHeight - 1)) * kWidth + std::clamp(p.first, 0, kWidth - 1)] & 0xFFFFFF;
+    }
+};
+
+uint32_t Red(uint32_t c) { return (c >> 16) & 0xFF; }
+uint32_t Green(uint32_t c) { return (c >> 8) & 0xFF; }
+uint32_t Blue(uint32_t c) { return c & 0xFF; }
+
+struct RenderCase {
+    uint32_t gameType;
+    uint32_t roomStyle;
+    const char* file;
+};
+
+class SceneRenderCases : public SceneRenderTest, public ::testing::WithParamInterface<RenderCase> {};
+
+TEST_P(SceneRenderCases, TableIsLitClothInsideWoodenRails) {
+    const RenderCase& c = GetParam();
+    RecordingGameParts parts(c.gameType);
+    BuildScene(c.gameType, c.roomStyle, parts);
+    ASSERT_TRUE(StartDevice(kWidth, kHeight)) << "every resource of the scene is made";
+
+    const TableGeometry& g = TableGeometry::Instance();
+    const double cx = g.Centre.X, cz = g.Centre.Y;
+    const Camera view({float(cx + 1100), 2300.0f, float(cz - 2900)}, {float(cx), -250.0f, float(cz - 250)});
+    const std::vector<uint32_t> pixels = Render(view);
+    ASSERT_TRUE(draw2d::Image::FromArgb(pixels.data(), kWidth, kHeight).SavePng(std::string(PV_BIN_DIR) + "/../" + c.file));
+
+    // The cloth in the middle, green and lit; the rails' tops on all four sides, wood brown.
+    const uint32_t cloth = At(pixels, view.Pixel(cx, 0, cz));
+    EXPECT_GT(Green(cloth), Red(cloth) + 20) << std::hex << cloth;
+    EXPECT_GT(Green(cloth), 70u) << "lamp light on the cloth: " << std::hex << cloth;
+    const double rail = g.RailWidth / 2.0;
+    const double outerW = g.PlayingWidth + 2 * (g.RailWidth + g.CushionWidth);
+    const double outerL = g.PlayingLength + 2 * (g.RailWidth + g.CushionWidth);
+    const std::pair<double, double> railTops[] = {{rail, cz - 300}, {outerW - rail, cz + 300}, {cx - 200, rail}, {cx + 200, outerL - rail}};
+    for (const auto& [x, z] : railTops) {
+        const uint32_t wood = At(pixels, view.Pixel(x, g.RailHeight, z));
+        EXPECT_GT(Red(wood), Blue(wood) + 15) << "rail at " << x << ", " << z << ": " << std::hex << wood;
+        EXPECT_NE(wood, kBackground);
+    }
+    // The corners of the picture show the background: the table stands free.
+    EXPECT_EQ(At(pixels, {2, 2}), kBackground);
+}
+
+INSTANTIATE_TEST_SUITE_P(StylesAndTables, SceneRenderCases,
+                         ::testing::Values(RenderCase{0, 0, "engine3d_world_plaster_9ft.png"}, RenderCase{0, 1, "engine3d_world_wood_9ft.png"},
+                                           RenderCase{0, 2, "engine3d_world_castle_9ft.png"}, RenderCase{2, 0, "engine3d_world_plaster_10ft.png"},
+                                           RenderCase{2, 1, "engine3d_world_wood_10ft.png"}, RenderCase{2, 2, "engine3d_world_castle_10ft.png"}));
+
+TEST_F(SceneRenderTest, EveryRegisteredResourceAndTechniqueIsDescribedAndInstalled) {
+    for (uint32_t gameType : {0u, 2u})
+        for (uint32_t roomStyle : {0u, 1u, 2u}) {
+            SCOPED_TRACE(SceneBuilder::EffectFileName(roomStyle) + " game type " + std::to_string(gameType));
+            RecordingGameParts parts(gameType);
+            BuildScene(gameType, roomStyle, parts);
+            ASSERT_TRUE(StartDevice(320, 240));
+            gfx::ID3DXEffect* effect = ResourceController::Instance().GetMainEffect()->GetObject();
+            ASSERT_NE(effect, nullptr);
+            for (IResourceBase* resource : CacheStorage<IResourceBase>::Instance().Items()) {
+                if (auto* texture = dynamic_cast<TextureResource*>(resource)) {
+                    std::string file;
+                    int autouse = 0;
+                    EXPECT_TRUE(GetTextureDescription(texture->GetName(), file, autouse)) << texture->GetName();
+                    EXPECT_TRUE(std::filesystem::exists(std::string(PV_DIST_DIR) + "/BuilderData/" + file)) << file;
+                    EXPECT_NE(texture->GetObject(), nullptr) << texture->GetName();
+                }
+                if (auto* mesh = dynamic_cast<MeshResource*>(resource)) {
+                    EXPECT_NE(FindResourceDescription(mesh->GetName()), nullptr) << mesh->GetName();
+                    EXPECT_NE(mesh->GetObject(), nullptr) << mesh->GetName();
+                }
+            }
+            std::set<std::string> techniques;
+            CollectTechniques(&SceneController::Instance(), techniques);
+            EXPECT_GE(techniques.size(), gameType == 2 ? 7u : 6u);
+            for (const std::string& technique : techniques) EXPECT_EQ(effect->SetTechnique(technique.c_str()), gfx::S_OK) << technique;
+
+            context_.Close();
+            SceneController::Instance().Release();
+            ResourceController::Instance().SetMainEffect(nullptr);
+            ResourceController::Instance().ClosePack();
+            CacheStorage<IResourceBase>::Instance().DeleteAll();
+        }
+}
+
+}  // namespace
