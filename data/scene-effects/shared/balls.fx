@@ -92,7 +92,11 @@ glsl BallShadowVS {
 
 glsl BallShadowPS {
     in vec2 uv;
-    void main() { gfx_Output(texture(gfx_Texture0, uv)); }
+    // The lamps stand high over the table: the shadow right under a ball is deep.
+    void main() {
+        vec4 shade = texture(gfx_Texture0, uv);
+        gfx_Output(vec4(shade.rgb, min(shade.a * 1.5, 0.85)));
+    }
 }
 
 technique RenderBall { pass P0 { ZEnable = true; ZWriteEnable = true; CullMode = CCW; AlphaBlendEnable = false; VertexShader = BallVS; PixelShader = BallPS; } }
