@@ -11,31 +11,13 @@
 #include "game3d/play/Game.h"
 #include "game3d/play/GameServices.h"
 #include "gamelink/InitialData.h"
+#include "tests/support/balls/BallServices.h"
 #include "platform/sys/Random15.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-// The game's services with the ball operations going to the ball set.
-class BallServices final : public GameServices {
-public:
-    void RespotBalls(const std::vector<uint32_t>& balls) override { Balls::Instance().RespotBalls(balls); }
-    void RerackBalls() override { Balls::Instance().RerackBalls(); }
-    bool BallsMoving() const override { return Balls::Instance().BallsMoving(); }
-    std::vector<BallState>& BallStates() override { return Balls::Instance().BallStates(); }
-    bool IsOnline() const override { return false; }
-    bool SendTurnResult(const std::vector<uint8_t>&) override { return true; }
-    void SendGameOver(uint32_t, bool) override {}
-    void SendTimeUp() override {}
-    void PostGameEvent(uint32_t, uint32_t, uint32_t) override {}
-    void UpdateIndicator(uint32_t) override {}
-    void ActivateIndicator(uint32_t) override {}
-    void StopSound(uint32_t) override {}
-    void ActivateWindow() override {}
-    void SetupBot(PlayerRecord&, uint32_t, bool) override {}
-};
 
 // The link's view of the game with the ball operations going to the ball set.
 class BallLinkGame final : public NetPlayGame {

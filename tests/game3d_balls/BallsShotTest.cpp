@@ -205,6 +205,7 @@ protected:
 };
 
 TEST_F(MotionTest, RollingBallDeceleratesAtTheRollingResistance) {
+    StartGame(0);
     const double R = TableGeometry::Instance().BallRadius * 0.001;
     BallState ball;
     ball.Moving = 1;
@@ -222,6 +223,7 @@ TEST_F(MotionTest, RollingBallDeceleratesAtTheRollingResistance) {
 // Speeds and lengths that are zero (a ball spinning on the spot, exact backspin that stops the
 // ball dead) leave every drawn position and rotation finite.
 TEST_F(MotionTest, SpinningAtRestAndDeadStopStayFinite) {
+    StartGame(0);
     const double R = TableGeometry::Instance().BallRadius * 0.001;
     BallState spinning;
     spinning.Moving = 1;
