@@ -118,6 +118,12 @@ void Game::StopClock() {
     m_clockState.exchange(ClockStopped);
 }
 
+void Game::ResumeAfterNoShot() {
+    if (m_gameOver || m_clockState.load() != ClockStopped)
+        return;
+    RestartClock();
+}
+
 void Game::OnShotFinished(const ShotReport& report) {
     if (IsCurrentRemote() || m_gameOver)
         return;

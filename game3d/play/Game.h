@@ -46,6 +46,8 @@ public:
     CueBallPlacement Placement() const { return m_placement; }
     void SwitchTurn() { m_currentPlayer ^= 1; }
     bool IsCurrentRemote() const { return m_players[m_currentPlayer & 1].Remote; }
+    // A computer opponent plays player B and B is on turn.
+    bool IsComputerOnTurn() const { return m_vsComputer && (m_currentPlayer & 1) == 1; }
     bool IsSpectating() const { return m_players[0].Remote && m_players[1].Remote; }
     bool IsGameOver() const { return m_gameOver; }
     const std::array<std::string, 3>& GetStateLines() const { return m_stateLines; }
@@ -59,6 +61,8 @@ public:
     void StartTurn();
     bool TryStopClock();
     void StopClock();
+    // A strike that made no shot: the same player goes on with a fresh clock, so a time-up stays possible.
+    void ResumeAfterNoShot();
     void OnShotFinished(const ShotReport& report);
     void ReceiveTurnResult(const std::vector<uint8_t>& bytes);
     bool ApplyTurnResult();

@@ -1,0 +1,228 @@
+#include "game3d/balls/Balls.h"
+
+#include "engine3d/render/RenderItem.h"
+#include "engine3d/resources/CacheStorage.h"
+#include "engine3d/resources/ResourceController.h"
+#include "engine3d/scene/TableGeometry.h"
+#include "game3d/balls/BallLightGroup.h"
+#include "game3d/balls/BallsHost.h"
+#include "game3d/play/Game.h"
+#include "platform/sys/Random15.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kBeginDoNotSaveShaderState = 2;
+
+MeshResource* FindOrRegisterMesh(const std::string& name) {
+    if (MeshResource* mesh = ResourceController::RegisterMesh(name)) return mesh;
+    return dynamic_cast<MeshResource*>(CacheStorage<IResourceBase>::Instance().Find(name));
+}
+
+CubeTextureResource* FindOrRegisterCube(const std::string& name) {
+    if (CubeTextureResource* cube = ResourceController::RegisterCubeTexture(name)) return cube;
+    return dynamic_cast<CubeTextureResource*>(CacheStorage<IResourceBase>::Instance().Find(name));
+}
+
+std::vector<std::string> BallTextureNames(uint32_t gameType, uint32_t ballCount) {
+    if (gameType == TableGeometry::GameTypeSnooker)
+        return {"txtr_ball0", "txtr_ball_red", "txtr_ball_yellow", "txtr_ball_green",
+                "txtr_ball_brown", "txtr_ball_blue", "txtr_ball_pink", "txtr_ball_black"};
+    std::vector<std::string> names;
+    for (uint32_t b = 0; b < ballCount; ++b) names.push_back("txtr_ball" + std::to_string(b));
+    return names;
+}
+
+gfx::D3DXMATRIX RotationTranslation(const Quaternion& q, float x, float y, float z) {
+    const gfx::D3DXQUATERNION rotation(q.x, q.y, q.z, q.w);
+    gfx::D3DXMATRIX turn, move, both;
+    gfx::D3DXMatrixRotationQuaternion(&turn, &rotation);
+    gfx::D3DXMatrixTranslation(&move, x, y, z);
+    gfx::D3DXMatrixMultiply(&both, &turn, &move);
+    return both;
+}
+
+}  // namespace
+
+double RandomBetween(double& value, double low, double high) {
+    if (high == 0.0) high = DBL_MAX;
+    value = low + (high - low) * sys::Rand15() / sys::kRand15Max;
+    return value;
+}
+
+Balls::Balls() { Reset(); }
+
+void Balls::Reset() {
+    ballGroup_ = nullptr;
+    ballItems_.clear();
+    shadowItems_.clear();
+    ballMesh_ = draftMesh_ = nullptr;
+    playing_ = false;
+    keyframes_.assign(1, ShotKeyframe{});
+    report_.Reset();
+    frameTimes_.clear();
+    drops_.clear();
+    std::fill(std::begin(rackSequence_), std::end(rackSequence_), 0u);
+}
+
+uint32_t Balls::GameType() const {
+    const GameRules* rules = Game::Instance().GetRules();
+    return rules ? rules->GetGameType() : 0;
+}
+
+uint32_t Balls::BallCount() const {
+    const GameRules* rules = Game::Instance().GetRules();
+    return rules ? rules->GetBallCount() : 16;
+}
+
+void Balls::EnsureBalls() {
+    const uint32_t count = BallCount();
+    for (ShotKeyframe& keyframe : keyframes_)
+        if (keyframe.Balls.size() != count) keyframe.Balls.resize(count);
+}
+
+void Balls::CreateRenderItems(RenderGroup* ballGroup, RenderGroup* shadowGroup) {
+    ballGroup_ = ballGroup;
+    const uint32_t gameType = GameType();
+    const uint32_t count = BallCount();
+    std::vector<TextureResource*> textures;
+    for (const std::string& name : BallTextureNames(gameType, count)) textures.push_back(ResourceController::FindOrRegisterTexture(name));
+    CubeTextureResource* lights[2] = {FindOrRegisterCube("txtr_ball_lightmap_1"), FindOrRegisterCube("txtr_ball_lightmap_2")};
+    TextureResource* shadow = ResourceController::FindOrRegisterTexture("txtr_ball_shadow");
+    const std::string suffix = TableGeometry::Instance().GetBallSuffix();
+    ballMesh_ = FindOrRegisterMesh("Ball" + suffix);
+    draftMesh_ = FindOrRegisterMesh("BallDraft" + suffix);
+    MeshResource* shadowMesh = FindOrRegisterMesh("BallShadow" + suffix);
+
+    ballGroup->SetTechnique("RenderBall");
+    ballGroup->SetBeginFlags(kBeginDoNotSaveShaderState);
+    shadowGroup->SetTechnique("RenderBallShadow");
+    shadowGroup->SetBeginFlags(kBeginDoNotSaveShaderState);
+    shadowGroup->Textures().assign(1, shadow);
+    RenderGroup* lightGroups[2] = {new BallLightGroup(lights[0]), new BallLightGroup(lights[1])};
+    ballGroup->AddChild(lightGroups[0]);
+    ballGroup->AddChild(lightGroups[1]);
+
+    keyframes_.assign(1, ShotKeyframe{});
+    keyframes_[0].Balls.assign(count, BallState{});
+    ballItems_.clear();
+    shadowItems_.clear();
+    for (uint32_t b = 0; b < count; ++b) {
+        auto* item = new RenderItem();
+        item->SetMesh(ballMesh_);
+        item->SetUseTextureMatrix(true);
+        size_t texture = b;
+        if (gameType == TableGeometry::GameTypeSnooker) texture = b == 0 ? 0 : b <= 15 ? 1 : b - 14;
+        item->Textures().assign(1, texture < textures.size() ? textures[texture] : nullptr);
+        lightGroups[b & 1]->AddChild(item);
+        ballItems_.push_back(item);
+        auto* shadowItem = new RenderItem();
+        shadowItem->SetMesh(shadowMesh);
+        shadowGroup->AddChild(shadowItem);
+        shadowItems_.push_back(shadowItem);
+    }
+}
+
+void Balls::UseNoCubeTechnique() {
+    if (!ballGroup_) return;
+    ballGroup_->SetTechnique("RenderBallNoCube");
+    ballGroup_->SetBeginFlags(kBeginDoNotSaveShaderState);
+}
+
+bool Balls::CameraView(gfx::D3DXMATRIX& view, gfx::D3DXMATRIX& projection, gfx::D3DXVECTOR3& eye) const {
+    if (!host_) return false;
+    host_->GetCameraView(view, projection, eye);
+    return true;
+}
+
+// The cube's lights turned to the camera, and about the vertical by an angle that differs from ball to
+// ball and changes as the ball crosses the table, so that no two balls show the same highlight.
+gfx::D3DXMATRIX Balls::ReflectionMatrix(const gfx::D3DXMATRIX& transposed, uint32_t ball, const Point2D& at) const {
+    const TableGeometry& g = TableGeometry::Instance();
+    const float spanX = static_cast<float>(g.PlayingWidth + 2.0 * g.CushionWidth);
+    const float spanY = static_cast<float>(g.PlayingLength + 2.0 * g.CushionWidth);
+    const float s = static_cast<float>(ball % 7) * 0.55f + 0.1f;
+    const float u = static_cast<float>(at.X - g.RailWidth) / spanX - 0.5f;
+    const float v = static_cast<float>(at.Y - g.RailWidth) / spanY - 0.5f;
+    gfx::D3DXMATRIX turn, result;
+    gfx::D3DXMatrixRotationY(&turn, std::numbers::pi_v<float> * s * (u + v));
+    gfx::D3DXMatrixMultiply(&result, &transposed, &turn);
+    return result;
+}
+
+void Balls::UpdateWorldMatrices() {
+    if (host_) host_->UpdateIndicator(kAimingIndicator);
+    if (ballItems_.empty()) return;
+    const TableGeometry& g = TableGeometry::Instance();
+    const float R = static_cast<float>(g.BallRadius);
+    const float span = std::max(static_cast<float>(g.PlayingWidth + 2.0 * g.CushionWidth),
+                                static_cast<float>(g.PlayingLength + 2.0 * g.CushionWidth));
+    const float half = span / 2.0f;
+    gfx::D3DXMATRIX view, projection, tilt, tilted, transposed;
+    gfx::D3DXVECTOR3 eye;
+    gfx::D3DXMatrixIdentity(&view);
+    gfx::D3DXMatrixIdentity(&projection);
+    const bool camera = CameraView(view, projection, eye);
+    gfx::D3DXMatrixRotationX(&tilt, -0.32f);
+    gfx::D3DXMatrixMultiply(&tilted, &view, &tilt);
+    gfx::D3DXMatrixTranspose(&transposed, &tilted);
+    if (camera) volume_.Build(view, projection);
+
+    const std::vector<BallState>& states = keyframes_[0].Balls;
+    for (size_t b = 0; b < ballItems_.size() && b < states.size(); ++b) {
+        const BallState& ball = states[b];
+        const gfx::D3DXVECTOR3 centre(static_cast<float>(ball.DisplayPosition.X), R, static_cast<float>(ball.DisplayPosition.Y));
+        const bool shown = !ball.Pocketed && (!camera || volume_.ContainsSphere(centre, R));
+        ballItems_[b]->SetEnabled(shown);
+        shadowItems_[b]->SetEnabled(shown);
+        if (!shown) continue;
+        ballItems_[b]->SetWorldMatrix(RotationTranslation(ball.DisplayOrientation, centre.x, centre.y, centre.z));
+        const double outX = 12.0 * (ball.DisplayPosition.X - g.Centre.X) / half;
+        const double outY = 12.0 * (ball.DisplayPosition.Y - g.Centre.Y) / half;
+        gfx::D3DXMATRIX shadow;
+        gfx::D3DXMatrixTranslation(&shadow, static_cast<float>(ball.DisplayPosition.X + outX), 0.0f, static_cast<float>(ball.DisplayPosition.Y + outY));
+        shadowItems_[b]->SetWorldMatrix(shadow);
+        ballItems_[b]->SetTextureMatrix(ReflectionMatrix(transposed, static_cast<uint32_t>(b), ball.DisplayPosition));
+        const gfx::D3DXVECTOR3 toEye = eye - centre;
+        const bool near = !camera || gfx::D3DXVec3LengthSq(&toEye) <= half * half;
+        ballItems_[b]->SetMesh(near ? ballMesh_ : draftMesh_);
+    }
+    for (const PocketDrop& drop : drops_) {
+        if (drop.Ball >= ballItems_.size()) continue;
+        const gfx::D3DXVECTOR3 centre(static_cast<float>(drop.Position.X), drop.Height, static_cast<float>(drop.Position.Y));
+        if (camera && !volume_.ContainsSphere(centre, R)) continue;
+        RenderItem* item = ballItems_[drop.Ball];
+        item->SetEnabled(true);
+        item->SetWorldMatrix(RotationTranslation(drop.Orientation, centre.x, centre.y, centre.z));
+        item->SetTextureMatrix(transposed);
+        item->SetMesh(draftMesh_);
+    }
+}
+
+void Balls::RenderForAiming(const gfx::D3DXMATRIX& view) {
+    if (!ballGroup_) return;
+    gfx::D3DXMATRIX tilt, tilted, transposed;
+    gfx::D3DXMatrixRotationX(&tilt, -0.65f);
+    gfx::D3DXMatrixMultiply(&tilted, &view, &tilt);
+    gfx::D3DXMatrixTranspose(&transposed, &tilted);
+    const std::vector<BallState>& states = keyframes_[0].Balls;
+    std::vector<bool> enabled(ballItems_.size());
+    std::vector<MeshResource*> meshes(ballItems_.size());
+    for (size_t b = 0; b < ballItems_.size() && b < states.size(); ++b) {
+        enabled[b] = ballItems_[b]->IsEnabled();
+        meshes[b] = ballItems_[b]->GetMesh();
+        ballItems_[b]->SetEnabled(!states[b].Pocketed);
+        ballItems_[b]->SetTextureMatrix(ReflectionMatrix(transposed, static_cast<uint32_t>(b), states[b].DisplayPosition));
+        ballItems_[b]->SetMesh(draftMesh_);
+    }
+    ballGroup_->Render();
+    for (size_t b = 0; b < ballItems_.size() && b < states.size(); ++b) {
+        ballItems_[b]->SetEnabled(enabled[b]);
+        ballItems_[b]->SetMesh(meshes[b]);
+    }
+}

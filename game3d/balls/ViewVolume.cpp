@@ -1,0 +1,31 @@
+#include "game3d/balls/ViewVolume.h"
+
+namespace {
+
+gfx::D3DXVECTOR4 Column(const gfx::D3DXMATRIX& m, int c) { return {m.m[0][c], m.m[1][c], m.m[2][c], m.m[3][c]}; }
+
+gfx::D3DXVECTOR4 Normalised(const gfx::D3DXVECTOR4& p) {
+    const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    return length > 0.0f ? p * (1.0f / length) : p;
+}
+
+}  // namespace
+
+// With row vectors, clip = (x, y, z, 1) * M; inside means -w <= x <= w, -w <= y <= w, 0 <= z <= w.
+void ViewVolume::Build(const gfx::D3DXMATRIX& view, const gfx::D3DXMATRIX& projection) {
+    gfx::D3DXMATRIX m;
+    gfx::D3DXMatrixMultiply(&m, &view, &projection);
+    const gfx::D3DXVECTOR4 x = Column(m, 0), y = Column(m, 1), z = Column(m, 2), w = Column(m, 3);
+    planes_[0] = Normalised(w + x);
+    planes_[1] = Normalised(w - x);
+    planes_[2] = Normalised(w + y);
+    planes_[3] = Normalised(w - y);
+    planes_[4] = Normalised(z);
+    planes_[5] = Normalised(w - z);
+}
+
+bool ViewVolume::ContainsSphere(const gfx::D3DXVECTOR3& centre, float radius) const {
+    for (const gfx::D3DXVECTOR4& p : planes_)
+        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return false;
+    return true;
+}
