@@ -63,7 +63,8 @@ bool BitStream::WriteFlag(bool value) {
 }
 
 void BitStream::WriteBits(const void* data, size_t bitCount) {
-    if (!Reserve(bitCount))
+    // Nothing to copy: a procedure without arguments writes no bits, possibly from no buffer at all.
+    if (!Reserve(bitCount) || bitCount == 0)
         return;
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (m_bitPosition % 8 == 0 && bitCount % 8 == 0) {
@@ -104,6 +105,8 @@ bool BitStream::ReadFlag() {
 }
 
 bool BitStream::ReadBits(void* data, size_t bitCount) {
+    if (bitCount == 0)
+        return Consume(0);
     auto* bytes = static_cast<uint8_t*>(data);
     const size_t byteCount = (bitCount + 7) / 8;
     if (!Consume(bitCount)) {
