@@ -1,6 +1,7 @@
 #include "game3d/link/ShotTrack.h"
 
 #include "game3d/link/PayloadBytes.h"
+#include "game3d/physics/SimulateShot.h"
 
 #include <cmath>
 
@@ -118,6 +119,11 @@ bool ReadShotTrack(const std::vector<uint8_t>& payload, std::vector<ShotKeyframe
     size_t position = 0;
     bool stillMoving = payload.empty();
     while (position < payload.size()) {
+        // No simulated shot has more keyframes; a track with more would only take memory.
+        if (out.size() > kMaxShotSteps) {
+            out.clear();
+            return false;
+        }
         out.push_back(out.empty() ? base : out.back());
         if (!ReadKeyframe(out.back(), payload, position, stillMoving)) {
             out.clear();
