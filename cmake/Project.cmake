@@ -101,6 +101,24 @@ function(pv_test target)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
+# A fixture that test folders or benchmarks share, kept under tests/support: a library of the folder's
+# .cpp files, or of its headers alone when it has none.
+function(pv_test_support name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT sources)
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    pv_target_defaults(${name})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_compile_definitions(${name} PRIVATE
+        PV_DIST_DIR="${PV_DIST_DIR}" PV_BIN_DIR="${PV_BIN_DIR}" PV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
+
 function(pv_bench target)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})

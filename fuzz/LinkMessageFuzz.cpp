@@ -2,10 +2,10 @@
 // paces them and hands their payloads to the game, the lobby's hands them to the online manager.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "game3d/link/CameraView.h"
-#include "game3d/link/CueBallPosition.h"
-#include "game3d/link/CueOrientation.h"
 #include "game3d/link/NetPlay.h"
+#include "gamelink/CameraView.h"
+#include "gamelink/CueBallPosition.h"
+#include "gamelink/CueOrientation.h"
 #include "online/module/NetDirector.h"
 #include "tools/link-test-module/SamplePayloads.h"
 

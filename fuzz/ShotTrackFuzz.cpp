@@ -1,9 +1,9 @@
 // Shot tracks (link code 133) read on top of the receiver's current ball states.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "game3d/link/LinkMessage.h"
 #include "game3d/link/ShotTrack.h"
 #include "game3d/physics/SimulateShot.h"
+#include "gamelink/LinkMessage.h"
 #include "tests/game3d_physics/ShotFixtures.h"
 #include "tools/link-test-module/SamplePayloads.h"
 

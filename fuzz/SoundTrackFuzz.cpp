@@ -2,9 +2,9 @@
 // tracks, and a playback must take frames the way the shot playback does.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "game3d/link/ShotSoundTrack.h"
 #include "game3d/physics/SimulateShot.h"
 #include "game3d/sound/SoundRecorder.h"
+#include "gamelink/ShotSoundTrack.h"
 #include "tests/game3d_physics/ShotFixtures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

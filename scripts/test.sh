@@ -4,6 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
+# Every include must stay inside the declared library graph.
+python3 "$root/scripts/check-includes.py"
 build="$root/build-tests"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPV_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"

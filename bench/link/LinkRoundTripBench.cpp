@@ -1,6 +1,6 @@
 // Round trip of one link message between two processes: a copy-data message of a given size sent to
 // a forked process's message window and answered with the acknowledgement, and the ping.
-#include "game3d/link/LinkMessage.h"
+#include "gamelink/LinkMessage.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Guid.h"
 #include "platform/win/MessageWindow.h"

@@ -2,8 +2,8 @@
 // Counters: keyframes and events per shot, and heap allocations made inside Physics::Simulate.
 #include "game3d/physics/SimulateShot.h"
 #include "game3d/sound/SoundRecorder.h"
-#include "tests/game3d_physics/AllocationCounter.h"
-#include "tests/game3d_physics/ShotFixtures.h"
+#include "tests/support/physics/AllocationCounter.h"
+#include "tests/support/physics/ShotFixtures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 
 #include "engine3d/render/DeviceHardware.h"
 #include "engine3d/render/GlobalTimer.h"
+#include "engine3d/resources/ResourceDevice.h"
 #include "platform/sys/Clock.h"
 
 using namespace gfx;
@@ -165,10 +166,14 @@ bool RenderContext::ChangeDevice(const DeviceSettings& settings, std::shared_ptr
 void RenderContext::ReadDescriptions() {
     m_backBufferDesc = D3DSURFACE_DESC{};
     m_caps = D3DCAPS9{};
-    if (!m_device)
+    if (!m_device) {
+        ResourceDevice::Detach();
         return;
+    }
     m_device->GetBackBufferDesc(0, &m_backBufferDesc);
     m_device->GetDeviceCaps(&m_caps);
+    ResourceDevice::Attach(m_device.get(), GetBackBufferFormat(),
+                           [this](D3DFORMAT renderTargetFormat) { return FindDepthStencilFormat(renderTargetFormat); });
 }
 
 HRESULT RenderContext::InitDevice(std::shared_ptr<Device> externalDevice) {
@@ -241,6 +246,7 @@ void RenderContext::ReleaseDevice(bool freeSettings) {
         m_objectsCreated = false;
     }
     m_device.reset();
+    ResourceDevice::Detach();
     if (freeSettings)
         m_settings.reset();
     m_backBufferDesc = D3DSURFACE_DESC{};

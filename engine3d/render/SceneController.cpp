@@ -1,18 +1,8 @@
 #include "engine3d/render/SceneController.h"
 
-#include "engine3d/resources/CacheStorage.h"
-
 SceneController::~SceneController() { ReleaseChildren(); }
 
 void SceneController::Release() { ReleaseChildren(); }
-
-// A name that its store refuses leaves the object in the tree, unnamed.
-template <class T>
-T* SceneController::Hang(T* object, IRenderObject* part, RenderGroup* parent, const std::string& name) {
-    (parent ? parent : static_cast<RenderGroup*>(this))->AddChild(part);
-    if (!name.empty()) CacheStorage<T>::Instance().Add(object, name, false);
-    return object;
-}
 
 RenderGroup* SceneController::CreateGroup(RenderGroup* parent, const std::string& name) {
     auto* group = new RenderGroup();

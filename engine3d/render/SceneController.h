@@ -5,6 +5,7 @@
 #include "common/Singleton.h"
 #include "engine3d/render/RenderGroup.h"
 #include "engine3d/render/RenderItem.h"
+#include "engine3d/resources/CacheStorage.h"
 
 #include <string>
 
@@ -18,10 +19,16 @@ public:
     RenderGroup* CreateGroup(RenderGroup* parent, const std::string& name);
     RenderItem* CreateRenderItem(RenderGroup* parent, const std::string& name);
 
+    // Hangs a node made elsewhere (the user-interface elements) under its parent and records a named
+    // object in the store of its type; part is the object's render part. A name that its store
+    // refuses leaves the object in the tree, unnamed.
+    template <class T>
+    T* Hang(T* object, IRenderObject* part, RenderGroup* parent, const std::string& name) {
+        (parent ? parent : static_cast<RenderGroup*>(this))->AddChild(part);
+        if (!name.empty()) CacheStorage<T>::Instance().Add(object, name, false);
+        return object;
+    }
+
 protected:
     SceneController() = default;
-
-private:
-    template <class T>
-    T* Hang(T* object, IRenderObject* part, RenderGroup* parent, const std::string& name);
 };

@@ -3,10 +3,10 @@
 // built) and added to the pack at once, so that the next start needs only the pack.
 #include "engine3d/resources/RenderResource.h"
 
-#include "engine3d/render/RenderContext.h"
+#include "engine3d/resources/MeshBuilder.h"
 #include "engine3d/resources/ResourceController.h"
 #include "engine3d/resources/ResourceDescriptions.h"
-#include "engine3d/scene/MeshBuilder.h"
+#include "engine3d/resources/ResourceDevice.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ bool RenderResource<IDirect3DTexture9>::Create() {
     GetMipLevels(name_, levels);
     poolOrOptions_ = D3DPOOL_MANAGED;
     std::string path = ResourceController::GetSourceFolder() + file;
-    Device* device = RenderContext::GetDevice();
+    Device* device = ResourceDevice::Get();
     if (const std::vector<uint8_t>* entry = Controller().FindPackEntry(path))
         D3DXCreateTextureFromFileInMemoryEx(device, entry->data(), entry->size(), D3DX_DEFAULT, D3DX_DEFAULT, UINT(levels), 0, D3DFMT_UNKNOWN,
                                             D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_TRIANGLE, 0, &object_);
@@ -76,7 +76,7 @@ bool RenderResource<IDirect3DCubeTexture9>::Create() {
     if (!GetTextureDescription(name_, file, autouse)) return false;
     poolOrOptions_ = D3DPOOL_MANAGED;
     std::string path = ResourceController::GetSourceFolder() + file;
-    Device* device = RenderContext::GetDevice();
+    Device* device = ResourceDevice::Get();
     if (const std::vector<uint8_t>* entry = Controller().FindPackEntry(path))
         D3DXCreateCubeTextureFromFileInMemoryEx(device, entry->data(), entry->size(), D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
                                                 D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_TRIANGLE, 0, &object_);
@@ -108,7 +108,7 @@ bool RenderResource<ID3DXMesh>::Create() {
     if (!GetMeshDescription(name_, file)) file = name_;
     poolOrOptions_ = D3DXMESH_MANAGED;
     std::string path = ResourceController::GetMeshFolder() + file + ".x";
-    Device* device = RenderContext::GetDevice();
+    Device* device = ResourceDevice::Get();
     if (const std::vector<uint8_t>* entry = Controller().FindPackEntry(path))
         D3DXLoadMeshFromXInMemory(entry->data(), entry->size(), poolOrOptions_, device, &object_);
     if (!object_ && MeshBuilder::Instance().LoadOrBuild(*this, file, path)) Controller().AddFile(path);
@@ -129,7 +129,7 @@ bool RenderResource<ID3DXMesh>::Invalidate() {
 template <>
 bool RenderResource<ID3DXEffect>::Create() {
     std::string path = ResourceController::GetSourceFolder() + name_;
-    Device* device = RenderContext::GetDevice();
+    Device* device = ResourceDevice::Get();
     std::string errors;
     if (const std::vector<uint8_t>* entry = Controller().FindPackEntry(path))
         D3DXCreateEffect(device, entry->data(), entry->size(), kDefinitions, D3DXFX_NOT_CLONEABLE, &object_, &errors);
@@ -159,7 +159,7 @@ bool RenderResource<ID3DXFont>::Create() {
     if (!GetFontDescription(name_, typeface, size, weight) || size == 0) return false;
     if (weight == 1) weight = int(FW_BOLD);
     if (weight == 2) weight = int(FW_EXTRABOLD);
-    D3DXCreateFontA(RenderContext::GetDevice(), size, 0, UINT(weight), 1, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
+    D3DXCreateFontA(ResourceDevice::Get(), size, 0, UINT(weight), 1, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
                     DEFAULT_PITCH | FF_DONTCARE, typeface.c_str(), &object_);
     return object_ != nullptr;
 }

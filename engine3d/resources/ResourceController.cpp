@@ -1,7 +1,7 @@
 #include "engine3d/resources/ResourceController.h"
 
-#include "engine3d/render/RenderContext.h"
 #include "engine3d/resources/PackResourceId.h"
+#include "engine3d/resources/ResourceDevice.h"
 #include "platform/gfx/DrawState.h"
 #include "platform/gfx/FileBytes.h"
 #include "platform/resmod/ResourceUpdate.h"
@@ -24,7 +24,7 @@ bool CopyTemplate(const std::string& from, const std::string& to) {
 ResourceController::ResourceController() { Store::Instance().SetOwnsItems(true); }
 
 bool ResourceController::CreateAll() {
-    if (!RenderContext::GetDevice() || !OpenPack()) return false;
+    if (!ResourceDevice::Get() || !OpenPack()) return false;
     gfx::DrawState::Instance().Reset();
     bool created = Store::Instance().ForEach(&IResourceBase::Create);
     ClosePack();
@@ -32,7 +32,7 @@ bool ResourceController::CreateAll() {
 }
 
 bool ResourceController::RestoreAll() {
-    if (!RenderContext::GetDevice() || !OpenPack()) return false;
+    if (!ResourceDevice::Get() || !OpenPack()) return false;
     // A created or reset device starts from the default draw state.
     gfx::DrawState::Instance().Reset();
     bool restored = Store::Instance().ForEach(&IResourceBase::Restore);
@@ -59,6 +59,18 @@ CubeTextureResource* ResourceController::RegisterCubeTexture(const std::string& 
 MeshResource* ResourceController::RegisterMesh(const std::string& name) { return Register<MeshResource>(name, false); }
 FontResource* ResourceController::RegisterFont(const std::string& name) { return Register<FontResource>(name, false); }
 EffectResource* ResourceController::RegisterEffect(const std::string& name) { return Register<EffectResource>(name, true); }
+
+template <class T>
+T* ResourceController::FindOrRegister(const std::string& name) {
+    IResourceBase* found = name.empty() ? nullptr : Store::Instance().Find(name);
+    if (!found) return Register<T>(name, false);
+    if (auto* resource = dynamic_cast<T*>(found)) return resource;
+    std::fprintf(stderr, "resources: \"%s\" is registered as another kind of resource\n", name.c_str());
+    return nullptr;
+}
+
+TextureResource* ResourceController::FindOrRegisterTexture(const std::string& name) { return FindOrRegister<TextureResource>(name); }
+FontResource* ResourceController::FindOrRegisterFont(const std::string& name) { return FindOrRegister<FontResource>(name); }
 
 // Keyed by its own address: the name's key belongs to the texture it draws into.
 RenderToSurfaceResource* ResourceController::RegisterRenderToSurface(const std::string& name) {

@@ -29,6 +29,11 @@ public:
     static EffectResource* RegisterEffect(const std::string& name);
     static RenderToSurfaceResource* RegisterRenderToSurface(const std::string& name);
 
+    // The resource registered under the name, registering it first when the name is new; null for an
+    // empty name or a name held by a resource of another kind (reported).
+    static TextureResource* FindOrRegisterTexture(const std::string& name);
+    static FontResource* FindOrRegisterFont(const std::string& name);
+
     EffectResource* GetMainEffect() const { return mainEffect_; }
     void SetMainEffect(EffectResource* effect) { mainEffect_ = effect; }
 
@@ -60,6 +65,8 @@ protected:
 private:
     template <class T>
     static T* Register(const std::string& name, bool putFirst);
+    template <class T>
+    static T* FindOrRegister(const std::string& name);
     bool LoadPack();
 
     std::string packName_ = "resources.dat";

@@ -1,7 +1,7 @@
 #include "engine3d/resources/ResourceDescriptions.h"
 
-#include "engine3d/render/RenderContext.h"
 #include "engine3d/resources/ResourceController.h"
+#include "engine3d/resources/ResourceDevice.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ bool GetRenderTargetSize(const std::string& name, int& width, int& height) {
 }
 
 bool CreateRenderTargetTexture(int width, int height, gfx::IDirect3DTexture9*& texture) {
-    gfx::Device* device = RenderContext::GetDevice();
+    gfx::Device* device = ResourceDevice::Get();
     if (!device || width <= 0 || height <= 0) return false;
-    gfx::D3DFORMAT format = RenderContext::Instance().GetBackBufferFormat();
+    gfx::D3DFORMAT format = ResourceDevice::BackBufferFormat();
     if (gfx::D3DXCreateTexture(device, gfx::UINT(width), gfx::UINT(height), 1, gfx::D3DUSAGE_RENDERTARGET, format, gfx::D3DPOOL_DEFAULT,
                                &texture) == gfx::S_OK)
         return true;
@@ -81,9 +81,9 @@ bool CreateRenderTargetTexture(int width, int height, gfx::IDirect3DTexture9*& t
 }
 
 bool CreateRenderToSurfaceFor(gfx::IDirect3DTexture9* texture, gfx::ID3DXRenderToSurface*& object) {
-    gfx::Device* device = RenderContext::GetDevice();
+    gfx::Device* device = ResourceDevice::Get();
     gfx::D3DSURFACE_DESC desc;
     if (!device || !texture || texture->GetLevelDesc(0, &desc) != gfx::S_OK) return false;
-    gfx::D3DFORMAT depth = RenderContext::Instance().FindDepthStencilFormat(desc.Format);
+    gfx::D3DFORMAT depth = ResourceDevice::DepthStencilFormat(desc.Format);
     return gfx::D3DXCreateRenderToSurface(device, desc.Width, desc.Height, desc.Format, 1, depth, &object) == gfx::S_OK;
 }

@@ -2,7 +2,7 @@
 // view): a burst of one code is merged into its last message, held copies go out oldest first.
 #pragma once
 
-#include "game3d/link/LinkMessage.h"
+#include "gamelink/LinkMessage.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "common/Singleton.h"
-#include "game3d/link/CueBallPosition.h"
-#include "game3d/link/InitialData.h"
 #include "game3d/link/LinkHoldBack.h"
-#include "game3d/link/LinkMessage.h"
 #include "game3d/link/NetPlayGame.h"
 #include "game3d/physics/ShotKeyframe.h"
+#include "gamelink/CueBallPosition.h"
+#include "gamelink/InitialData.h"
+#include "gamelink/LinkMessage.h"
 #include "platform/win/MessageWindow.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // to. The module's game wiring implements it; NetPlay calls it on the main thread.
 #pragma once
 
-#include "game3d/link/LinkMessage.h"
 #include "game3d/physics/ShotKeyframe.h"
+#include "gamelink/LinkMessage.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "game3d/link/ShotTrack.h"
 
-#include "game3d/link/PayloadBytes.h"
 #include "game3d/physics/SimulateShot.h"
+#include "gamelink/PayloadBytes.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "game3d/link/TurnResult.h"
 
-#include "game3d/link/PayloadBytes.h"
+#include "gamelink/PayloadBytes.h"
 
 #include <cmath>
 #include <cstdlib>

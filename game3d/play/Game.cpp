@@ -1,9 +1,9 @@
 #include "game3d/play/Game.h"
 
 #include "common/NameHash.h"
-#include "game3d/link/InitialData.h"
 #include "game3d/link/TurnResult.h"
 #include "game3d/physics/BallState.h"
+#include "gamelink/InitialData.h"
 
 #include <cstdio>
 #include <cstdlib>

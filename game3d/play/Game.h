@@ -5,7 +5,7 @@
 #include "common/Singleton.h"
 #include "game3d/play/GameServices.h"
 #include "game3d/rules/GameRules.h"
-#include "online/net/GameFinish.h"
+#include "gamelink/GameFinish.h"
 #include "platform/sys/TimerQueue.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "game3d/sound/SoundRecorder.h"
 
-#include "game3d/link/ShotSoundTrack.h"
+#include "gamelink/ShotSoundTrack.h"
 
 #include <algorithm>
 #include <cmath>

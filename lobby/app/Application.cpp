@@ -3,11 +3,11 @@
 #include "lobby/app/TestDriver.h"
 #include "lobby/gui/GuiManager.h"
 #include "lobby/gui/ResourceBinder.h"
-#include "platform/sys/MessageBox.h"
 #include "platform/win/Win.h"
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 namespace lobby {
 
@@ -41,11 +41,20 @@ bool IsEmpty(const win::RECT& rect) { return rect.right <= rect.left || rect.bot
 
 }  // namespace
 
-Application::Application() { g_current = this; }
+Application::Application() {
+    // Two application objects would fight over the window procedure and the GUI's host, and which one
+    // won would depend on the order in which globals are built.
+    if (g_current)
+        throw std::logic_error("lobby::Application: a second application object was created");
+    g_current = this;
+    SetGuiHost(this);
+}
 
 Application::~Application() {
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_current != this)
+        return;
+    g_current = nullptr;
+    SetGuiHost(nullptr);
 }
 
 void Application::OnCommand(int, int) {}
@@ -265,8 +274,6 @@ void Application::HideMainWindow() {
     win::ShowWindow(m_mainWindow, win::SW_HIDE);
 }
 
-win::HWND GetMainWindow() { return Application::Current() ? Application::Current()->GetMainWindow() : nullptr; }
-
 void BringMainWindowToFront(bool own) {
     win::HWND window = own ? GetMainWindow() : win::FindWindow(Application::kWindowClass);
     if (!window)
@@ -286,14 +293,6 @@ void QuitApplication() {
         win::SendMessage(window, win::WM_CLOSE, 0, 0);
     else
         win::PostQuitMessage(0);
-}
-
-bool ReportError(const char* message, bool result, const char* itemName) {
-    std::string text = message ? message : "";
-    if (itemName)
-        text += std::string("\r\n'") + itemName + "'";
-    sys::ShowMessageBox("Application error", text, sys::MessageBoxKind::Error);
-    return result;
 }
 
 }  // namespace lobby

@@ -1,23 +1,25 @@
 // The lowest layer of the lobby client: the one application object (the controller derives from it),
-// its command line, the main window with its window procedure and message loop, the switch between
-// full screen and window, and the common error box.
+// its command line, the main window with its window procedure and message loop, and the switch
+// between full screen and window. It is the GUI's host.
 #pragma once
 
+#include "lobby/gui/GuiHost.h"
+#include "lobby/gui/ReportError.h"
 #include "platform/win/Types.h"
 
 #include <string>
 
 namespace lobby {
 
-class Application {
+class Application : public GuiHost {
 public:
+    // The program has one application object: a second one throws std::logic_error.
     Application();
     virtual ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // A box reports (box id, button id), a dialog's item (item id, 0).
-    virtual void OnCommand(int commandId, int buttonId);
+    void OnCommand(int commandId, int buttonId) override;
     virtual bool Init();
     virtual void Exit();
     // Called by the message loop on every turn that finds no message.
@@ -27,8 +29,8 @@ public:
     virtual void BeforeShow();
 
     static Application* Current();
-    win::HWND GetMainWindow() const { return m_mainWindow; }
-    bool IsFullScreen() const { return m_fullScreen; }
+    win::HWND GetMainWindow() const override { return m_mainWindow; }
+    bool IsFullScreen() const override { return m_fullScreen; }
 
     // Splits the process command line at every "/" and blank and hands each token after the
     // program's to OnArgument.
@@ -37,7 +39,7 @@ public:
     bool CreateMainWindow();
     int Run();
     static win::LRESULT WindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
-    void ToggleFullScreen();
+    void ToggleFullScreen() override;
     void HideMainWindow();
     win::RECT GetWindowedRect(win::DWORD style) const;
     win::RECT GetFullScreenRect(win::DWORD style) const;
@@ -57,11 +59,7 @@ private:
     win::WINDOWPLACEMENT m_placement;
 };
 
-// The main window of the current application, or null.
-win::HWND GetMainWindow();
 void BringMainWindowToFront(bool own);
 void QuitApplication();
-// Shows the "Application error" box with the message (and the item's name when given); returns result.
-bool ReportError(const char* message, bool result, const char* itemName);
 
 }  // namespace lobby

@@ -9,9 +9,6 @@ namespace lobby {
 
 namespace {
 
-// The one controller object, built before the entry point runs.
-Druvel g_druvel;
-
 constexpr int kStartDialog = 1;
 constexpr int kFirstDigitImage = 32;
 // Without a network step to pace it, the message loop would spin at full speed between messages.
@@ -49,8 +46,6 @@ constexpr const char* kScreens[] = {"screen_start.jpg",      "screen_login.jpg",
                                     "sign_coins.tif"};
 
 }  // namespace
-
-Druvel& GetDruvel() { return g_druvel; }
 
 bool Druvel::Init() {
     RegisterResources();

@@ -1,5 +1,5 @@
-// The lobby client's controller: the application object of the lobby client. It registers the
-// GUI resources at start-up and reads the command line.
+// The lobby client's controller: the application object of the lobby client (the program builds the
+// one object in its main.cpp). It registers the GUI resources at start-up and reads the command line.
 #pragma once
 
 #include "lobby/app/Application.h"
@@ -20,7 +20,5 @@ public:
 private:
     std::string m_helpText;
 };
-
-Druvel& GetDruvel();
 
 }  // namespace lobby

@@ -51,6 +51,9 @@ void TestDriver::Run(const std::string& line) {
         words >> kind >> x >> y;
         const win::UINT message = kind == "down" ? win::WM_LBUTTONDOWN : kind == "up" ? win::WM_LBUTTONUP
                                                                                     : win::WM_MOUSEMOVE;
+        // A person's button stays held between the press and the release (the slider's auto-repeat asks).
+        if (kind == "down" || kind == "up")
+            win::SetAsyncKeyState(win::VK_LBUTTON, kind == "down");
         win::PostMessage(window, message, kind == "down" ? win::MK_LBUTTON : 0, win::MakeLParam(x, y));
     } else if (command == "shot") {
         std::string path;

@@ -4,6 +4,13 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/RunningCopy.h"
 
+namespace {
+
+// The program's one controller object, built before the entry point runs.
+lobby::Druvel g_druvel;
+
+}  // namespace
+
 int main() {
     sys::RunningCopy runningCopy("KSDRUVEL");
     if (!runningCopy.Acquire()) {
@@ -11,8 +18,6 @@ int main() {
         lobby::TestDriver::ReportShownMessageBoxes();
         return 0;
     }
-    // Named here so that the controller object, built before main(), is part of the program.
-    lobby::GetDruvel();
     lobby::Application* app = lobby::Application::Current();
     if (!app)
         return -1;

@@ -1,6 +1,6 @@
 #include "lobby/gui/Dialog.h"
 
-#include "lobby/app/Application.h"
+#include "lobby/gui/GuiHost.h"
 #include "lobby/gui/GuiManager.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -36,8 +36,8 @@ Dialog::SysMenu::SysMenu() {
 bool Dialog::SysMenu::OnChildCommand(int childId) {
     if (childId == kCloseButton)
         GuiManager::Instance().ShowDialog(kExitBox, true);
-    else if (childId == kWindowModeButton && Application::Current())
-        Application::Current()->ToggleFullScreen();
+    else if (childId == kWindowModeButton && GetGuiHost())
+        GetGuiHost()->ToggleFullScreen();
     return true;
 }
 
@@ -89,8 +89,8 @@ bool Dialog::OnKey(int key, bool isCharacter) {
 }
 
 void Dialog::OnCommand(FrameItem* item) {
-    if (item && Application::Current())
-        Application::Current()->OnCommand(item->GetId(), 0);
+    if (item && GetGuiHost())
+        GetGuiHost()->OnCommand(item->GetId(), 0);
 }
 
 void Dialog::OnActivate(Dialog* previous) {
@@ -98,7 +98,7 @@ void Dialog::OnActivate(Dialog* previous) {
         m_previous = previous;
     if (HasStyle(DialogStyle::Box))
         return;
-    m_sysMenu.Show(Application::Current() && Application::Current()->IsFullScreen());
+    m_sysMenu.Show(GetGuiHost() && GetGuiHost()->IsFullScreen());
 }
 
 void Dialog::ShowSysMenu(bool show) {

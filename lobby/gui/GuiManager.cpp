@@ -1,7 +1,9 @@
 #include "lobby/gui/GuiManager.h"
 
-#include "lobby/app/Application.h"
+#include "lobby/gui/GuiHost.h"
 #include "lobby/gui/ItemLooks.h"
+#include "lobby/gui/MulDiv.h"
+#include "lobby/gui/ReportError.h"
 #include "platform/sys/Clock.h"
 #include "platform/win/SurfacePresenter.h"
 #include "platform/win/Win.h"
@@ -20,17 +22,6 @@ constexpr uint32_t kBlack = 0xFF000000;
 constexpr int kRevealBands = 100;
 constexpr win::DWORD kRevealFrameMs = 90;
 constexpr int kDefaultWidthPercent = 70;
-
-// a * b / c rounded half away from zero; -1 for c == 0, as the system's MulDiv.
-int MulDiv(int a, int b, int c) {
-    if (c == 0)
-        return -1;
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = (c > 0 ? c : -c) / 2;
-    const long long rounded = ((product < 0) == (c < 0)) ? (product + (product < 0 ? -half : half)) / c
-                                                         : (product - (product < 0 ? -half : half)) / c;
-    return static_cast<int>(rounded);
-}
 
 }  // namespace
 
@@ -68,6 +59,15 @@ void GuiManager::GetDefaultWindowSize(bool virtualOnly, int& width, int& height)
     height = MulDiv(width, kSurfaceHeight, kSurfaceWidth);
 }
 
+void GuiManager::MapSurfaceRect(int left, int right, int top, int bottom, ItemRect& surfaceRect,
+                                ItemRect& windowRect) const {
+    surfaceRect = ItemRect{left, top, kSurfaceWidth - left - right, kSurfaceHeight - top - bottom};
+    windowRect = ItemRect{MulDiv(surfaceRect.x, m_surface.width, kSurfaceWidth) + m_surface.x,
+                          MulDiv(surfaceRect.y, m_surface.height, kSurfaceHeight) + m_surface.y,
+                          MulDiv(surfaceRect.width, m_surface.width, kSurfaceWidth),
+                          MulDiv(surfaceRect.height, m_surface.height, kSurfaceHeight)};
+}
+
 bool GuiManager::EnsureBackBuffer() {
     if (m_backGraphics)
         return true;
@@ -86,14 +86,14 @@ bool GuiManager::EnsureBackBuffer() {
 }
 
 void GuiManager::ClientSize(int& width, int& height) const {
-    Application* app = Application::Current();
+    const GuiHost* host = GetGuiHost();
     win::HWND window = GetMainWindow();
     win::RECT client;
     // Both modes fit the surface into the window's own client area, so nothing falls off its edges.
     if (window && win::GetClientRect(window, &client)) {
         width = client.right - client.left;
         height = client.bottom - client.top;
-    } else if (app && !app->IsFullScreen()) {
+    } else if (host && !host->IsFullScreen()) {
         GetDefaultWindowSize(false, width, height);
     } else {
         width = win::GetSystemMetrics(win::SM_CXSCREEN);

@@ -37,6 +37,9 @@ public:
     void GetMousePos(int& x, int& y) const;
     float GetAnimationStep() const { return m_animationStep; }
     static void GetDefaultWindowSize(bool virtualOnly, int& width, int& height);
+    // The surface less the margins, on the surface and in window coordinates (for a child window
+    // that must cover exactly that part of the scaled surface).
+    void MapSurfaceRect(int left, int right, int top, int bottom, ItemRect& surfaceRect, ItemRect& windowRect) const;
 
     bool Relayout();
     void MarkWindowDirty();

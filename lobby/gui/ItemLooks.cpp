@@ -1,7 +1,7 @@
 #include "lobby/gui/ItemLooks.h"
 
-#include "lobby/app/Application.h"
 #include "lobby/gui/FrameItem.h"
+#include "lobby/gui/ReportError.h"
 
 #include <algorithm>
 
@@ -36,13 +36,10 @@ draw2d::StringFormat ItemLooks::TextFormat(uint32_t style) {
     return format;
 }
 
-bool ItemLooks::DrawFrame(draw2d::Graphics& g, const ItemRect& rect, uint32_t argb, bool thick) {
+bool ItemLooks::AddFramePath(draw2d::Path& path, const ItemRect& rect) {
     const int d = std::min({rect.width / 2, rect.height / 2, 30});
-    if (d <= 0)
-        return true;
-    draw2d::Path path;
-    if (!path.IsValid())
-        return ReportError("Memory error", false, nullptr);
+    if (d <= 0 || !path.IsValid())
+        return false;
     const float x = static_cast<float>(rect.x), y = static_cast<float>(rect.y);
     const float r = static_cast<float>(rect.x + rect.width - d), b = static_cast<float>(rect.y + rect.height - d);
     const float side = static_cast<float>(d);
@@ -51,8 +48,22 @@ bool ItemLooks::DrawFrame(draw2d::Graphics& g, const ItemRect& rect, uint32_t ar
     path.AddArc({r, b, side, side}, 0, 90);
     path.AddArc({x, b, side, side}, 90, 90);
     path.CloseFigure();
-    g.DrawPath(draw2d::Pen{argb, thick ? 1.55f : 1.0f}, path);
     return true;
+}
+
+bool ItemLooks::DrawFrame(draw2d::Graphics& g, const ItemRect& rect, uint32_t argb, bool thick) {
+    draw2d::Path path;
+    if (!path.IsValid())
+        return ReportError("Memory error", false, nullptr);
+    if (AddFramePath(path, rect))
+        g.DrawPath(draw2d::Pen{argb, thick ? 1.55f : 1.0f}, path);
+    return true;
+}
+
+void ItemLooks::FillFrame(draw2d::Graphics& g, const ItemRect& rect, uint32_t argb) {
+    draw2d::Path path;
+    if (AddFramePath(path, rect))
+        g.FillPath(draw2d::Brush::Solid(WithAlpha(argb, 0x7D)), path);
 }
 
 void ItemLooks::DrawDottedLine(draw2d::Graphics& g, const ItemRect& rect, int fontSize, uint32_t argb) {

@@ -19,8 +19,13 @@ public:
     // Alignment and line alignment from the item style; trimming with an ellipsis.
     static draw2d::StringFormat TextFormat(uint32_t style);
 
+    // The rounded frame's outline: four quarter arcs in corner boxes of min(w / 2, h / 2, 30). False
+    // when the path could not be made or the rectangle is too small for corners.
+    static bool AddFramePath(draw2d::Path& path, const ItemRect& rect);
     // False when the path could not be made.
     static bool DrawFrame(draw2d::Graphics& g, const ItemRect& rect, uint32_t argb, bool thick);
+    // The frame's inside filled with the colour at alpha 0x7D (the slider buttons' pressed and hover look).
+    static void FillFrame(draw2d::Graphics& g, const ItemRect& rect, uint32_t argb);
     static void DrawDottedLine(draw2d::Graphics& g, const ItemRect& rect, int fontSize, uint32_t argb);
     static void DrawDashedSides(draw2d::Graphics& g, const ItemRect& rect, uint32_t style, uint32_t argb);
 

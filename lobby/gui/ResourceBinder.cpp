@@ -1,6 +1,6 @@
 #include "lobby/gui/ResourceBinder.h"
 
-#include "lobby/app/Application.h"
+#include "lobby/gui/ReportError.h"
 #include "lobby/gui/ResourceStorage.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "lobby/gui/SelectMenu.h"
 
-#include "lobby/app/Application.h"
+#include "lobby/gui/ReportError.h"
 
 #include <new>
 

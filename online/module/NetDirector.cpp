@@ -1,6 +1,6 @@
 #include "online/module/NetDirector.h"
 
-#include "game3d/link/LinkMessage.h"
+#include "gamelink/LinkMessage.h"
 #include "platform/sys/Clock.h"
 
 #include <cstring>

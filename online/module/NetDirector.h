@@ -3,10 +3,10 @@
 #pragma once
 
 #include "common/Singleton.h"
-#include "game3d/link/InitialData.h"
+#include "gamelink/GameFinish.h"
+#include "gamelink/InitialData.h"
 #include "online/module/ModuleMessagePacket.h"
 #include "online/module/NetDirectorHandler.h"
-#include "online/net/GameFinish.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/SharedMemory.h"
 #include "platform/win/MessageWindow.h"

@@ -3,8 +3,8 @@
 // NetDirector calls it on the main thread.
 #pragma once
 
+#include "gamelink/GameFinish.h"
 #include "online/module/ModuleMessagePacket.h"
-#include "online/net/GameFinish.h"
 
 #include <string>
 

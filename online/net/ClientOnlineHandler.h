@@ -2,9 +2,9 @@
 // from inside its Tick, on the main thread, through the handler given to that Tick.
 #pragma once
 
+#include "gamelink/GameFinish.h"
 #include "online/net/CGuid.h"
 #include "online/net/ClientState.h"
-#include "online/net/GameFinish.h"
 #include "online/net/GameSettings.h"
 #include "online/net/Peer.h"
 #include "online/net/ServerInfo.h"

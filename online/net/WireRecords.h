@@ -3,9 +3,9 @@
 // a short stream marks itself in error and the fields read as zeros.
 #pragma once
 
+#include "gamelink/GameFinish.h"
 #include "online/net/CGuid.h"
 #include "online/net/ClientState.h"
-#include "online/net/GameFinish.h"
 #include "online/net/GameSettings.h"
 #include "online/net/Peer.h"
 #include "platform/rtnet/Marshal.h"

@@ -75,6 +75,30 @@ void Graphics::SetClipRects(const std::vector<RectF>& rects) {
     cairo_clip(m_cr);
 }
 
+void Graphics::PushClip(const Path& path) {
+    if (!m_cr)
+        return;
+    cairo_save(m_cr);
+    path.ApplyTo(m_cr);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(m_cr);
+}
+
+void Graphics::PushClip(const RectF& rect) {
+    if (!m_cr)
+        return;
+    cairo_save(m_cr);
+    cairo_new_path(m_cr);
+    if (!rect.IsEmpty())
+        cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_clip(m_cr);
+}
+
+void Graphics::PopClip() {
+    if (m_cr)
+        cairo_restore(m_cr);
+}
+
 void Graphics::SetCopyMode(bool copy) {
     if (m_cr)
         cairo_set_operator(m_cr, copy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);

@@ -31,6 +31,11 @@ public:
     void SetClip(const RectF& rect);
     // The union of the rectangles; an empty list clips everything away.
     void SetClipRects(const std::vector<RectF>& rects);
+    // Narrows the clip to the path's inside (or the rectangle) until the matching PopClip, which puts
+    // the clip back as it stood.
+    void PushClip(const Path& path);
+    void PushClip(const RectF& rect);
+    void PopClip();
     // Copy mode replaces the pixels (alpha included) instead of blending over them.
     void SetCopyMode(bool copy);
 

@@ -1,6 +1,7 @@
 // The draw-side state that meshes, effects and fonts draw with, beside the device's own transforms:
-// texture stages, texture transforms, render states and the GLSL program of the effect pass being
-// drawn. It is applied to OpenGL right before each draw.
+// texture stages with their sampler states, texture transforms, render states, the vertex format of
+// draws from memory and the GLSL program of the effect pass being drawn. It is applied to OpenGL
+// right before each draw.
 #pragma once
 
 #include "platform/gfx/Direct3DTypes.h"
@@ -20,6 +21,7 @@ constexpr D3DTRANSFORMSTATETYPE D3DTS_TEXTURE1 = static_cast<D3DTRANSFORMSTATETY
 
 enum D3DRENDERSTATETYPE : uint32_t {
     D3DRS_ZENABLE = 7,
+    D3DRS_SHADEMODE = 9,
     D3DRS_ZWRITEENABLE = 14,
     D3DRS_ALPHATESTENABLE = 15,
     D3DRS_SRCBLEND = 19,
@@ -29,6 +31,35 @@ enum D3DRENDERSTATETYPE : uint32_t {
     D3DRS_ALPHAREF = 24,
     D3DRS_ALPHAFUNC = 25,
     D3DRS_ALPHABLENDENABLE = 27,
+    D3DRS_SPECULARENABLE = 29,
+    D3DRS_LIGHTING = 137,
+    D3DRS_NORMALIZENORMALS = 143,
+    D3DRS_MULTISAMPLEANTIALIAS = 161,
+    D3DRS_SLOPESCALEDEPTHBIAS = 175,
+    D3DRS_DEPTHBIAS = 195,
+};
+
+enum D3DSHADEMODE : uint32_t { D3DSHADE_FLAT = 1, D3DSHADE_GOURAUD = 2 };
+
+enum D3DSAMPLERSTATETYPE : uint32_t {
+    D3DSAMP_ADDRESSU = 1,
+    D3DSAMP_ADDRESSV = 2,
+    D3DSAMP_ADDRESSW = 3,
+    D3DSAMP_BORDERCOLOR = 4,
+    D3DSAMP_MAGFILTER = 5,
+    D3DSAMP_MINFILTER = 6,
+    D3DSAMP_MIPFILTER = 7,
+    D3DSAMP_MAXANISOTROPY = 10,
+};
+
+enum D3DTEXTUREFILTERTYPE : uint32_t { D3DTEXF_NONE = 0, D3DTEXF_POINT = 1, D3DTEXF_LINEAR = 2, D3DTEXF_ANISOTROPIC = 3 };
+
+enum D3DTEXTUREADDRESS : uint32_t {
+    D3DTADDRESS_WRAP = 1,
+    D3DTADDRESS_MIRROR = 2,
+    D3DTADDRESS_CLAMP = 3,
+    D3DTADDRESS_BORDER = 4,
+    D3DTADDRESS_MIRRORONCE = 5,
 };
 
 enum D3DBLEND : uint32_t {
@@ -87,20 +118,34 @@ public:
     void SetRenderState(D3DRENDERSTATETYPE state, DWORD value) { renderStates_[state] = value; }
     DWORD GetRenderState(D3DRENDERSTATETYPE state) const;
 
+    // Applied to the texture of the stage at each draw; a cube texture keeps its edges clamped.
+    void SetSamplerState(DWORD stage, D3DSAMPLERSTATETYPE type, DWORD value);
+    DWORD GetSamplerState(DWORD stage, D3DSAMPLERSTATETYPE type) const;
+
+    // The vertex format of draws from memory (D3DFVF_* bits); 0 until set.
+    void SetFVF(DWORD fvf) { fvf_ = fvf; }
+    DWORD GetFVF() const { return fvf_; }
+
     void SetProgram(DrawProgram* program) { program_ = program; }
     DrawProgram* GetProgram() const { return program_; }
 
-    // Applies the state to OpenGL; false when no program is set (nothing can be drawn).
-    bool PrepareDraw(const Device& device);
+    // Applies the state to OpenGL; false when no program is set (nothing can be drawn). Screen
+    // vertices are pre-transformed: pixels of the viewport with a reciprocal w.
+    bool PrepareDraw(const Device& device, bool screenVertices = false);
+    bool DrawsScreenVertices() const { return screenVertices_; }
 
 private:
     DrawState() { Reset(); }
     void ApplyRenderStates() const;
     void BindStages() const;
+    void ApplySamplerStates(DWORD stage, bool cube) const;
 
     std::map<uint32_t, D3DXMATRIX> transforms_;
     std::array<IDirect3DBaseTexture9*, kTextureStages> stages_{};
     std::map<uint32_t, DWORD> renderStates_;
+    std::array<std::map<uint32_t, DWORD>, kTextureStages> samplerStates_;
+    DWORD fvf_ = 0;
+    bool screenVertices_ = false;
     DrawProgram* program_ = nullptr;
 };
 
@@ -112,5 +157,7 @@ uint32_t StageUnit(DWORD stage, bool cube);
 HRESULT SetTransform(Device* device, D3DTRANSFORMSTATETYPE type, const D3DXMATRIX* matrix);
 HRESULT SetTexture(Device* device, DWORD stage, IDirect3DBaseTexture9* texture);
 HRESULT SetRenderState(Device* device, D3DRENDERSTATETYPE state, DWORD value);
+HRESULT SetSamplerState(Device* device, DWORD stage, D3DSAMPLERSTATETYPE type, DWORD value);
+HRESULT SetFVF(Device* device, DWORD fvf);
 
 } // namespace gfx

@@ -28,6 +28,11 @@ bool ID3DXEffect::Compile(std::string& error) {
             DWORD stage = 0;
             for (const EffectState& state : pass.states) {
                 if (IsTextureState(state, stage)) continue;
+                error.clear();
+                if (IsFvfState(state, value, error)) {
+                    if (!error.empty()) return false;
+                    continue;
+                }
                 if (!TranslateEffectState(state, type, value, error)) return false;
             }
             auto program = std::make_unique<EffectPassProgram>(*this, source_);
@@ -124,6 +129,9 @@ void ID3DXEffect::SaveState(SavedState& saved) const {
             DWORD value = 0;
             if (IsTextureState(effectState, stage)) {
                 if (!(saved.flags & D3DXFX_DONOTSAVESAMPLERSTATE)) saved.stages[stage] = state.GetTexture(stage);
+            } else if (IsFvfState(effectState, value, ignored)) {
+                saved.savesFvf = true;
+                saved.fvf = state.GetFVF();
             } else if (TranslateEffectState(effectState, type, value, ignored)) {
                 saved.renderStates[type] = state.GetRenderState(type);
             }
@@ -159,6 +167,8 @@ bool ID3DXEffect::ApplyPass(const EffectPass& pass, std::string* error) {
         if (IsTextureState(effectState, stage)) {
             std::string parameter = effectState.value.size() > 2 ? effectState.value.substr(1, effectState.value.size() - 2) : "";
             state.SetTexture(stage, GetTexture(parameter.c_str()));
+        } else if (IsFvfState(effectState, value, message)) {
+            state.SetFVF(value);
         } else if (TranslateEffectState(effectState, type, value, message)) {
             state.SetRenderState(type, value);
         }
@@ -186,6 +196,7 @@ HRESULT ID3DXEffect::End() {
     DrawState& state = DrawState::Instance();
     for (const auto& [type, value] : saved.renderStates) state.SetRenderState(D3DRENDERSTATETYPE(type), value);
     for (const auto& [stage, texture] : saved.stages) state.SetTexture(stage, texture);
+    if (saved.savesFvf) state.SetFVF(saved.fvf);
     if (!(saved.flags & D3DXFX_DONOTSAVESHADERSTATE)) state.SetProgram(saved.program);
     return S_OK;
 }

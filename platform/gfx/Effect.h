@@ -66,6 +66,8 @@ private:
         const EffectTechnique* technique = nullptr;
         std::map<uint32_t, DWORD> renderStates;
         std::map<DWORD, IDirect3DBaseTexture9*> stages;
+        bool savesFvf = false;
+        DWORD fvf = 0;
         DrawProgram* program = nullptr;
     };
 

@@ -8,6 +8,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace gfx {
 namespace {
 
@@ -23,9 +25,24 @@ uniform mat4 gfx_World;
 uniform mat4 gfx_View;
 uniform mat4 gfx_Projection;
 uniform mat4 gfx_WorldViewProjection;
+layout(location = 4) in float gfx_Rhw;
 uniform mat4 gfx_TextureMatrix1;
-// Matrices arrive row by row, so the transposed product below is the row-vector product v * M.
-vec4 gfx_Transform(vec3 position) { return gfx_WorldViewProjection * vec4(position, 1.0); }
+uniform bool gfx_ScreenVertices;
+uniform vec4 gfx_Viewport;
+uniform bool gfx_Lighting;
+uniform bool gfx_NormalizeNormals;
+uniform bool gfx_SpecularEnable;
+uniform bool gfx_FlatShading;
+// Screen vertices are pixels of the viewport (y downward) with depth and reciprocal w, drawn as they
+// stand. Matrices arrive row by row, so the transposed product below is the row-vector product v * M.
+vec4 gfx_Transform(vec3 position) {
+    if (gfx_ScreenVertices) {
+        vec2 ndc = vec2((position.x - gfx_Viewport.x) / gfx_Viewport.z * 2.0 - 1.0, 1.0 - (position.y - gfx_Viewport.y) / gfx_Viewport.w * 2.0);
+        float w = gfx_Rhw > 0.0 ? 1.0 / gfx_Rhw : 1.0;
+        return vec4(ndc * w, position.z * w, w);
+    }
+    return gfx_WorldViewProjection * vec4(position, 1.0);
+}
 )";
 
 const char kFragmentPrelude[] = R"(#version 330 core
@@ -135,6 +152,15 @@ void EffectPassProgram::UploadBuiltins(const DrawState& state, const Device& dev
     glUniform1i(Location("gfx_CubeTexture1"), GLint(StageUnit(1, true)));
     glUniform1i(Location("gfx_HasTexture0"), state.GetTexture(0) != nullptr);
     glUniform1i(Location("gfx_HasTexture1"), state.GetTexture(1) != nullptr);
+    D3DVIEWPORT9 viewport;
+    device.GetViewport(&viewport);
+    glUniform1i(Location("gfx_ScreenVertices"), state.DrawsScreenVertices());
+    glUniform4f(Location("gfx_Viewport"), float(viewport.X), float(viewport.Y), float(std::max<DWORD>(viewport.Width, 1)),
+                float(std::max<DWORD>(viewport.Height, 1)));
+    glUniform1i(Location("gfx_Lighting"), state.GetRenderState(D3DRS_LIGHTING) != 0);
+    glUniform1i(Location("gfx_NormalizeNormals"), state.GetRenderState(D3DRS_NORMALIZENORMALS) != 0);
+    glUniform1i(Location("gfx_SpecularEnable"), state.GetRenderState(D3DRS_SPECULARENABLE) != 0);
+    glUniform1i(Location("gfx_FlatShading"), state.GetRenderState(D3DRS_SHADEMODE) == D3DSHADE_FLAT);
     bool alphaTest = state.GetRenderState(D3DRS_ALPHATESTENABLE) != 0;
     glUniform1i(Location("gfx_AlphaFunc"), alphaTest ? GLint(state.GetRenderState(D3DRS_ALPHAFUNC)) : GLint(D3DCMP_ALWAYS));
     glUniform1f(Location("gfx_AlphaRef"), float(state.GetRenderState(D3DRS_ALPHAREF) & 0xFF) / 255.0f);

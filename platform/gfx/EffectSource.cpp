@@ -308,6 +308,11 @@ private:
             Expect(">");
         } else if (Peek().kind == TokenKind::Identifier || Peek().kind == TokenKind::Number) {
             state.value = Next().text;
+            // Flags joined by '|', as a vertex format is written.
+            while (Accept("|")) {
+                if (Peek().kind != TokenKind::Identifier && Peek().kind != TokenKind::Number) Fail("bad value of state '" + state.name + "'");
+                state.value += "|" + Next().text;
+            }
         } else {
             Fail("bad value of state '" + state.name + "'");
         }

@@ -8,6 +8,8 @@
 namespace gfx {
 
 constexpr uint32_t D3DFVF_XYZ = 0x002;
+// Screen position with reciprocal w; drawn from memory only, never a mesh's format.
+constexpr uint32_t D3DFVF_XYZRHW = 0x004;
 constexpr uint32_t D3DFVF_NORMAL = 0x010;
 constexpr uint32_t D3DFVF_DIFFUSE = 0x040;
 constexpr uint32_t D3DFVF_TEX1 = 0x100;

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <initializer_list>
+
 #include "platform/win/VirtualKeys.h"
 
 namespace win {
@@ -109,6 +111,34 @@ KeyCode KeyTranslator::Translate(int scancode) {
         if (entry.scancode == scancode)
             return KeyCode{entry.virtualKey, entry.scanCode, entry.extended};
     return KeyCode{};
+}
+
+uint32_t KeyTranslator::VirtualKeyOfScanCode(uint8_t scanCode) {
+    if (scanCode == 0)
+        return 0;
+    for (int i = 0; i < 26; ++i)
+        if (kLetterScan[i] == scanCode)
+            return static_cast<uint32_t>('A' + i);
+    if (scanCode >= 0x02 && scanCode <= 0x0B)
+        return scanCode == 0x0B ? '0' : static_cast<uint32_t>('1' + scanCode - 0x02);
+    for (bool extended : {false, true})
+        for (const KeyEntry& entry : kKeys)
+            if (entry.scanCode == scanCode && entry.extended == extended)
+                return entry.virtualKey;
+    return 0;
+}
+
+uint8_t KeyTranslator::ScanCodeOfVirtualKey(uint32_t virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return kLetterScan[virtualKey - 'A'];
+    if (virtualKey >= '1' && virtualKey <= '9')
+        return static_cast<uint8_t>(0x02 + virtualKey - '1');
+    if (virtualKey == '0')
+        return 0x0B;
+    for (const KeyEntry& entry : kKeys)
+        if (entry.virtualKey == virtualKey)
+            return entry.scanCode;
+    return 0;
 }
 
 }  // namespace win

@@ -8,6 +8,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/EventTranslator.h"
+#include "platform/win/KeyTranslator.h"
 #include "platform/win/WindowSystem.h"
 
 namespace win {
@@ -431,6 +432,19 @@ int16_t GetAsyncKeyState(int virtualKey) {
 }
 
 int16_t GetKeyState(int virtualKey) { return GetAsyncKeyState(virtualKey); }
+
+void SetAsyncKeyState(int virtualKey, bool down) {
+    if (virtualKey >= 0 && virtualKey <= 255)
+        System().InputState().keyDown[static_cast<size_t>(virtualKey)] = down;
+}
+
+UINT MapVirtualKeyA(UINT code, UINT mapType) {
+    if (mapType == MAPVK_VK_TO_VSC)
+        return KeyTranslator::ScanCodeOfVirtualKey(code);
+    if (mapType == MAPVK_VSC_TO_VK)
+        return code > 0xFF ? 0 : KeyTranslator::VirtualKeyOfScanCode(static_cast<uint8_t>(code));
+    return 0;
+}
 
 HWND SetCapture(HWND window) {
     HWND previous = System().InputState().capture;

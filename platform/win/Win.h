@@ -90,7 +90,14 @@ bool KillTimer(HWND window, UINT_PTR id);
 // ---- input state, cursor and capture ----
 // Bit 15 set while the key or button is down (as the translated messages have reported it).
 int16_t GetAsyncKeyState(int virtualKey);
+// Translates between virtual-key codes and scan codes (MAPVK_VK_TO_VSC, MAPVK_VSC_TO_VK); 0 when unknown.
+constexpr UINT MAPVK_VK_TO_VSC = 0;
+constexpr UINT MAPVK_VSC_TO_VK = 1;
+UINT MapVirtualKeyA(UINT code, UINT mapType);
 int16_t GetKeyState(int virtualKey);
+// For test drivers: holds or releases a key or button as a person's input would, so that input posted
+// as messages reads back through GetAsyncKeyState like real input.
+void SetAsyncKeyState(int virtualKey, bool down);
 HWND SetCapture(HWND window);
 bool ReleaseCapture();
 HWND GetCapture();

@@ -7,7 +7,7 @@
 #include "FakeDirect3D.h"
 #include "engine3d/render/RenderContext.h"
 #include "platform/gfx/DeviceGl.h"
-#include "tests/platform_win/ShownPixels.h"
+#include "tests/support/window/ShownPixels.h"
 
 using namespace gfx;
 

@@ -8,8 +8,8 @@
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/SceneController.h"
 #include "engine3d/resources/ResourceController.h"
-#include "engine3d/scene/MeshBuilder.h"
-#include "engine3d/scene/VertexFormats.h"
+#include "engine3d/resources/MeshBuilder.h"
+#include "engine3d/resources/VertexFormats.h"
 #include "platform/gfx/Font.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game3d/link/InitialData.h"
+#include "gamelink/InitialData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // How the module's link hands received messages to the game: pacing, size checks, rejection.
 #include "game3d/link/NetPlay.h"
 
-#include "game3d/link/ChatPayload.h"
+#include "gamelink/ChatPayload.h"
 #include "game3d/sound/SoundRecorder.h"
 #include "tools/link-test-module/SamplePayloads.h"
 

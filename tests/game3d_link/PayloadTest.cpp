@@ -1,11 +1,11 @@
 // The small payloads and the byte reader and writer they share.
-#include "game3d/link/CameraView.h"
-#include "game3d/link/ChatPayload.h"
-#include "game3d/link/CueBallPosition.h"
-#include "game3d/link/CueOrientation.h"
-#include "game3d/link/PayloadBytes.h"
-#include "game3d/link/ShotSoundTrack.h"
-#include "online/net/GameFinish.h"
+#include "gamelink/CameraView.h"
+#include "gamelink/ChatPayload.h"
+#include "gamelink/CueBallPosition.h"
+#include "gamelink/CueOrientation.h"
+#include "gamelink/GameFinish.h"
+#include "gamelink/PayloadBytes.h"
+#include "gamelink/ShotSoundTrack.h"
 
 #include <gtest/gtest.h>
 

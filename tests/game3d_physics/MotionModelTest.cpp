@@ -1,5 +1,5 @@
 #include "game3d/physics/PlaneMath.h"
-#include "tests/game3d_physics/ShotFixtures.h"
+#include "tests/support/physics/ShotFixtures.h"
 
 #include <gtest/gtest.h>
 

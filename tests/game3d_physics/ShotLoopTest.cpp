@@ -1,8 +1,8 @@
 #include "game3d/physics/PlaneMath.h"
 #include "game3d/physics/SimulateShot.h"
 #include "game3d/sound/SoundRecorder.h"
-#include "tests/game3d_physics/AllocationCounter.h"
-#include "tests/game3d_physics/ShotFixtures.h"
+#include "tests/support/physics/AllocationCounter.h"
+#include "tests/support/physics/ShotFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine3d/scene/TableGeometry.h"
 #include "game3d/physics/PlaneMath.h"
 #include "game3d/physics/SimulateShot.h"
-#include "tests/game3d_physics/ShotFixtures.h"
+#include "tests/support/physics/ShotFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "engine3d/scene/TableGeometry.h"
-#include "game3d/link/InitialData.h"
 #include "game3d/link/TurnResult.h"
 #include "game3d/physics/BallState.h"
 #include "game3d/physics/ShotReport.h"
 #include "game3d/play/Game.h"
+#include "gamelink/InitialData.h"
 
 #include <gtest/gtest.h>
 

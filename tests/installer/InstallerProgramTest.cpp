@@ -1,8 +1,8 @@
 // The real "Zevevavudu.bin" in a temporary installation folder, restarting a test program that
 // stands in for the lobby client.
-#include "InstallFolder.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Process.h"
+#include "tests/support/services/InstallFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The installer's command line and settings, and moving with backup and roll-back.
 #include "installer/InstallerSettings.h"
 #include "installer/UpdateMover.h"
-#include "InstallFolder.h"
+#include "tests/support/services/InstallFolder.h"
 
 #include <gtest/gtest.h>
 

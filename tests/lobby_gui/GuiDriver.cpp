@@ -19,6 +19,9 @@ win::POINT CentreOf(const lobby::FrameItem& item) {
 }
 
 void Mouse(win::UINT message, win::POINT at) {
+    // The button is held from the press to the release, as a person's would be.
+    if (message == win::WM_LBUTTONDOWN || message == win::WM_LBUTTONUP)
+        win::SetAsyncKeyState(win::VK_LBUTTON, message == win::WM_LBUTTONDOWN);
     GuiManager::Instance().OnMouse(message, at.x, at.y, message == win::WM_LBUTTONDOWN ? win::MK_LBUTTON : 0);
 }
 

@@ -2,7 +2,7 @@
 // (both built from the real link code) and the two exchange every message.
 #include "online/module/NetDirector.h"
 
-#include "game3d/link/LinkMessage.h"
+#include "gamelink/LinkMessage.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Guid.h"
 #include "platform/sys/Process.h"

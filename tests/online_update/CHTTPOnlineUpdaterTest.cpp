@@ -3,11 +3,11 @@
 #include "online/update/Crc32.h"
 #include "online/update/StartUpdateInstaller.h"
 #include "online/update/UpdateScript.h"
-#include "InstallFolder.h"
-#include "TestCertificate.h"
-#include "WebServiceProcess.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Process.h"
+#include "tests/support/services/InstallFolder.h"
+#include "tests/support/services/TestCertificate.h"
+#include "tests/support/services/WebServiceProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // CRC-32 and the update script's reading and refusals.
 #include "online/update/Crc32.h"
 #include "online/update/UpdateScript.h"
-#include "InstallFolder.h"
+#include "tests/support/services/InstallFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The web API client against the stand-in web service over HTTPS on loopback.
 #include "online/net/GameType.h"
 #include "online/web/CHTTPClient.h"
-#include "TestCertificate.h"
-#include "WebServiceProcess.h"
+#include "tests/support/services/TestCertificate.h"
+#include "tests/support/services/WebServiceProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The inet layer against an HTTPS server in this process: bodies both ways, certificate checks,
 // and a stop from another thread.
 #include "platform/inet/HttpRequest.h"
-#include "TestCertificate.h"
+#include "tests/support/services/TestCertificate.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

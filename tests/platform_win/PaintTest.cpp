@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "RecordingWindow.h"
-#include "ShownPixels.h"
 #include "platform/win/Paint.h"
+#include "tests/support/window/ShownPixels.h"
 
 using namespace win;
 

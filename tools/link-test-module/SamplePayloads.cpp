@@ -1,14 +1,14 @@
 #include "tools/link-test-module/SamplePayloads.h"
 
-#include "game3d/link/CameraView.h"
-#include "game3d/link/CueBallPosition.h"
-#include "game3d/link/CueOrientation.h"
-#include "game3d/link/LinkMessage.h"
-#include "game3d/link/PayloadBytes.h"
-#include "game3d/link/ShotSoundTrack.h"
 #include "game3d/link/ShotTrack.h"
 #include "game3d/link/TurnResult.h"
-#include "online/net/GameFinish.h"
+#include "gamelink/CameraView.h"
+#include "gamelink/CueBallPosition.h"
+#include "gamelink/CueOrientation.h"
+#include "gamelink/GameFinish.h"
+#include "gamelink/LinkMessage.h"
+#include "gamelink/PayloadBytes.h"
+#include "gamelink/ShotSoundTrack.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #include "tools/link-test-module/TestGame.h"
 
-#include "game3d/link/CueBallPosition.h"
 #include "game3d/link/ShotTrack.h"
-#include "online/net/GameFinish.h"
+#include "gamelink/CueBallPosition.h"
+#include "gamelink/GameFinish.h"
 #include "platform/sys/Clock.h"
 #include "tools/link-test-module/SamplePayloads.h"
 

@@ -1,0 +1,17 @@
+#include "gamelink/CueBallPosition.h"
+
+#include "gamelink/PayloadBytes.h"
+
+void CueBallPosition::Write(std::vector<uint8_t>& out) const {
+    WriteBytes(X, out, 0);
+    WriteBytes(Z, out, 0);
+}
+
+bool CueBallPosition::Read(const std::vector<uint8_t>& payload) {
+    if (payload.size() != Size)
+        return false;
+    size_t position = 0;
+    ReadBytes(X, payload, position, 0);
+    ReadBytes(Z, payload, position, 0);
+    return true;
+}

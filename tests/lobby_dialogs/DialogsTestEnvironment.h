@@ -1,0 +1,21 @@
+// Shared by the dialog tests: the one application object, which records the commands it receives, a
+// working folder with the installation's loose resources, and the lobby's resource table.
+#pragma once
+
+#include "lobby/app/Application.h"
+
+#include <utility>
+#include <vector>
+
+class TestApplication : public lobby::Application {
+public:
+    TestApplication() { SetFullScreen(false); }
+    void OnCommand(int commandId, int buttonId) override { commands.emplace_back(commandId, buttonId); }
+
+    std::vector<std::pair<int, int>> commands;
+};
+
+TestApplication& TestApp();
+
+// Dispatches every waiting message of the main window, paints included.
+void PumpMessages();
