@@ -4,7 +4,7 @@
 #include "game3d/link/ShotTrack.h"
 #include "game3d/physics/SimulateShot.h"
 #include "gamelink/LinkMessage.h"
-#include "tests/game3d_physics/ShotFixtures.h"
+#include "tests/support/physics/ShotFixtures.h"
 #include "tools/link-test-module/SamplePayloads.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "game3d/physics/SimulateShot.h"
 #include "game3d/sound/SoundRecorder.h"
 #include "gamelink/ShotSoundTrack.h"
-#include "tests/game3d_physics/ShotFixtures.h"
+#include "tests/support/physics/ShotFixtures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> payload(data, data + size);

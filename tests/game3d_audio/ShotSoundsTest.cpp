@@ -8,7 +8,7 @@
 #include "game3d/audio/SoundPlayer.h"
 #include "game3d/physics/SimulateShot.h"
 #include "game3d/sound/SoundRecorder.h"
-#include "tests/game3d_physics/ShotFixtures.h"
+#include "tests/support/physics/ShotFixtures.h"
 
 #include <gtest/gtest.h>
 
