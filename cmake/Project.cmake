@@ -40,7 +40,7 @@ find_package(benchmark REQUIRED)
 find_package(pugixml REQUIRED)
 foreach(pair IN ITEMS SDL2:sdl2 EPOXY:epoxy EGL:egl CAIRO:cairo PANGOCAIRO:pangocairo FREETYPE:freetype2
                       FONTCONFIG:fontconfig PANGOFT2:pangoft2 TIFF:libtiff-4 OPENAL:openal CURL:libcurl GSF:libgsf-1 ENET:libenet
-                      TOMCRYPT:libtomcrypt TOMMATH:libtommath UUID:uuid ZLIB:zlib OPENSSL:openssl JPEG:libjpeg)
+                      TOMCRYPT:libtomcrypt TOMMATH:libtommath UUID:uuid ZLIB:zlib OPENSSL:openssl JPEG:libjpeg PNG:libpng)
     string(REPLACE ":" ";" parts ${pair})
     list(GET parts 0 var)
     list(GET parts 1 module)

@@ -7,13 +7,13 @@
 #include <utility>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #define STBI_MAX_DIMENSIONS 16384
-#define STBI_ONLY_PNG
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
@@ -64,15 +64,35 @@ bool TgaBytesSuffice(const uint8_t* bytes, size_t size, uint64_t pixels) {
     return pixels * depth <= available;
 }
 
-bool DecodeWithStb(const uint8_t* bytes, size_t size, Format format, DecodedImage& image) {
+bool DecodePng(const uint8_t* bytes, size_t size, DecodedImage& image) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes, size))
+        return false;
+    const uint64_t pixels = uint64_t(png.width) * uint64_t(png.height);
+    if (!SizeAllowed(png.width, png.height) || pixels > uint64_t(size) * PngPixelsPerByte) {
+        png_image_free(&png);
+        return false;
+    }
+    const bool alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return false;
+    }
+    image.rgba = std::move(rgba);
+    image.width = png.width;
+    image.height = png.height;
+    image.hasAlpha = alpha;
+    return true;
+}
+
+bool DecodeTga(const uint8_t* bytes, size_t size, DecodedImage& image) {
     int width = 0, height = 0, channels = 0;
     if (size > size_t(INT_MAX) || !stbi_info_from_memory(bytes, int(size), &width, &height, &channels) ||
-        !SizeAllowed(uint64_t(width), uint64_t(height)))
-        return false;
-    const uint64_t pixels = uint64_t(width) * uint64_t(height);
-    if (format == Format::Png && pixels > uint64_t(size) * PngPixelsPerByte)
-        return false;
-    if (format == Format::Tga && !TgaBytesSuffice(bytes, size, pixels))
+        !SizeAllowed(uint64_t(width), uint64_t(height)) ||
+        !TgaBytesSuffice(bytes, size, uint64_t(width) * uint64_t(height)))
         return false;
     stbi_uc* decoded = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
     if (!decoded)
@@ -166,11 +186,11 @@ bool DecodeImage(const void* data, size_t size, DecodedImage& image) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     switch (Sniff(bytes, size)) {
     case Format::Png:
-        return DecodeWithStb(bytes, size, Format::Png, image);
+        return DecodePng(bytes, size, image);
     case Format::Jpeg:
         return DecodeJpeg(bytes, size, image);
     case Format::Tga:
-        return DecodeWithStb(bytes, size, Format::Tga, image);
+        return DecodeTga(bytes, size, image);
     case Format::Other:
         break;
     }

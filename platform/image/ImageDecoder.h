@@ -1,5 +1,6 @@
-// The one decoder of image files for both drawing layers: PNG, JPEG and TGA into RGBA rows, top row
-// first. Other formats, empty images and sizes that the bytes present cannot hold are refused.
+// The one decoder of image files for both drawing layers: PNG (libpng), JPEG (libjpeg-turbo) and TGA
+// (stb_image) into RGBA rows, top row first. Other formats, empty images and sizes that the bytes present
+// cannot hold are refused before any pixel memory is taken.
 #pragma once
 
 #include <cstddef>
