@@ -37,7 +37,7 @@ void read(rtnet::BitStream& stream, CGuid& guid) {
     raw.Data1 = GetLittleEndian(&bytes[0], 4);
     raw.Data2 = static_cast<uint16_t>(GetLittleEndian(&bytes[4], 2));
     raw.Data3 = static_cast<uint16_t>(GetLittleEndian(&bytes[6], 2));
-    std::copy(&bytes[8], &bytes[kGuidBytes], std::begin(raw.Data4));
+    std::copy(bytes.begin() + 8, bytes.end(), std::begin(raw.Data4));
     guid = CGuid(raw);
 }
 
