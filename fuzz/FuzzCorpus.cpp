@@ -1,3 +1,4 @@
+// Seeds and regression inputs of the fuzz targets: decoding the hex form and writing a corpus.
 #include "fuzz/FuzzCorpus.h"
 
 #include <algorithm>

@@ -3,20 +3,23 @@
 # UndefinedBehaviorSanitizer (folder build-fuzz), and fuzzes the named targets (all when none is named)
 # for the given time each, starting from their seeds and regression inputs. Findings go to
 # build-fuzz/findings/<target>/; the corpus grows in build-fuzz/corpus/<target>/.
-#   scripts/fuzz.sh [-t SECONDS] [-j PARALLEL] [-l] [TARGET...]
-#     -t  seconds per target (600)    -j  targets fuzzed at once (1)    -l  list the targets
+#   scripts/fuzz.sh [-t SECONDS] [-j PARALLEL] [-n] [-l] [TARGET...]
+#     -t  seconds per target (600)    -j  targets fuzzed at once (1)
+#     -n  no build: fuzz the targets as last built    -l  list the targets
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 seconds=600
 parallel=1
 list=0
-while getopts "t:j:l" option; do
+build_first=1
+while getopts "t:j:nl" option; do
     case $option in
     t) seconds=$OPTARG ;;
     j) parallel=$OPTARG ;;
+    n) build_first=0 ;;
     l) list=1 ;;
-    *) sed -n '2,7p' "$0"; exit 2 ;;
+    *) sed -n '2,8p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -29,15 +32,17 @@ fi
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && mapfile -t targets <<<"$all"
 
-bash "$root/scripts/install-deps.sh"
-if ! command -v clang++ >/dev/null; then
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends clang
+if [ "$build_first" = 1 ]; then
+    bash "$root/scripts/install-deps.sh"
+    if ! command -v clang++ >/dev/null; then
+        SUDO=""
+        [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+        $SUDO apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends clang
+    fi
+    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_FUZZ=ON >/dev/null
+    cmake --build "$build" -j"$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
 fi
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_FUZZ=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 campaign() {
