@@ -2,6 +2,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "platform/gfx/EffectSource.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,14 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
 }
 
-// The installation's own effect files, and a small one with every kind of declaration.
+// The installation's effect files and their fragments, and a small one with every kind of declaration.
 void WriteFuzzSeeds(FuzzSeeds& seeds) {
-    const std::filesystem::path folder = std::filesystem::path(PV_SOURCE_DIR) / "data" / "BuilderData";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::filesystem::path folder = std::filesystem::path(PV_SOURCE_DIR) / "data";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.path().extension() != ".fx")
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        seeds.emplace_back(entry.path().filename().string(),
+        std::string name = entry.path().lexically_relative(folder).string();
+        std::replace(name.begin(), name.end(), '/', '_');
+        seeds.emplace_back(name,
                            std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
     const std::string small = R"(_DEFINITIONS
