@@ -15,7 +15,15 @@ endif()
 add_compile_options(-ffp-contract=off -Wall -Wextra -Wno-missing-field-initializers -Werror)
 if(PV_SANITIZE)
     # Line tables are all a sanitizer report needs; full debug info only slows the test build.
-    add_compile_options(-g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_compile_options(-g1 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined,float-cast-overflow)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endif()
+
+option(PV_FUZZ "Build everything for the libFuzzer fuzz targets (clang; scripts/fuzz.sh)" OFF)
+if(PV_FUZZ)
+    add_compile_options(-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -36,7 +44,7 @@ find_package(pugixml REQUIRED)
 foreach(pair IN ITEMS SDL2:sdl2 EPOXY:epoxy EGL:egl CAIRO:cairo PANGOCAIRO:pangocairo FREETYPE:freetype2
                       FONTCONFIG:fontconfig PANGOFT2:pangoft2 TIFF:libtiff-4 OPENAL:openal CURL:libcurl GSF:libgsf-1 ENET:libenet
                       TOMCRYPT:libtomcrypt TOMMATH:libtommath UUID:uuid ZLIB:zlib OPENSSL:openssl
-                      SQLITE3:sqlite3)
+                      SQLITE3:sqlite3 JPEG:libjpeg PNG:libpng)
     string(REPLACE ":" ";" parts ${pair})
     list(GET parts 0 var)
     list(GET parts 1 module)

@@ -2,11 +2,11 @@
 
 #include "game3d/link/ShotTrack.h"
 #include "game3d/link/TurnResult.h"
+#include "game3d/sound/SoundRecorder.h"
 #include "gamelink/ChatPayload.h"
 #include "gamelink/GameFinish.h"
 #include "common/ByteOrder.h"
 #include "gamelink/ShotSoundTrack.h"
-#include "game3d/sound/SoundRecorder.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/SharedMemory.h"

@@ -1,7 +1,9 @@
 #include "game3d/link/ShotTrack.h"
 
 #include "common/ByteOrder.h"
+#include "game3d/physics/SimulateShot.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -83,8 +85,8 @@ bool ReadBall(BallState& ball, bool moving, bool pocketed, const std::vector<uin
     return true;
 }
 
-// One record into `keyframe`; `stillMoving` tells whether a listed ball moves at its end.
-bool ReadKeyframe(ShotKeyframe& keyframe, const std::vector<uint8_t>& payload, size_t& position, bool& stillMoving) {
+// One record into `keyframe`.
+bool ReadKeyframe(ShotKeyframe& keyframe, const std::vector<uint8_t>& payload, size_t& position) {
     uint32_t present = 0, moving = 0, pocketed = 0;
     if (!ReadFloat(keyframe.Time, payload, position) || !ReadBytes(present, payload, position, MaskBytesDropped) ||
         !ReadBytes(moving, payload, position, MaskBytesDropped) ||
@@ -93,7 +95,6 @@ bool ReadKeyframe(ShotKeyframe& keyframe, const std::vector<uint8_t>& payload, s
     const size_t count = keyframe.Balls.size();
     if (present == 0 || (count < MaxBalls && (present >> count) != 0))
         return false;
-    stillMoving = (present & moving) != 0;
     for (size_t b = 0; b < count && b < MaxBalls; ++b)
         if ((present >> b & 1u) &&
             !ReadBall(keyframe.Balls[b], moving >> b & 1u, pocketed >> b & 1u, payload, position))
@@ -116,15 +117,23 @@ void WriteShotTrack(const std::vector<ShotKeyframe>& keyframes, std::vector<uint
 bool ReadShotTrack(const std::vector<uint8_t>& payload, std::vector<ShotKeyframe>& out, const ShotKeyframe& base) {
     out.clear();
     size_t position = 0;
-    bool stillMoving = payload.empty();
     while (position < payload.size()) {
+        // No simulated shot has more keyframes; a track with more would only take memory.
+        if (out.size() > kMaxShotSteps) {
+            out.clear();
+            return false;
+        }
         out.push_back(out.empty() ? base : out.back());
-        if (!ReadKeyframe(out.back(), payload, position, stillMoving)) {
+        if (!ReadKeyframe(out.back(), payload, position)) {
             out.clear();
             return false;
         }
     }
-    if (stillMoving)
+    // A shot ends with every ball at rest, listed in the last record or carried from before.
+    const auto moving = [](const BallState& ball) { return ball.Moving != 0; };
+    if (out.empty() || std::any_of(out.back().Balls.begin(), out.back().Balls.end(), moving)) {
         out.clear();
-    return !stillMoving;
+        return false;
+    }
+    return true;
 }

@@ -11,6 +11,7 @@ void WriteShotTrack(const std::vector<ShotKeyframe>& keyframes, std::vector<uint
 
 // Reads a whole track on top of `base` (the balls' current keyframe). False, leaving `out` empty,
 // when the payload is not one whole track: it is empty, ends inside a record, names a ball the set does not
-// have, holds a value that is not a finite number, or stops while a listed ball still moves (a shot
-// always ends with every ball at rest, so such a track was cut short).
+// have, holds a value that is not a finite number, holds more keyframes than a simulated shot can, or
+// leaves a ball moving at its end, listed in the last record or not (a shot always ends with every ball
+// at rest, so such a track was cut short).
 bool ReadShotTrack(const std::vector<uint8_t>& payload, std::vector<ShotKeyframe>& out, const ShotKeyframe& base);

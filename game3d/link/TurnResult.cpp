@@ -3,6 +3,7 @@
 #include "common/ByteOrder.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -44,6 +45,16 @@ void SwapWireFields(PlayerRecord& a, PlayerRecord& b) {
     std::swap(a.BallOn, b.BallOn);
     std::swap(a.Points, b.Points);
     std::swap(a.Pocketed, b.Pocketed);
+}
+
+// The ball on and the pocketed balls of a record name balls of this game's set.
+bool InBallSet(const PlayerRecord& record, size_t ballCount) {
+    if (static_cast<size_t>(std::abs(static_cast<int>(record.BallOn))) >= ballCount)
+        return false;
+    for (uint32_t ball : record.Pocketed)
+        if (ball >= ballCount)
+            return false;
+    return true;
 }
 
 bool ReadTurnValues(TurnResultState& state, const std::vector<uint8_t>& payload, size_t& position) {
@@ -110,6 +121,7 @@ bool ReadTurnResult(const std::vector<uint8_t>& payload, TurnResultState& state,
     PlayerRecord& first = watching ? read.Players[0] : read.Players[1];
     PlayerRecord& second = watching ? read.Players[1] : read.Players[0];
     if (!ReadPlayerRecord(first, payload, position) || !ReadPlayerRecord(second, payload, position) ||
+        !InBallSet(first, read.Balls.size()) || !InBallSet(second, read.Balls.size()) ||
         !ReadTurnValues(read, payload, position))
         return false;
     if (!watching)

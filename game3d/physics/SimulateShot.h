@@ -8,8 +8,9 @@
 
 #include <vector>
 
-// Limits that no real shot reaches; they stop a shot that would otherwise never end.
-constexpr size_t kMaxShotSteps = 100000;
+// Limits that no real shot reaches (a break takes about 70 steps); they stop a shot that would
+// otherwise never end, and a received shot track may hold no more keyframes than such a shot.
+constexpr size_t kMaxShotSteps = 10000;
 constexpr double kMaxShotSeconds = 600.0;
 
 // `keyframes` holds the state right after the strike first (time 0); later keyframes are replaced.

@@ -26,12 +26,13 @@ uint32_t VolumeLevel(float volume) {
 void SoundRecorder::Clear() {
     m_bytes.clear();
     m_frameStarts.clear();
+    m_taken = 0;
 }
 
 void SoundRecorder::BeginFrame() { m_frameStarts.push_back(m_bytes.size()); }
 
 bool SoundRecorder::Record(uint32_t event, float volume) {
-    if (m_frameStarts.empty())
+    if (FrameCount() == 0)
         return false;
     m_bytes.push_back(EventByte(VolumeLevel(volume), event));
     return true;
@@ -42,9 +43,19 @@ size_t SoundRecorder::FrameEnd(size_t frame) const {
 }
 
 void SoundRecorder::MergeFrames(size_t index, size_t count) {
-    // Frames lie back to back: joining a frame into the next one only drops the boundary between them.
-    for (size_t i = 0; i < count && index + 1 < m_frameStarts.size(); ++i)
-        m_frameStarts.erase(m_frameStarts.begin() + static_cast<std::ptrdiff_t>(index + 1));
+    // Frames lie back to back: joining a frame into the next ones only drops the boundaries between them.
+    const size_t first = m_taken + index;
+    if (first >= m_frameStarts.size())
+        return;
+    const size_t joined = std::min(count, m_frameStarts.size() - first - 1);
+    if (index == 0) {
+        // At the front (every drawn frame of a playback) the joined frame simply starts earlier.
+        m_frameStarts[first + joined] = m_frameStarts[first];
+        m_taken += joined;
+        return;
+    }
+    const auto from = m_frameStarts.begin() + static_cast<std::ptrdiff_t>(first + 1);
+    m_frameStarts.erase(from, from + static_cast<std::ptrdiff_t>(joined));
 }
 
 size_t SoundRecorder::CompressFrame(const uint8_t* bytes, size_t count, uint8_t* out) {
@@ -76,41 +87,45 @@ size_t SoundRecorder::CompressFrame(const uint8_t* bytes, size_t count, uint8_t*
 }
 
 void SoundRecorder::Compress(bool firstOnly) {
+    if (FrameCount() == 0)
+        return;
+    uint8_t packed[kEventCount + 2];
+    if (firstOnly) {
+        // The first frame shrinks toward its end, so the frames after it stay where they are.
+        const size_t start = m_frameStarts[m_taken];
+        const size_t end = FrameEnd(m_taken);
+        const size_t count = CompressFrame(m_bytes.data() + start, end - start, packed);
+        m_frameStarts[m_taken] = end - count;
+        std::copy(packed, packed + count, m_bytes.begin() + static_cast<std::ptrdiff_t>(end - count));
+        return;
+    }
     // A compressed frame is never longer than the frame it came from, so frames shrink in place.
     size_t write = 0;
-    for (size_t frame = 0; frame < m_frameStarts.size(); ++frame) {
+    for (size_t frame = m_taken; frame < m_frameStarts.size(); ++frame) {
         const size_t start = m_frameStarts[frame];
         const size_t end = FrameEnd(frame);
         m_frameStarts[frame] = write;
-        if (frame == 0 || !firstOnly) {
-            uint8_t packed[kEventCount + 2];
-            const size_t count = CompressFrame(m_bytes.data() + start, end - start, packed);
-            std::copy(packed, packed + count, m_bytes.begin() + static_cast<std::ptrdiff_t>(write));
-            write += count;
-        } else {
-            std::copy(m_bytes.begin() + static_cast<std::ptrdiff_t>(start),
-                      m_bytes.begin() + static_cast<std::ptrdiff_t>(end),
-                      m_bytes.begin() + static_cast<std::ptrdiff_t>(write));
-            write += end - start;
-        }
+        const size_t count = CompressFrame(m_bytes.data() + start, end - start, packed);
+        std::copy(packed, packed + count, m_bytes.begin() + static_cast<std::ptrdiff_t>(write));
+        write += count;
     }
-    m_bytes.resize(m_frameStarts.empty() ? m_bytes.size() : write);
+    m_bytes.resize(write);
 }
 
 void SoundRecorder::TakeFrame(std::vector<uint8_t>& out) {
-    if (m_frameStarts.empty())
+    if (FrameCount() == 0)
         return;
-    const size_t end = FrameEnd(0);
-    out.assign(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(end));
-    m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(end));
-    m_frameStarts.erase(m_frameStarts.begin());
-    for (size_t& start : m_frameStarts)
-        start -= end;
+    const auto bytes = m_bytes.begin();
+    out.assign(bytes + static_cast<std::ptrdiff_t>(m_frameStarts[m_taken]),
+               bytes + static_cast<std::ptrdiff_t>(FrameEnd(m_taken)));
+    // Taken frames stay behind the first one until the last is taken.
+    if (++m_taken == m_frameStarts.size())
+        Clear();
 }
 
 void SoundRecorder::Serialize(std::vector<uint8_t>& out) const {
-    ShotSoundTrack::WriteCount(m_frameStarts.size(), out);
-    for (size_t frame = 0; frame < m_frameStarts.size(); ++frame) {
+    ShotSoundTrack::WriteCount(FrameCount(), out);
+    for (size_t frame = m_taken; frame < m_frameStarts.size(); ++frame) {
         const size_t start = m_frameStarts[frame];
         const size_t end = FrameEnd(frame);
         out.push_back(static_cast<uint8_t>(end - start));
@@ -120,23 +135,14 @@ void SoundRecorder::Serialize(std::vector<uint8_t>& out) const {
 }
 
 bool SoundRecorder::PlayBack(const std::vector<uint8_t>& payload) {
+    // The link's reader decides: a track it refuses leaves no frames, so no sounds rather than some.
     Clear();
-    size_t frames = 0;
-    size_t p = 0;
-    if (!ShotSoundTrack::ReadCount(payload, p, frames) || payload.size() < 3 || frames == 0)
-        return true;
-    for (size_t frame = 0; frame < frames; ++frame) {
-        if (p >= payload.size())
-            return true;
+    ShotSoundTrack::Frames frames;
+    if (!ShotSoundTrack::Read(payload, frames))
+        return false;
+    for (const auto& frame : frames) {
         BeginFrame();
-        const size_t n = payload[p++];
-        if (n == 0)
-            continue;
-        if (p + n > payload.size())
-            return false;
-        m_bytes.insert(m_bytes.end(), payload.begin() + static_cast<std::ptrdiff_t>(p),
-                       payload.begin() + static_cast<std::ptrdiff_t>(p + n));
-        p += n;
+        m_bytes.insert(m_bytes.end(), frame.begin(), frame.end());
     }
     return true;
 }

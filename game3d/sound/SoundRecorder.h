@@ -20,7 +20,7 @@ public:
     void Serialize(std::vector<uint8_t>& out) const;
     bool PlayBack(const std::vector<uint8_t>& payload);
 
-    size_t FrameCount() const { return m_frameStarts.size(); }
+    size_t FrameCount() const { return m_frameStarts.size() - m_taken; }
 
 protected:
     SoundRecorder() = default;
@@ -32,4 +32,6 @@ private:
     // All frames back to back, so that recording a shot reuses one buffer instead of one per step.
     std::vector<uint8_t> m_bytes;
     std::vector<size_t> m_frameStarts;
+    // Frames already taken by the playback: the first m_taken entries of m_frameStarts.
+    size_t m_taken = 0;
 };

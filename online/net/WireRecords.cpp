@@ -27,7 +27,7 @@ void read(rtnet::BitStream& stream, CGuid& guid) {
     raw.Data1 = GetLittle(&bytes[0], 4);
     raw.Data2 = static_cast<uint16_t>(GetLittle(&bytes[4], 2));
     raw.Data3 = static_cast<uint16_t>(GetLittle(&bytes[6], 2));
-    std::copy(&bytes[8], &bytes[kGuidBytes], std::begin(raw.Data4));
+    std::copy(bytes.begin() + 8, bytes.end(), std::begin(raw.Data4));
     guid = CGuid(raw);
 }
 

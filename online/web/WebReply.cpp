@@ -3,6 +3,9 @@
 #include "platform/rtnet/IPAddress.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -23,6 +26,17 @@ int CNumber(const pugi::xml_node& node, const char* name)
 int Decimal(const pugi::xml_node& node, const char* name)
 {
     return static_cast<int>(std::strtol(node.attribute(name).as_string(), nullptr, 10));
+}
+
+// A decimal number that must fit an int; false for one that does not (missing or garbage is 0).
+bool FittingDecimal(const pugi::xml_node& node, const char* name, int& value)
+{
+    errno = 0;
+    const long read = std::strtol(node.attribute(name).as_string(), nullptr, 10);
+    if (errno == ERANGE || read < INT_MIN || read > INT_MAX)
+        return false;
+    value = static_cast<int>(read);
+    return true;
 }
 
 bool Flag(const pugi::xml_node& node, const char* name)
@@ -89,8 +103,12 @@ std::unique_ptr<WebResult> ReadServerList(const pugi::xml_node& node)
         server.Password = item.attribute("Password").as_string();
         server.ServerName = item.attribute("ServerName").as_string();
         server.Description = item.attribute("Description").as_string();
-        server.PlayersCount = Decimal(item, "PlayersCount");
-        server.MaxPlayers = Decimal(item, "MaxPlayers");
+        if (!FittingDecimal(item, "PlayersCount", server.PlayersCount) ||
+            !FittingDecimal(item, "MaxPlayers", server.MaxPlayers)) {
+            std::fprintf(stderr, "server list: entry \"%s\" dropped, its player numbers do not fit\n",
+                         server.ServerName.c_str());
+            continue;
+        }
         server.ReqPassword = Flag(item, "ReqPassword");
         result->servers.push_back(server);
     }

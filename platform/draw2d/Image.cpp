@@ -1,9 +1,9 @@
 #include "platform/draw2d/Image.h"
 
+#include "platform/image/ImageDecoder.h"
 #include "platform/sys/File.h"
 
 #include <cairo.h>
-#include <stb_image.h>
 #include <tiffio.h>
 
 #include <cstring>
@@ -107,21 +107,15 @@ Image Image::FromMemory(const uint8_t* data, size_t size) {
         return Image();
     if (IsTiff(data, size))
         return FromTiff(data, size);
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) || width > kMaxSide ||
-        height > kMaxSide)
+    image::DecodedImage decoded;
+    if (!image::DecodeImage(data, size, decoded) || decoded.width > uint32_t(kMaxSide) ||
+        decoded.height > uint32_t(kMaxSide))
         return Image();
-    uint8_t* rgba = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
-    if (!rgba)
-        return Image();
-    Image image = Filled(width, height, [rgba](size_t i) {
+    const uint8_t* rgba = decoded.rgba.data();
+    return Filled(static_cast<int>(decoded.width), static_cast<int>(decoded.height), [rgba](size_t i) {
         const uint8_t* p = rgba + i * 4;
         return Premultiply(p[0], p[1], p[2], p[3]);
     });
-    stbi_image_free(rgba);
-    return image;
 }
 
 Image Image::FromArgb(const uint32_t* argb, int width, int height) {
@@ -163,7 +157,8 @@ Image Image::FromTiff(const uint8_t* data, size_t size) {
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     Image image;
-    if (width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide) {
+    if (width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+        uint64_t(width) * height <= image::MaxPixels) {
         std::vector<uint32_t> raster(static_cast<size_t>(width) * height);
         // libtiff's RGBA interface hands back premultiplied samples, as cairo keeps them.
         if (TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0))

@@ -3,7 +3,7 @@
 #include "platform/gfx/GlContext.h"
 #include "platform/sys/File.h"
 
-#include "platform/gfx/ImageDecoder.h"
+#include "platform/image/ImageDecoder.h"
 
 #include <epoxy/gl.h>
 
@@ -65,10 +65,10 @@ HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(Device* device, const void* data
                                                 D3DFORMAT format, D3DPOOL pool, DWORD, DWORD, D3DCOLOR, IDirect3DCubeTexture9** texture) {
     if (!device || !data || !texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    DecodedImage image;
-    if (!DecodeImage(data, size, image) || image.height != image.width * kFaces) return E_FAIL;
-    if (format == D3DFMT_UNKNOWN) format = image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-    return IDirect3DCubeTexture9::FromStrip(image.rgba.data(), image.width, mipLevels, format, pool, texture) ? S_OK : E_FAIL;
+    image::DecodedImage decoded;
+    if (!image::DecodeImage(data, size, decoded) || decoded.height != decoded.width * kFaces) return E_FAIL;
+    if (format == D3DFMT_UNKNOWN) format = decoded.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    return IDirect3DCubeTexture9::FromStrip(decoded.rgba.data(), decoded.width, mipLevels, format, pool, texture) ? S_OK : E_FAIL;
 }
 
 HRESULT D3DXCreateCubeTextureFromFileEx(Device* device, const std::string& path, UINT edge, UINT mipLevels, DWORD usage,

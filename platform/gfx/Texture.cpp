@@ -6,7 +6,7 @@
 #include "platform/gfx/TextureSurface.h"
 #include "platform/sys/File.h"
 
-#include "platform/gfx/ImageDecoder.h"
+#include "platform/image/ImageDecoder.h"
 
 #include <epoxy/gl.h>
 
@@ -98,11 +98,11 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(Device* device, const void* data, si
                                             IDirect3DTexture9** texture) {
     if (!device || !data || !texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    DecodedImage image;
-    if (!DecodeImage(data, size, image)) return E_FAIL;
-    if (format == D3DFMT_UNKNOWN) format = image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-    if (!IDirect3DTexture9::Make(image.width, image.height, mipLevels, usage, format, pool, texture)) return E_FAIL;
-    (*texture)->UploadLevel0(image.rgba.data());
+    image::DecodedImage decoded;
+    if (!image::DecodeImage(data, size, decoded)) return E_FAIL;
+    if (format == D3DFMT_UNKNOWN) format = decoded.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    if (!IDirect3DTexture9::Make(decoded.width, decoded.height, mipLevels, usage, format, pool, texture)) return E_FAIL;
+    (*texture)->UploadLevel0(decoded.rgba.data());
     return S_OK;
 }
 

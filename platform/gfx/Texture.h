@@ -1,5 +1,5 @@
 // Textures of the device over OpenGL: 2D textures with mip chains (from image files or memory through
-// stb_image, or empty as render targets), and the base that cube textures share.
+// the image decoder, or empty as render targets), and the base that cube textures share.
 #pragma once
 
 #include "platform/gfx/Direct3DTypes.h"
@@ -58,7 +58,7 @@ private:
 HRESULT D3DXCreateTexture(Device* device, UINT width, UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format,
                           D3DPOOL pool, IDirect3DTexture9** texture);
 
-// Image files decoded by stb_image (PNG, JPEG, BMP, TGA, ...); size is the image's own size, levels 0 or
+// Image files (PNG, JPEG, TGA) decoded by the image layer; size is the image's own size, levels 0 or
 // D3DX_DEFAULT make the full chain; the filters and colour key of the original call are accepted and ignored.
 HRESULT D3DXCreateTextureFromFileInMemoryEx(Device* device, const void* data, size_t size, UINT width, UINT height,
                                             UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,

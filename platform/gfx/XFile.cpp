@@ -4,8 +4,11 @@
 
 #include "common/ByteOrder.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -188,15 +191,25 @@ private:
         return value;
     }
 
-    uint32_t Count(size_t bytesPerItem) {
+    // A whole number below `limit`, checked before it is narrowed.
+    uint32_t Whole(double limit) {
         double value = Number();
-        if (value < 0 || value != std::floor(value) || value * double(bytesPerItem) > double(lexer_.Left())) throw XError("count out of range");
+        if (value < 0 || value != std::floor(value) || value >= limit) throw XError("number out of range");
         return uint32_t(value);
     }
 
-    uint32_t Index(uint32_t limit) {
-        uint32_t value = Count(0);
-        if (value >= limit) throw XError("index out of range");
+    // A count of items of at least bytesPerItem bytes each, which the rest of the file must hold.
+    uint32_t Count(size_t bytesPerItem) {
+        double left = double(lexer_.Left());
+        return Whole(std::min(std::floor(left / double(bytesPerItem)), double(UINT32_MAX)) + 1);
+    }
+
+    uint32_t Index(uint32_t limit) { return Whole(double(limit)); }
+
+    // A coordinate as the mesh stores it: within a float's range, not only a double's.
+    double Coordinate() {
+        double value = Number();
+        if (std::fabs(value) > double(FLT_MAX)) throw XError("number out of range");
         return value;
     }
 
@@ -219,7 +232,7 @@ private:
         OpenObject();
         uint32_t vertexCount = Count(6);
         positions_.resize(vertexCount * 3);
-        for (double& p : positions_) p = Number();
+        for (double& p : positions_) p = Coordinate();
         ReadFaces(vertexCount, corners_, &triangleFace_);
         ReadChildren();
         Assemble(out);
@@ -241,7 +254,7 @@ private:
         OpenObject();
         uint32_t count = Count(6);
         normals_.resize(count * 3);
-        for (double& n : normals_) n = Number();
+        for (double& n : normals_) n = Coordinate();
         ReadFaces(count, normalCorners_, nullptr);
         if (normalCorners_.size() != corners_.size()) throw XError("normal faces do not match the mesh faces");
         CloseObject();
@@ -252,7 +265,7 @@ private:
         uint32_t count = Count(4);
         if (count != positions_.size() / 3) throw XError("texture coordinates do not match the vertices");
         textureCoords_.resize(count * 2);
-        for (double& t : textureCoords_) t = Number();
+        for (double& t : textureCoords_) t = Coordinate();
         CloseObject();
     }
 
@@ -275,7 +288,7 @@ private:
         uint32_t materials = Count(1);
         uint32_t count = Count(2);
         materialOfFace_.resize(count);
-        for (uint32_t& m : materialOfFace_) m = materials ? Index(materials) : Count(0);
+        for (uint32_t& m : materialOfFace_) m = Index(materials ? materials : UINT32_MAX);
         SkipRestOfObject();
     }
 

@@ -136,6 +136,9 @@ TEST(TurnResult, ValuesOutOfRangeAreRejected) {
         {turnValues + 2, 0},  // outcome
         {turnValues + 2, 11},
         {mask + 2, 0x01},  // pocketed bit of ball 16 in a set of 16
+        {1, 16},           // player A's ball on, in a set of 16
+        {1, 0xF0},         // the same, negative
+        {4, 16},           // player A's first pocketed ball
     };
     for (const auto& [at, value] : corruptions) {
         Bytes corrupted = payload;

@@ -1,5 +1,7 @@
 #include "game3d/sound/SoundRecorder.h"
 
+#include "gamelink/ShotSoundTrack.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -103,6 +105,30 @@ TEST_F(SoundRecorderTest, MergeFramesJoinsInOrder) {
     EXPECT_EQ(Drain(), (Frames{{0xA1}}));
 }
 
+// How a playback uses the list in every drawn frame: join the frames it passed, compress the first, take it.
+TEST_F(SoundRecorderTest, PlaybackStepsWorkFromTheFront) {
+    Load({{0x78}, {0x78}, {0x0B}, {0x0C}, {0x78, 0x78, 0x0F}});
+    Bytes taken;
+    recorder.TakeFrame(taken);
+    EXPECT_EQ(taken, Bytes{0x78});
+    recorder.MergeFrames(0, 1);
+    recorder.Compress(true);
+    recorder.TakeFrame(taken);
+    EXPECT_EQ(taken, (Bytes{0x78, 0x0B}));
+    EXPECT_EQ(recorder.FrameCount(), 2u);
+    Bytes rest;
+    recorder.Serialize(rest);
+    EXPECT_EQ(rest, (Bytes{0x02, 0x01, 0x0C, 0x03, 0x78, 0x78, 0x0F}));
+    recorder.Compress(true);
+    recorder.TakeFrame(taken);
+    EXPECT_EQ(taken, Bytes{0x0C});
+    EXPECT_TRUE(recorder.Record(3, 1.0f));
+    recorder.Compress(true);
+    recorder.TakeFrame(taken);
+    EXPECT_EQ(taken, (Bytes{0x78, 0x79, 0xFB}));
+    EXPECT_EQ(recorder.FrameCount(), 0u);
+}
+
 TEST_F(SoundRecorderTest, TakeFrameOnEmptyListLeavesOutput) {
     Bytes out{1, 2};
     recorder.TakeFrame(out);
@@ -116,23 +142,26 @@ TEST_F(SoundRecorderTest, SerializeWritesCountsAndBytes) {
     EXPECT_EQ(out, (Bytes{0x55, 0x03, 0x01, 0x0B, 0x00, 0x01, 0x7C}));
 }
 
-TEST_F(SoundRecorderTest, PlayBackReadsWhatIsThereAndRejectsOverruns) {
+// A track that the link's reader refuses leaves no frames: a shot without sounds, never with some.
+TEST_F(SoundRecorderTest, PlayBackTakesWholeTracksOnly) {
     struct Case {
         Bytes payload;
         bool result;
         Frames frames;
     } cases[] = {
-        {{}, true, {}},
-        {{0x01, 0x00}, true, {}},
-        {{0x00, 0x01, 0x0B}, true, {}},
-        {{0x02, 0x01, 0x0B}, true, {{0x0B}}},
-        {{0x01, 0x03, 0x0B}, false, {{}}},
+        {{}, false, {}},
+        {{0x01, 0x00}, true, {{}}},
+        {{0x00, 0x01, 0x0B}, false, {}},
+        {{0x02, 0x01, 0x0B}, false, {}},
+        {{0x01, 0x03, 0x0B}, false, {}},
         {{0x02, 0x00, 0x02, 0x0B, 0x0C, 0x99}, true, {{}, {0x0B, 0x0C}}},
-        {{0x03, 0x01, 0x0B, 0x02, 0x0C}, false, {{0x0B}, {}}},
+        {{0x03, 0x01, 0x0B, 0x02, 0x0C}, false, {}},
     };
     for (const Case& c : cases) {
         Load({{0x42}});
         EXPECT_EQ(recorder.PlayBack(c.payload), c.result);
+        ShotSoundTrack::Frames read;
+        EXPECT_EQ(ShotSoundTrack::Read(c.payload, read), c.result);
         EXPECT_EQ(Drain(), c.frames);
     }
 }

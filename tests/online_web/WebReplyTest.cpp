@@ -117,4 +117,23 @@ TEST(WebReplyTest, ReadsServerListsMemberStatusAndCommands)
     EXPECT_EQ(results[2]->command, 32);
 }
 
+TEST(WebReplyTest, DropsServersWhosePlayerNumbersDoNotFit)
+{
+    pugi::xml_document document;
+    const auto results = Read(
+        "<response><onlineserverslist>"
+        "<s ServerName='wraps' MaxPlayers='4294967297'/>"
+        "<s ServerName='huge' PlayersCount='99999999999999999999999'/>"
+        "<s ServerName='low' PlayersCount='-2147483649'/>"
+        "<s ServerName='edge' PlayersCount='2147483647' MaxPlayers='-2147483648'/>"
+        "</onlineserverslist></response>",
+        document);
+    ASSERT_EQ(results.size(), 1u);
+    const std::vector<ServerInfo>& servers = results[0]->servers;
+    ASSERT_EQ(servers.size(), 1u);
+    EXPECT_EQ(servers[0].ServerName, "edge");
+    EXPECT_EQ(servers[0].PlayersCount, 2147483647);
+    EXPECT_EQ(servers[0].MaxPlayers, -2147483648);
+}
+
 }  // namespace
