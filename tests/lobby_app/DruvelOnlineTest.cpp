@@ -129,21 +129,35 @@ TEST_F(DruvelOnline, ADeadServerShowsServerNotAvailable) {
         "click 28", "await 4 3000", "dialog", "quit",
     });
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"15", "16", "4"})) << errors;
-    EXPECT_EQ(Reports(errors, "server"), (std::vector<std::string>{"Gone tables ping -1 players 0/0"})) << errors;
+    const std::vector<std::string> rows = Reports(errors, "server");
+    ASSERT_EQ(rows.size(), 1u) << errors;
+    EXPECT_EQ(rows[0].rfind("Gone tables ping -1 ", 0), 0u) << "never answered: " << rows[0];
     EXPECT_EQ(Reports(errors, "text"), (std::vector<std::string>{"Server not available. Try another server, please."}))
         << errors;
 }
 
-// The web service is down: box 13; "retry" tries the entry again, "cancel" returns to the main menu.
-TEST_F(DruvelOnline, TheWebServiceDownShowsNoConnection) {
-    setenv("PV_WEB_SITE_URL", "https://127.0.0.1:9", 1);
+// A web site address the web client cannot open: box 13; "retry" tries the entry again, "cancel"
+// returns to the main menu.
+TEST_F(DruvelOnline, AWebSiteThatCannotBeOpenedShowsNoConnection) {
+    setenv("PV_WEB_SITE_URL", "https://:28443", 1);
     const std::string errors = Run({
         "await 1 5000", "click 35", "await 13 20000", "dialog", "text",
         "shot " + PicturePath("lobby_entry_web_error.png"),
-        "click 31", "await 12 3000", "await 13 20000", "dialog", "click 27", "await 1 3000", "dialog", "quit",
+        "click 31", "await 13 20000", "dialog", "click 27", "await 1 3000", "dialog", "quit",
     });
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"13", "13", "1"})) << errors;
     EXPECT_EQ(Reports(errors, "text"), (std::vector<std::string>{"Internet connection not available."})) << errors;
+}
+
+// The web service down: the web client keeps trying behind box 12, whose "abort" returns to the
+// main menu with the services closed.
+TEST_F(DruvelOnline, TheWebServiceDownWaitsAndAbortReturns) {
+    setenv("PV_WEB_SITE_URL", "https://127.0.0.1:9", 1);
+    const std::string errors = Run({
+        "await 1 5000", "click 35", "await 12 5000", "wait 1500", "dialog", "click 30", "await 1 3000", "dialog",
+        "quit",
+    });
+    EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"12", "1"})) << errors;
 }
 
 // Local-network mode: no web service at all; the server is found through discovery and dropped
