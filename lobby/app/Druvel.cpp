@@ -35,7 +35,6 @@ constexpr int kCashier = 50;
 constexpr int kPracticePlay = 53;
 constexpr uint8_t kStateBusy = 1;
 constexpr uint8_t kStateReadyForced = 128;
-constexpr uint32_t kPlayerRefreshMs = 10000;
 constexpr uint32_t kServerQueryMs = 5000;
 constexpr uint32_t kServerReplyMs = 7000;
 // The idle step waits this long for window or network work: no core spins, and input waits at most a
@@ -166,11 +165,9 @@ void Druvel::Idle() {
     const Dialog* current = GuiManager::Instance().GetCurrentDialog();
     if (!current)
         return;
-    const uint32_t now = sys::TimeGetTime();
-    if (current->GetId() == DlgServers::kId && Elapsed(now, m_lastServerQuery, kServerQueryMs))
+    // The lobby's 10 s player refresh comes with the lobby's player list.
+    if (current->GetId() == DlgServers::kId && Elapsed(sys::TimeGetTime(), m_lastServerQuery, kServerQueryMs))
         QueryServers();
-    else if (current->GetId() == DlgLobby::kId && Elapsed(now, m_lastPlayerQuery, kPlayerRefreshMs))
-        m_lastPlayerQuery = now;
 }
 
 // Without an update to offer, the road goes on to the web site's guest entry.
