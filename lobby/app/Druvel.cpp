@@ -3,23 +3,66 @@
 #include "lobby/app/GuiResourceTable.h"
 #include "lobby/gui/GuiManager.h"
 #include "lobby/gui/ResourceStorage.h"
+#include "online/module/NetDirector.h"
 #include "online/net/ClientOnlineManager.h"
+#include "online/update/COnlineUpdater.h"
 #include "online/web/WebManager.h"
+#include "online/web/WebSite.h"
+#include "platform/sys/Browser.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Random15.h"
+#include "platform/win/Win.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace lobby {
 
 namespace {
 
-constexpr int kLobbyDialog = 5;
 constexpr int kBackCommand = 33;
+constexpr int kPlayOnline = 35;
+constexpr int kNewsStart = 54;
+constexpr int kLoginOrConnect = 40;
+constexpr int kEntryCancel = 41;
+constexpr int kRegister = 42;
+constexpr int kChooseServer = 43;
 constexpr int kServerListBack = 44;
-// Without a network step to pace it, the message loop would spin at full speed between messages.
-constexpr uint32_t kIdlePauseMs = 1;
+constexpr int kLobbyBack = 45;
+constexpr int kCashier = 50;
+constexpr int kPracticePlay = 53;
+constexpr uint8_t kStateBusy = 1;
+constexpr uint8_t kStateReadyForced = 128;
+constexpr uint32_t kServerQueryMs = 5000;
+constexpr uint32_t kServerReplyMs = 7000;
+// The idle step waits this long for window or network work: no core spins, and input waits at most a
+// few milliseconds, well under a frame.
+constexpr uint32_t kIdleWaitMs = 4;
+
+// Where local-network servers are looked for: "broadcast" unless PV_DISCOVERY_ADDRESS names a host.
+std::string DiscoveryHost() {
+    const char* value = std::getenv("PV_DISCOVERY_ADDRESS");
+    return value && *value ? value : "broadcast";
+}
+
+bool Elapsed(uint32_t now, uint32_t since, uint32_t ms) { return now - since > ms; }
+
+// The random numbers (the own UDP port, a practice rack) differ from start to start.
+void SeedRandomNumbers() {
+    sys::SeedRand15(static_cast<uint32_t>(std::time(nullptr)) + sys::TimeGetTime());
+    const int skip = sys::Rand15() % 10;
+    for (int i = 0; i < skip; ++i)
+        sys::Rand15();
+}
 
 }  // namespace
 
+Druvel& GetDruvel() { return dynamic_cast<Druvel&>(*Application::Current()); }
+
 bool Druvel::Init() {
+    SeedRandomNumbers();
     RegisterResources();
     RegisterDialogs();
     GuiManager::Instance().ShowDialog(DlgStart::kId, false);
@@ -40,6 +83,7 @@ void Druvel::RegisterDialogs() {
     gui.AddDialog(&m_login, DlgLogin::kId, "Login");
     gui.AddDialog(&m_name, DlgName::kId, "Nick name");
     gui.AddDialog(&m_servers, DlgServers::kId, "Available Servers");
+    gui.AddDialog(&m_lobby, DlgLobby::kId, "Players Online");
     gui.AddDialog(&m_practice, DlgPractice::kId, "Practice");
     gui.AddDialog(&m_settings, DlgSettings::kId, "Settings");
     // Each box keeps its own id and has no caption.
@@ -48,6 +92,186 @@ void Druvel::RegisterDialogs() {
              &m_invRejectedBox, &m_spectRejectedBox, &m_waitJoinBox, &m_updateStartBox, &m_updateProgressBox,
              &m_updateResultBox, &m_moduleErrorBox})
         gui.AddDialog(box, 0, "");
+}
+
+void Druvel::OnCommand(int commandId, int buttonId) {
+    GuiManager& gui = GuiManager::Instance();
+    switch (commandId) {
+    case MsgBox_Exit::kId:
+        if (buttonId == MsgBox::Yes) {
+            QuitApplication();
+            return;
+        }
+        gui.ShowDialog(m_exitBox.GetPrevious() ? m_exitBox.GetPrevious()->GetId() : DlgLobby::kId, true);
+        return;
+    case MsgBox_WaitConnect::kId:
+        if (buttonId == MsgBox::Abort)
+            CloseSession();
+        return;
+    case kServerListBack: CloseSession(); return;
+    case MsgBox_ErrConnect::kId:
+        if (buttonId == MsgBox::Cancel)
+            CloseSession();
+        else
+            StartWebEntry();
+        return;
+    case MsgBox_ErrLogin::kId:
+        if (buttonId == MsgBox::Retry)
+            StartWebEntry();
+        else
+            CloseSession();
+        return;
+    case MsgBox_WaitServer::kId:
+        if (buttonId == MsgBox::Cancel)
+            ShowServerList();
+        return;
+    case kEntryCancel:
+    case kLobbyBack: ShowServerList(); return;
+    case MsgBox_ErrServer::kId:
+        if (buttonId == MsgBox::Back)
+            ShowServerList();
+        else
+            ConnectToServer();
+        return;
+    case kLoginOrConnect: ConnectToServer(); return;
+    case MsgBox_InvRejected::kId:
+    case MsgBox_SpectRejected::kId: ShowLobby(); return;
+    case MsgBox_3DModuleError::kId: QuitApplication(); return;
+    case kBackCommand:
+        if (gui.GetCurrentDialog() != &m_start)
+            gui.ShowDialog(DlgStart::kId, true);
+        return;
+    case kPlayOnline:
+    case kNewsStart: CheckForUpdate(); return;
+    case kRegister: sys::OpenInBrowser(WebSite::RegistrationUrl()); return;
+    case kCashier: sys::OpenInBrowser(WebSite::CashierUrl()); return;
+    case kChooseServer: ChooseServer(); return;
+    default: return;
+    }
+}
+
+void Druvel::Idle() {
+    GetWebManager().ProcessResults(*this);
+    ClientOnlineManager* online = GetClientOnlineManager();
+    if (online && online->IsOpen())
+        online->Tick(this);
+    Singleton<NetDirector>::Instance().KeepAlive();
+    if (m_goOfflinePending) {
+        if (online)
+            online->GoOffline();
+        m_goOfflinePending = false;
+    }
+    win::WaitMessageTimeout(kIdleWaitMs);
+    const Dialog* current = GuiManager::Instance().GetCurrentDialog();
+    if (!current)
+        return;
+    // The lobby's 10 s player refresh comes with the lobby's player list.
+    if (current->GetId() == DlgServers::kId && Elapsed(sys::TimeGetTime(), m_lastServerQuery, kServerQueryMs))
+        QueryServers();
+}
+
+// Without an update to offer, the road goes on to the web site's guest entry.
+void Druvel::CheckForUpdate() {
+    if (m_settings.IsLanMode()) {
+        ShowServerList();
+        return;
+    }
+    COnlineUpdater& updater = GetOnlineUpdater();
+    if (updater.GetStatus().checked || !updater.CheckForUpdate(WebSite::UpdateScriptUrl())) {
+        StartWebEntry();
+        return;
+    }
+    const UpdateStatus status = updater.GetStatus();
+    if (status.downloadNeeded) {
+        char text[128];
+        std::snprintf(text, sizeof text, "A new update is found. Download size %d KB. Press Yes to start download.",
+                      std::max(1, status.bytesToDownload / 1024));
+        m_updateStartBox.SetText(text);
+        GuiManager::Instance().ShowDialog(MsgBox_UpdateStart::kId, true);
+    } else if (status.installNeeded) {
+        m_updateResultBox.SetText("A new update downloaded successfully. Press OK to install it.");
+        GuiManager::Instance().ShowDialog(MsgBox_UpdateResult::kId, true);
+    } else {
+        StartWebEntry();
+    }
+}
+
+void Druvel::StartWebEntry() {
+    GetWebManager().Start("", "", WebSite::SiteUrl(), WebSite::kEntryPage, "guest");
+    m_waitConnectBox.SetText("");
+    GuiManager::Instance().ShowDialog(MsgBox_WaitConnect::kId, true);
+}
+
+void Druvel::ShowServerList() {
+    m_servers.Clear(false);
+    GuiManager::Instance().ShowDialog(DlgServers::kId, true);
+    ClientOnlineManager* online = GetClientOnlineManager();
+    if (!online)
+        return;
+    if (online->IsOpen())
+        online->GoOffline();
+    else
+        online->Open(static_cast<uint16_t>(5000 + sys::Rand15() % 55000));
+    if (m_settings.IsLanMode()) {
+        QueryServers();
+        return;
+    }
+    WebManager& web = GetWebManager();
+    if (!web.IsRunning())
+        web.Start("", "", WebSite::SiteUrl(), WebSite::kEntryPage, "guest");
+    web.QueryServerList();
+}
+
+void Druvel::QueryServers() {
+    m_lastServerQuery = sys::TimeGetTime();
+    ClientOnlineManager* online = GetClientOnlineManager();
+    if (!online)
+        return;
+    if (!m_settings.IsLanMode()) {
+        for (const auto& [server, deadline] : m_servers.GetRows())
+            online->QueryServerInfo(server.Address.c_str());
+        return;
+    }
+    online->QueryServerInfo(("IP:" + DiscoveryHost() + ":" + m_settings.GetPort()).c_str());
+    m_servers.DropExpired(m_lastServerQuery);
+}
+
+void Druvel::ChooseServer() {
+    const ServerInfo* server = m_servers.GetSelected();
+    if (!server)
+        return;
+    if (server->ReqPassword) {
+        m_login.SetName(m_nickName);
+        GuiManager::Instance().ShowDialog(DlgLogin::kId, true);
+    } else {
+        m_name.SetName(m_nickName);
+        GuiManager::Instance().ShowDialog(DlgName::kId, true);
+    }
+}
+
+void Druvel::ConnectToServer() {
+    const ServerInfo* server = m_servers.GetSelected();
+    ClientOnlineManager* online = GetClientOnlineManager();
+    if (!server || !online)
+        return;
+    m_serverName = server->ServerName;
+    const std::string address = server->Address;
+    if (server->ReqPassword) {
+        m_nickName = m_login.GetName();
+        online->Connect(m_nickName.c_str(), m_login.GetPassword().c_str(), address.c_str());
+    } else {
+        m_nickName = m_name.GetName();
+        online->Connect(m_nickName.c_str(), "", address.c_str());
+    }
+    win::SetWindowText(GetMainWindow(), std::string(kTitle) + " (" + m_nickName + ")");
+    m_waitServerBox.SetText("Connecting to server. Please wait...");
+    GuiManager::Instance().ShowDialog(MsgBox_WaitServer::kId, true);
+}
+
+void Druvel::ShowLobby() {
+    if (ClientOnlineManager* online = GetClientOnlineManager())
+        online->SetState(kStateReadyForced, true);
+    GuiManager::Instance().ShowDialog(DlgLobby::kId, true);
 }
 
 void Druvel::CloseSession() {
@@ -59,39 +283,139 @@ void Druvel::CloseSession() {
     GuiManager::Instance().ShowDialog(DlgStart::kId, true);
 }
 
-void Druvel::OnCommand(int commandId, int buttonId) {
-    GuiManager& gui = GuiManager::Instance();
-    switch (commandId) {
-    case MsgBox_Exit::kId:
-        if (buttonId == MsgBox::Yes) {
-            QuitApplication();
-            return;
-        }
-        gui.ShowDialog(m_exitBox.GetPrevious() ? m_exitBox.GetPrevious()->GetId() : kLobbyDialog, true);
-        return;
-    case MsgBox_WaitConnect::kId:
-        if (buttonId == MsgBox::Abort)
-            CloseSession();
-        return;
-    case kServerListBack: CloseSession(); return;
-    case MsgBox_ErrConnect::kId:
-        if (buttonId == MsgBox::Cancel)
-            CloseSession();
-        return;
-    case MsgBox_ErrLogin::kId:
-        if (buttonId != MsgBox::Retry)
-            CloseSession();
-        return;
-    case MsgBox_3DModuleError::kId: QuitApplication(); return;
-    case kBackCommand:
-        if (gui.GetCurrentDialog() != &m_start)
-            gui.ShowDialog(DlgStart::kId, true);
-        return;
-    default: return;
-    }
+bool Druvel::IsCurrent(int id) const {
+    const Dialog* current = GuiManager::Instance().GetCurrentDialog();
+    return current && current->GetId() == id;
 }
 
-void Druvel::Idle() { sys::SleepMs(kIdlePauseMs); }
+void Druvel::RedrawBox(MsgBox& box, const std::string& text) {
+    box.SetText(text);
+    GuiManager::Instance().InvalidateItem(&box);
+}
+
+// ---- web results ----
+
+void Druvel::OnSessionOpened(bool ok, const std::string&) {
+    if (!IsCurrent(MsgBox_WaitConnect::kId))
+        return;
+    if (!ok) {
+        GetWebManager().Stop();
+        m_errConnectBox.SetText("Internet connection not available.");
+        GuiManager::Instance().ShowDialog(MsgBox_ErrConnect::kId, true);
+        return;
+    }
+    RedrawBox(m_waitConnectBox, "Connected. Logging in. Please wait...");
+}
+
+void Druvel::OnSiteLogin(bool ok, const std::string& text) {
+    if (!IsCurrent(MsgBox_WaitConnect::kId))
+        return;
+    if (ok) {
+        ShowServerList();
+        return;
+    }
+    GetWebManager().Stop();
+    m_errLoginBox.SetText("Login failed." + text);
+    GuiManager::Instance().ShowDialog(MsgBox_ErrLogin::kId, true);
+}
+
+void Druvel::OnServerList(std::vector<ServerInfo>& servers) {
+    GetWebManager().Stop();
+    m_servers.SetServers(servers, DlgServers::kNoDeadline);
+    QueryServers();
+}
+
+void Druvel::OnLoginReply(bool, const std::string&, const CGuid*, const CGuid*, int, int, int) {}
+
+void Druvel::OnMemberStatus(const CGuid*, int, int, int) {}
+
+void Druvel::OnCommand(int, const void*, int) {}
+
+// ---- real-time network ----
+
+void Druvel::OnPlayerList(uint32_t, uint32_t, uint32_t, const std::vector<Peer>&) {
+    m_lastPlayerQuery = sys::TimeGetTime();
+}
+
+void Druvel::OnGameRatings(const CGuid&, uint8_t, int16_t, int16_t) {}
+
+// The server's stored wishes become the own ones and are sent back, so that invitations find common games.
+void Druvel::OnClientState(const ClientState& filter) {
+    m_preferences[0] = filter.Games;
+    m_preferences[1] = filter.PlayFor;
+    if (ClientOnlineManager* online = GetClientOnlineManager())
+        online->SetPreferences(m_preferences);
+}
+
+void Druvel::OnServerText(const char* text) { Singleton<NetDirector>::Instance().SendChat("SERVER", text); }
+
+void Druvel::OnUserText(const char* senderName, const char* text) {
+    Singleton<NetDirector>::Instance().SendChat(senderName, text);
+}
+
+void Druvel::OnGameData(const std::vector<uint8_t>&) {}
+
+void Druvel::OnServerInfo(const ServerInfo& info) {
+    m_servers.UpdateServer(info, sys::TimeGetTime() + kServerReplyMs);
+}
+
+void Druvel::OnMasterConnectFailed(const char*) {
+    if (!IsCurrent(MsgBox_WaitServer::kId))
+        return;
+    m_errServerBox.SetText("Server not available. Try another server, please.");
+    GuiManager::Instance().ShowDialog(MsgBox_ErrServer::kId, true);
+    m_goOfflinePending = true;
+}
+
+void Druvel::OnMasterDisconnected(const char* text) {
+    if (!IsCurrent(MsgBox_WaitServer::kId))
+        return;
+    m_errServerBox.SetText(text ? text : "");
+    GuiManager::Instance().ShowDialog(MsgBox_ErrServer::kId, true);
+    m_goOfflinePending = true;
+}
+
+void Druvel::OnMasterConnected() {
+    if (IsCurrent(MsgBox_WaitServer::kId))
+        RedrawBox(m_waitServerBox, "Connection established.\nChecking your status. Please, wait...");
+}
+
+void Druvel::OnPeerConnectFailed(const CGuid&, const char*) {}
+void Druvel::OnPeerDisconnected(const CGuid&, const char*) {}
+void Druvel::OnPeerConnected(const CGuid&) {}
+void Druvel::OnSpectatorJoined(const CGuid&) {}
+void Druvel::OnSpectatorLeft(const CGuid&) {}
+void Druvel::OnPeerStateChanged(const CGuid&) {}
+
+void Druvel::OnSpectatorRejected(const CGuid&, const char* text) {
+    if (!IsCurrent(MsgBox_WaitJoin::kId))
+        return;
+    if (ClientOnlineManager* online = GetClientOnlineManager())
+        online->SetState(kStateBusy, true);
+    m_spectRejectedBox.SetText(text ? text : "");
+    GuiManager::Instance().ShowDialog(MsgBox_SpectRejected::kId, true);
+}
+
+void Druvel::OnLoggedIn(const CGuid&) {
+    if (!IsCurrent(MsgBox_WaitServer::kId) && !IsCurrent(DlgLobby::kId))
+        return;
+    m_lastPlayerQuery = sys::TimeGetTime();
+    ShowLobby();
+}
+
+bool Druvel::OnInvitation(const CGuid&, const GameSettings&, bool) { return false; }
+
+void Druvel::OnInvitationRejected(uint32_t) {}
+
+void Druvel::OnGameStarted(const CGuid&, const GameSettings&) {}
+
+void Druvel::OnGameFinished(const GameFinish& result) {
+    Singleton<NetDirector>::Instance().SendGameOver(result);
+    if (ClientOnlineManager* online = GetClientOnlineManager())
+        online->SetState(kStateBusy, true);
+}
+
+void Druvel::OnStatus(int32_t, int32_t, int32_t, uint32_t) {}
 
 void Druvel::OnArgument(const std::string& token) {
     if (token == "window")

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lobby/app/Application.h"
+#include "lobby/dialogs/DlgLobby.h"
 #include "lobby/dialogs/DlgLogin.h"
 #include "lobby/dialogs/DlgName.h"
 #include "lobby/dialogs/DlgPractice.h"
@@ -23,12 +24,15 @@
 #include "lobby/dialogs/MsgBox_WaitConnect.h"
 #include "lobby/dialogs/MsgBox_WaitJoin.h"
 #include "lobby/dialogs/MsgBox_WaitServer.h"
+#include "online/net/ClientOnlineHandler.h"
+#include "online/web/WebHandler.h"
 
+#include <cstdint>
 #include <string>
 
 namespace lobby {
 
-class Druvel : public Application {
+class Druvel : public ClientOnlineHandler, public WebHandler, public Application {
 public:
     // The command dispatcher: boxes report (box id, button id), dialogs (item id, 0).
     void OnCommand(int commandId, int buttonId) override;
@@ -39,15 +43,66 @@ public:
 
     bool RegisterResources();
     void RegisterDialogs();
+
+    // The roads of the entry screens.
+    void CheckForUpdate();
+    void StartWebEntry();
+    void ShowServerList();
+    void QueryServers();
+    void ChooseServer();
+    void ConnectToServer();
+    void ShowLobby();
     // Closes the online services that are open and shows the main menu.
     void CloseSession();
     const std::string& GetHelpText() const { return m_helpText; }
+    const std::string& GetNickName() const { return m_nickName; }
+    DlgServers& GetServerList() { return m_servers; }
+
+    // ClientOnlineHandler.
+    void OnPlayerList(uint32_t playersOnline, uint32_t firstIndex, uint32_t playersAfter,
+                      const std::vector<Peer>& page) override;
+    void OnGameRatings(const CGuid& player, uint8_t gameType, int16_t value1, int16_t value2) override;
+    void OnClientState(const ClientState& filter) override;
+    void OnServerText(const char* text) override;
+    void OnUserText(const char* senderName, const char* text) override;
+    void OnGameData(const std::vector<uint8_t>& packet) override;
+    void OnServerInfo(const ServerInfo& info) override;
+    void OnMasterConnectFailed(const char* text) override;
+    void OnMasterDisconnected(const char* text) override;
+    void OnMasterConnected() override;
+    void OnPeerConnectFailed(const CGuid& peer, const char* text) override;
+    void OnPeerDisconnected(const CGuid& peer, const char* text) override;
+    void OnPeerConnected(const CGuid& peer) override;
+    void OnSpectatorJoined(const CGuid& spectator) override;
+    void OnSpectatorLeft(const CGuid& spectator) override;
+    void OnPeerStateChanged(const CGuid& peer) override;
+    void OnSpectatorRejected(const CGuid& host, const char* text) override;
+    void OnLoggedIn(const CGuid& own) override;
+    bool OnInvitation(const CGuid& sender, const GameSettings& settings, bool fresh) override;
+    void OnInvitationRejected(uint32_t reason) override;
+    void OnGameStarted(const CGuid& opponentOrHost, const GameSettings& settings) override;
+    void OnGameFinished(const GameFinish& result) override;
+    void OnStatus(int32_t rating, int32_t coins, int32_t value3, uint32_t value4) override;
+
+    // WebHandler.
+    void OnSessionOpened(bool ok, const std::string& text) override;
+    void OnSiteLogin(bool ok, const std::string& text) override;
+    void OnServerList(std::vector<ServerInfo>& servers) override;
+    void OnLoginReply(bool ok, const std::string& text, const CGuid* requestId, const CGuid* playerId, int rating,
+                      int credit, int role) override;
+    void OnMemberStatus(const CGuid* playerId, int rating, int credit, int role) override;
+    void OnCommand(int command, const void* data, int length) override;
 
 private:
+    bool IsCurrent(int id) const;
+    // Sets a shown box's text and repaints it.
+    void RedrawBox(MsgBox& box, const std::string& text);
+
     DlgStart m_start;
     DlgLogin m_login;
     DlgName m_name;
     DlgServers m_servers;
+    DlgLobby m_lobby;
     DlgPractice m_practice;
     DlgSettings m_settings;
     MsgBox_Exit m_exitBox;
@@ -64,6 +119,16 @@ private:
     MsgBox_UpdateResult m_updateResultBox;
     MsgBox_3DModuleError m_moduleErrorBox;
     std::string m_helpText;
+    bool m_goOfflinePending = false;
+    std::string m_serverName;
+    std::string m_nickName;
+    uint32_t m_lastPlayerQuery = 0;
+    uint32_t m_lastServerQuery = 0;
+    // The games and play-for bits last agreed with the master server.
+    uint8_t m_preferences[2] = {0, 0};
 };
+
+// The program's controller.
+Druvel& GetDruvel();
 
 }  // namespace lobby

@@ -1,7 +1,9 @@
 #include "lobby/app/TestDriver.h"
 
 #include "lobby/app/Application.h"
+#include "lobby/app/Druvel.h"
 #include "lobby/gui/GuiManager.h"
+#include "platform/sys/Browser.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/win/Win.h"
@@ -27,6 +29,14 @@ TestDriver::TestDriver() {
 void TestDriver::Step() {
     if (!m_active || m_lines.empty() || static_cast<int32_t>(sys::TimeGetTime() - m_resumeAt) < 0)
         return;
+    if (m_awaited) {
+        const bool done = m_awaited();
+        if (!done && static_cast<int32_t>(sys::TimeGetTime() - m_awaitEnd) < 0)
+            return;
+        if (!done)
+            std::fprintf(stderr, "test script: %s not seen in time\n", m_awaitedWhat.c_str());
+        m_awaited = nullptr;
+    }
     const std::string line = m_lines.front();
     m_lines.pop_front();
     Run(line);
@@ -59,6 +69,49 @@ void TestDriver::Run(const std::string& line) {
         int id = 0;
         words >> id;
         Click(id);
+    } else if (command == "await") {
+        // await <dialog id> <ms>: the script holds until the dialog is shown.
+        int id = 0;
+        uint32_t ms = 0;
+        words >> id >> ms;
+        m_awaited = [id] {
+            const Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
+            return dialog && dialog->GetId() == id;
+        };
+        m_awaitedWhat = "dialog " + std::to_string(id);
+        m_awaitEnd = sys::TimeGetTime() + ms;
+    } else if (command == "awaitping" || command == "awaitempty") {
+        // Until a listed server has answered, or until the list is empty.
+        uint32_t ms = 0;
+        words >> ms;
+        const bool empty = command == "awaitempty";
+        m_awaited = [empty] {
+            const DlgServers& servers = GetDruvel().GetServerList();
+            if (empty)
+                return servers.RowCount() == 0;
+            for (const auto& [server, deadline] : servers.GetRows())
+                if (server.Ping >= 0)
+                    return true;
+            return false;
+        };
+        m_awaitedWhat = empty ? "an empty server list" : "a server's ping";
+        m_awaitEnd = sys::TimeGetTime() + ms;
+    } else if (command == "type") {
+        std::string text;
+        std::getline(words >> std::ws, text);
+        for (unsigned char c : text)
+            win::PostMessage(window, win::WM_CHAR, c, 0);
+    } else if (command == "row") {
+        int row = 0;
+        words >> row;
+        ClickServerRow(row);
+    } else if (command == "servers") {
+        ReportServers();
+    } else if (command == "text") {
+        const Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
+        std::fprintf(stderr, "text %s\n", dialog ? dialog->GetText().c_str() : "");
+    } else if (command == "title") {
+        std::fprintf(stderr, "title %s\n", win::GetWindowText(window).c_str());
     } else if (command == "close") {
         win::PostMessage(window, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
     } else if (command == "dialog") {
@@ -84,8 +137,11 @@ void TestDriver::Click(int itemId) const {
         std::fprintf(stderr, "test script: no item %d on the current dialog\n", itemId);
         return;
     }
-    const ItemRect& r = item->GetRect();
-    const ItemRect& s = gui.GetSurfaceRect();
+    ClickRect(item->GetRect());
+}
+
+void TestDriver::ClickRect(const ItemRect& r) const {
+    const ItemRect& s = GuiManager::Instance().GetSurfaceRect();
     const int x = s.x + ((r.x + r.width / 2) * s.width + s.width / 2) / GuiManager::kSurfaceWidth;
     const int y = s.y + ((r.y + r.height / 2) * s.height + s.height / 2) / GuiManager::kSurfaceHeight;
     win::HWND window = GetMainWindow();
@@ -108,11 +164,33 @@ void TestDriver::Snapshot(const std::string& path) const {
     shown.SavePng(path + ".window.png");
 }
 
+void TestDriver::ClickServerRow(int row) const {
+    DlgServers& servers = GetDruvel().GetServerList();
+    GColumn* column = servers.GetList().GetColumn(0);
+    const FrameItem* cell = column ? column->GetCell(row) : nullptr;
+    if (GuiManager::Instance().GetCurrentDialog() != &servers || !cell) {
+        std::fprintf(stderr, "test script: no server row %d shown\n", row);
+        return;
+    }
+    ClickRect(cell->GetRect());
+}
+
+// One line per listed server: its name, ping and players as the list shows them.
+void TestDriver::ReportServers() const {
+    const DlgServers& servers = GetDruvel().GetServerList();
+    std::fprintf(stderr, "servers %d\n", servers.RowCount());
+    for (const auto& [server, deadline] : servers.GetRows())
+        std::fprintf(stderr, "server %s ping %d players %d/%d\n", server.ServerName.c_str(), server.Ping,
+                     server.PlayersCount, server.MaxPlayers);
+}
+
 void TestDriver::ReportShownMessageBoxes() {
     if (!sys::IsTestMode())
         return;
     for (const sys::ShownMessageBox& box : sys::TakeShownMessageBoxes())
         std::fprintf(stderr, "message box: %s: %s\n", box.caption.c_str(), box.text.c_str());
+    for (const std::string& page : sys::TakeOpenedPages())
+        std::fprintf(stderr, "opened page: %s\n", page.c_str());
 }
 
 }  // namespace lobby

@@ -1,7 +1,9 @@
 // The lobby client's test mode: with PV_TEST_MODE set and PV_LOBBY_SCRIPT naming a file, the message
-// loop plays that script: input posted as window messages (a click on an item by its id, the window's
-// close command), pauses, the current dialog's id on stderr, pictures of the virtual surface and of
-// the window, and the end. Message boxes shown by the process are listed on stderr at its end.
+// loop plays that script: input posted as window messages (a click on an item by its id or on a row of
+// the server list, typed text, the window's close command), pauses, waits for a dialog, what a player
+// sees on stderr (the current dialog's id and text, the server list's rows), pictures of the virtual
+// surface and of the window, and the end. Message boxes shown and web pages opened by the process are
+// listed on stderr at its end.
 // Without those settings nothing of this runs.
 #pragma once
 
@@ -9,9 +11,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 namespace lobby {
+
+struct ItemRect;
 
 class TestDriver : public Singleton<TestDriver> {
 public:
@@ -26,11 +31,18 @@ protected:
 private:
     void Run(const std::string& line);
     void Click(int itemId) const;
+    void ClickRect(const ItemRect& rect) const;
+    void ClickServerRow(int row) const;
+    void ReportServers() const;
     void Snapshot(const std::string& path) const;
 
     bool m_active = false;
     std::deque<std::string> m_lines;
     uint32_t m_resumeAt = 0;
+    // "await...": what the script waits for and the time it gives up.
+    std::function<bool()> m_awaited;
+    std::string m_awaitedWhat;
+    uint32_t m_awaitEnd = 0;
 };
 
 }  // namespace lobby

@@ -390,6 +390,10 @@ bool GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     return msg->message != WM_QUIT;
 }
 
+void WaitMessageTimeout(UINT timeoutMs) {
+    System().Queue().Wait(static_cast<int>(timeoutMs));
+}
+
 bool TranslateMessage(const MSG* msg) {
     if (!msg || msg->message != WM_KEYDOWN)
         return false;

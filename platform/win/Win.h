@@ -78,6 +78,9 @@ void PostQuitMessage(int exitCode);
 bool PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 // Waits for a message; false when it is WM_QUIT.
 bool GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax);
+// Sleeps until a message is posted or sent to this process, or at most timeoutMs; window-system input
+// is seen by the next PeekMessage, so the wait bounds its delay.
+void WaitMessageTimeout(UINT timeoutMs);
 // Adds the WM_CHAR of Backspace, Tab, Enter and Escape, which come with no text event.
 bool TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -57,6 +58,28 @@ TEST(DruvelEntry, MainMenuSettingsPracticeAndTheExitQuestion) {
         for (int x = 200; x < 824; ++x)
             changed += settings.Pixel(x, y) != lan.Pixel(x, y);
     EXPECT_GT(changed, 100) << "the switch shows \"lan\" and the port field is enabled";
+    fs::remove_all(folder);
+}
+
+// Processor time of a run of the program with the script.
+double ProcessorMs(const std::string& folder, const std::vector<std::string>& script) {
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    DruvelProcess run(folder, {"window"}, script);
+    EXPECT_EQ(run.Wait(kWait), 0) << run.Errors();
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime);
+}
+
+// Between messages the message loop waits instead of spinning: three more seconds on the main menu
+// cost the program far less than three seconds of processor time.
+TEST(DruvelEntry, AnIdleProgramDoesNotSpin) {
+    const std::string folder = DruvelProcess::MakeWorkFolder("idle", false);
+    const double brief = ProcessorMs(folder, {"wait 200", "quit"});
+    const double idle = ProcessorMs(folder, {"wait 200", "wait 3000", "quit"});
+    EXPECT_LT(idle - brief, 1500.0) << "processor time of three idle seconds (" << brief << " ms without them)";
     fs::remove_all(folder);
 }
 
