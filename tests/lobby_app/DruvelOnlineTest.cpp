@@ -1,7 +1,7 @@
 // The entry roads of the real program against the stand-in web service and master server on loopback:
 // what the player sees is read back through the test script's reports and pictures.
 #include "DruvelProcess.h"
-#include "tests/online_net/MasterServerProcess.h"
+#include "tests/support/online/MasterServerProcess.h"
 #include "tests/support/services/TestCertificate.h"
 #include "tests/support/services/WebServiceProcess.h"
 
