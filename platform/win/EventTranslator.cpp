@@ -77,7 +77,9 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
         SetActivation(false);
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        Post(window, WM_CLOSE, 0, 0);
+        // The window manager's close button is the system menu's close command; the default
+        // procedure turns it into WM_CLOSE.
+        Post(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     default:
         break;
@@ -96,6 +98,8 @@ void OnKey(const SDL_KeyboardEvent& event) {
     bool down = event.type == SDL_KEYDOWN;
     bool wasDown = State().keyDown[key.virtualKey];
     State().keyDown[key.virtualKey] = down;
+    if (down)
+        State().typingScanCode = key.scanCode;
     HWND window = KeyTarget(event.windowID);
     if (!window)
         return;
@@ -115,8 +119,10 @@ void OnText(const SDL_TextInputEvent& event) {
     if (!window)
         return;
     bool system = AltHeld(SDL_GetModState()) && !CtrlHeld(SDL_GetModState());
+    // As on Windows, a character carries the scan code of its key, so a reader can find the key again.
+    const LPARAM lParam = 1 | (LPARAM(State().typingScanCode) << 16);
     for (char c : sys::Utf8ToCp1252(event.text))
-        Post(window, system ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(c), 1);
+        Post(window, system ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(c), lParam);
 }
 
 // The window that gets a mouse message at this screen point: the capture window, else the event's window.

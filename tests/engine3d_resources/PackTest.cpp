@@ -6,7 +6,7 @@
 #include "engine3d/resources/PackResourceId.h"
 #include "engine3d/resources/ResourceController.h"
 #include "platform/gfx/EffectSource.h"
-#include "platform/gfx/FileBytes.h"
+#include "platform/sys/File.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +63,8 @@ TEST_F(PackTest, DamagedPackIsReplacedFromTheTemplate) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("resources.dat"), std::string::npos);
     controller_.ClosePack();
     std::vector<uint8_t> pack, templ;
-    gfx::ReadFileBytes("resources.dat", pack);
-    gfx::ReadFileBytes("BuilderData/resources.dat", templ);
+    sys::ReadFile("resources.dat", pack);
+    sys::ReadFile("BuilderData/resources.dat", templ);
     EXPECT_EQ(pack, templ);
 }
 
@@ -102,7 +102,7 @@ TEST(PackIdentifierTest, NoTwoPackedNamesShareAnIdentifier) {
         names.push_back("BuilderData/" + relative);
         if (entry.path().extension() != ".fx") continue;
         std::vector<uint8_t> bytes;
-        gfx::ReadFileBytes(entry.path().string(), bytes);
+        sys::ReadFile(entry.path().string(), bytes);
         gfx::EffectSource effect;
         std::string error;
         ASSERT_TRUE(effect.Parse(std::string(bytes.begin(), bytes.end()), {{"_DEFINITIONS", "typedef const int font; typedef const int mesh;"}}, error))
