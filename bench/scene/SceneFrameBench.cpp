@@ -1,9 +1,13 @@
-// Frame time of the assembled table scene at 1024 x 768 on the offscreen device (llvmpipe here):
-// the render tree drawn through the installed scene effect, finished on the device each frame.
+// Frame time of the assembled scene (table and the wood room) at 1024 x 768 on the offscreen device
+// (llvmpipe here): the render tree drawn through the installed scene effect and finished each frame,
+// without the window system's present.
 // Run from any folder; it works in a copy of the installation's "BuilderData/".
-// Latest figures (llvmpipe, shared 8-core machine, RelWithDebInfo): pool table 101 ms, snooker table 102 ms per frame.
+// Latest figures (llvmpipe, shared 8-core machine, RelWithDebInfo): drawing and finishing the scene
+// 37 ms (pool table) and 32 ms (snooker table) per frame; a whole RenderFrame with the offscreen
+// driver's present measured 102 ms, the present alone taking the difference.
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/SceneController.h"
+#include "engine3d/resources/Environment.h"
 #include "engine3d/resources/ResourceController.h"
 #include "engine3d/resources/MeshBuilder.h"
 #include "engine3d/scene/TableGeometry.h"
@@ -50,6 +54,8 @@ void BM_TableSceneFrame(benchmark::State& state) {
 
     TableGeometry::Instance().Init(static_cast<uint32_t>(state.range(0)));
     TableGeometry::Instance().Build();
+    Environment::Instance().Init();
+    Environment::Instance().Build();
     SceneBuilder::Instance().Build(1);
     SceneApplication application;
     const TableGeometry& g = TableGeometry::Instance();
@@ -63,7 +69,7 @@ void BM_TableSceneFrame(benchmark::State& state) {
     if (context.CreateDirect3D() && context.CreateMainWindow("bench", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 1024, 768) &&
         context.CreateDevice(true)) {
         for (auto _ : state) {
-            context.RenderFrame();
+            application.FrameRender();
             glFinish();
         }
     } else {

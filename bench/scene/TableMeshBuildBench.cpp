@@ -1,6 +1,6 @@
 // Time to build every mesh of one table on a first start (no pack entry, no .x file): the
 // table body, balls and reduced balls, shadows, cue and the snooker markings, saved as .x files.
-// Latest figures (RelWithDebInfo, llvmpipe device): pool table 14 meshes in 66 ms, snooker table 17 meshes in 71 ms.
+// Latest figures (RelWithDebInfo, llvmpipe device): pool table 14 meshes in 66 to 68 ms, snooker table 17 meshes in 61 to 71 ms.
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/resources/ResourceController.h"
 #include "engine3d/resources/MeshBuilder.h"

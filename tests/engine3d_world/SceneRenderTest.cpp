@@ -75,7 +75,7 @@ struct RenderCase {
 
 class SceneRenderCases : public SceneRenderTest, public ::testing::WithParamInterface<RenderCase> {};
 
-TEST_P(SceneRenderCases, TableIsLitClothInsideWoodenRails) {
+TEST_P(SceneRenderCases, SceneShowsTheLitTableWithFloorWallsAndCeiling) {
     const RenderCase& c = GetParam();
     RecordingGameParts parts(c.gameType);
     BuildScene(c.gameType, c.roomStyle, parts);
@@ -106,44 +106,39 @@ TEST_P(SceneRenderCases, TableIsLitClothInsideWoodenRails) {
     for (int x : {2, kWidth / 2, kWidth - 3}) EXPECT_NE(At(pixels, {x, 2}), kBackground) << "the room closes the view above, column " << x;
 }
 
+TEST_P(SceneRenderCases, EveryRegisteredResourceAndTechniqueIsDescribedAndInstalled) {
+    const RenderCase& c = GetParam();
+    RecordingGameParts parts(c.gameType);
+    BuildScene(c.gameType, c.roomStyle, parts);
+    ASSERT_TRUE(StartDevice(320, 240));
+    gfx::ID3DXEffect* effect = ResourceController::Instance().GetMainEffect()->GetObject();
+    ASSERT_NE(effect, nullptr);
+    for (IResourceBase* resource : CacheStorage<IResourceBase>::Instance().Items()) {
+        if (auto* texture = dynamic_cast<TextureResource*>(resource)) {
+            std::string file;
+            int autouse = 0;
+            EXPECT_TRUE(GetTextureDescription(texture->GetName(), file, autouse)) << texture->GetName();
+            EXPECT_TRUE(std::filesystem::exists(std::string(PV_DIST_DIR) + "/BuilderData/" + file)) << file;
+            EXPECT_NE(texture->GetObject(), nullptr) << texture->GetName();
+        }
+        if (auto* mesh = dynamic_cast<MeshResource*>(resource)) {
+            EXPECT_NE(FindResourceDescription(mesh->GetName()), nullptr) << mesh->GetName();
+            EXPECT_NE(mesh->GetObject(), nullptr) << mesh->GetName();
+        }
+    }
+    std::set<std::string> techniques;
+    CollectTechniques(&SceneController::Instance(), techniques);
+    EXPECT_GE(techniques.size(), c.gameType == 2 ? 15u : 14u);
+    for (const std::string& technique : techniques) EXPECT_EQ(effect->SetTechnique(technique.c_str()), gfx::S_OK) << technique;
+}
+
 INSTANTIATE_TEST_SUITE_P(StylesAndTables, SceneRenderCases,
                          ::testing::Values(RenderCase{0, 0, "engine3d_world_plaster_9ft.png"}, RenderCase{0, 1, "engine3d_world_wood_9ft.png"},
                                            RenderCase{0, 2, "engine3d_world_castle_9ft.png"}, RenderCase{2, 0, "engine3d_world_plaster_10ft.png"},
-                                           RenderCase{2, 1, "engine3d_world_wood_10ft.png"}, RenderCase{2, 2, "engine3d_world_castle_10ft.png"}));
-
-TEST_F(SceneRenderTest, EveryRegisteredResourceAndTechniqueIsDescribedAndInstalled) {
-    for (uint32_t gameType : {0u, 2u})
-        for (uint32_t roomStyle : {0u, 1u, 2u}) {
-            SCOPED_TRACE(SceneBuilder::EffectFileName(roomStyle) + " game type " + std::to_string(gameType));
-            RecordingGameParts parts(gameType);
-            BuildScene(gameType, roomStyle, parts);
-            ASSERT_TRUE(StartDevice(320, 240));
-            gfx::ID3DXEffect* effect = ResourceController::Instance().GetMainEffect()->GetObject();
-            ASSERT_NE(effect, nullptr);
-            for (IResourceBase* resource : CacheStorage<IResourceBase>::Instance().Items()) {
-                if (auto* texture = dynamic_cast<TextureResource*>(resource)) {
-                    std::string file;
-                    int autouse = 0;
-                    EXPECT_TRUE(GetTextureDescription(texture->GetName(), file, autouse)) << texture->GetName();
-                    EXPECT_TRUE(std::filesystem::exists(std::string(PV_DIST_DIR) + "/BuilderData/" + file)) << file;
-                    EXPECT_NE(texture->GetObject(), nullptr) << texture->GetName();
-                }
-                if (auto* mesh = dynamic_cast<MeshResource*>(resource)) {
-                    EXPECT_NE(FindResourceDescription(mesh->GetName()), nullptr) << mesh->GetName();
-                    EXPECT_NE(mesh->GetObject(), nullptr) << mesh->GetName();
-                }
-            }
-            std::set<std::string> techniques;
-            CollectTechniques(&SceneController::Instance(), techniques);
-            EXPECT_GE(techniques.size(), gameType == 2 ? 7u : 6u);
-            for (const std::string& technique : techniques) EXPECT_EQ(effect->SetTechnique(technique.c_str()), gfx::S_OK) << technique;
-
-            context_.Close();
-            SceneController::Instance().Release();
-            ResourceController::Instance().SetMainEffect(nullptr);
-            ResourceController::Instance().ClosePack();
-            CacheStorage<IResourceBase>::Instance().DeleteAll();
-        }
-}
+                                           RenderCase{2, 1, "engine3d_world_wood_10ft.png"}, RenderCase{2, 2, "engine3d_world_castle_10ft.png"}),
+                         [](const ::testing::TestParamInfo<RenderCase>& info) {
+                             const std::string file = info.param.file;
+                             return file.substr(15, file.size() - 19);
+                         });
 
 }  // namespace
