@@ -15,8 +15,6 @@ namespace {
 
 Application* g_current = nullptr;
 
-constexpr win::WPARAM kMaximiseCommand = 0xF030;
-constexpr win::WPARAM kCloseCommand = 0xF060;
 constexpr int kExitBox = 11;
 constexpr int kCursorResource = 138;
 constexpr win::DWORD kFullScreenStyle = win::WS_POPUP | win::WS_MAXIMIZE;
@@ -220,11 +218,11 @@ win::LRESULT Application::HandleMessage(win::HWND window, win::UINT message, win
             ToggleFullScreen();
         return 0;
     case win::WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == kMaximiseCommand) {
+        if ((wParam & 0xFFF0) == win::SC_MAXIMIZE) {
             ToggleFullScreen();
             return 0;
         }
-        if ((wParam & 0xFFF0) == kCloseCommand) {
+        if ((wParam & 0xFFF0) == win::SC_CLOSE) {
             gui.ShowDialog(kExitBox, true);
             return 0;
         }

@@ -45,7 +45,7 @@ public:
     win::RECT GetFullScreenRect(win::DWORD style) const;
 
     static constexpr const char* kWindowClass = "MainWindowClass_7B9D9480-2FA5-4f12-8CE8-D74F92844FE5";
-    static constexpr const char* kTitle = "<PellowVuva> Billiards";
+    static constexpr const char* kTitle = "PellowVuva Billiards";
 
 protected:
     void SetFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }

@@ -1,56 +1,94 @@
 #include "lobby/app/Druvel.h"
 
+#include "lobby/app/GuiResourceTable.h"
 #include "lobby/gui/GuiManager.h"
-#include "lobby/gui/ResourceBinder.h"
 #include "lobby/gui/ResourceStorage.h"
+#include "online/net/ClientOnlineManager.h"
+#include "online/web/WebManager.h"
 #include "platform/sys/Clock.h"
 
 namespace lobby {
 
 namespace {
 
-constexpr int kStartDialog = 1;
-constexpr int kFirstDigitImage = 32;
+constexpr int kLobbyDialog = 5;
+constexpr int kBackCommand = 33;
+constexpr int kServerListBack = 44;
 // Without a network step to pace it, the message loop would spin at full speed between messages.
 constexpr uint32_t kIdlePauseMs = 1;
-
-struct FontSetEntry {
-    int id;
-    const char* file;
-    int sizes[4];
-};
-
-struct ColourSetEntry {
-    int id;
-    uint32_t colours[4];
-};
-
-constexpr FontSetEntry kFontSets[] = {
-    {3, "beckett.ttf", {21, 30, 45, 64}}, {4, "jugend.ttf", {20, 28, 45, 64}},   {5, "artim.ttf", {18, 20, 35, 64}},
-    {6, "speem.ttf", {18, 19, 35, 64}},   {7, "arialn.ttf", {14, 16, 45, 64}},   {8, "bnkgothm.ttf", {14, 17, 14, 18}},
-    {9, "", {14, 17, 17, 17}},
-};
-
-constexpr ColourSetEntry kColourSets[] = {
-    {10, {0xFF786E4C, 0xFF786E4C, 0xFF786E4C, 0xFF857A57}}, {11, {0xFF1C6441, 0xFF1C6441, 0xFF8D936A, 0xD26E7D3C}},
-    {12, {0xFF7B6E51, 0xFF3D3728, 0xFF786E4C, 0xFF857A57}}, {13, {0xFF9B8A63, 0xFF7B6E51, 0xFF9F875D, 0xFF857A57}},
-    {14, {0xFF8E7F5E, 0xFF7B6E51, 0xFF9F875D, 0xFF857A57}}, {15, {0xFF91855C, 0xFF91855C, 0xFF91855C, 0xFF857A57}},
-    {16, {0xFF645848, 0xFFF9E9AD, 0xFFA89A6F, 0xFF857A57}}, {17, {0xFF7D7058, 0xFF6B604B, 0xFFA0916C, 0xFF857A57}},
-    {18, {0xFF473A1B, 0xFFFBEEC5, 0xFFFBEEC5, 0xFFFBEEC5}},
-};
-
-constexpr const char* kScreens[] = {"screen_start.jpg",      "screen_login.jpg",      "screen_choose_server.jpg",
-                                    "screen_lobby.jpg",      "screen_invitation.jpg", "screen_daily_news.jpg",
-                                    "screen_msgbox.tif",     "sign_star.tif",         "sign_ball_black.tif",
-                                    "sign_ball_red.tif",     "sign_ball_n9.tif",      "sign_chalk.tif",
-                                    "sign_coins.tif"};
 
 }  // namespace
 
 bool Druvel::Init() {
     RegisterResources();
-    GuiManager::Instance().ShowDialog(kStartDialog, false);
+    RegisterDialogs();
+    GuiManager::Instance().ShowDialog(DlgStart::kId, false);
     return true;
+}
+
+void Druvel::Exit() {
+    ClientOnlineManager* online = GetClientOnlineManager();
+    if (online && online->IsOpen())
+        online->Close();
+    if (GetWebManager().IsRunning())
+        GetWebManager().Stop();
+}
+
+void Druvel::RegisterDialogs() {
+    GuiManager& gui = GuiManager::Instance();
+    gui.AddDialog(&m_start, DlgStart::kId, "Main");
+    gui.AddDialog(&m_login, DlgLogin::kId, "Login");
+    gui.AddDialog(&m_name, DlgName::kId, "Nick name");
+    gui.AddDialog(&m_servers, DlgServers::kId, "Available Servers");
+    gui.AddDialog(&m_practice, DlgPractice::kId, "Practice");
+    gui.AddDialog(&m_settings, DlgSettings::kId, "Settings");
+    // Each box keeps its own id and has no caption.
+    for (MsgBox* box : std::initializer_list<MsgBox*>{
+             &m_exitBox, &m_waitConnectBox, &m_errConnectBox, &m_errLoginBox, &m_waitServerBox, &m_errServerBox,
+             &m_invRejectedBox, &m_spectRejectedBox, &m_waitJoinBox, &m_updateStartBox, &m_updateProgressBox,
+             &m_updateResultBox, &m_moduleErrorBox})
+        gui.AddDialog(box, 0, "");
+}
+
+void Druvel::CloseSession() {
+    ClientOnlineManager* online = GetClientOnlineManager();
+    if (online && online->IsOpen())
+        online->Close();
+    if (GetWebManager().IsRunning())
+        GetWebManager().Stop();
+    GuiManager::Instance().ShowDialog(DlgStart::kId, true);
+}
+
+void Druvel::OnCommand(int commandId, int buttonId) {
+    GuiManager& gui = GuiManager::Instance();
+    switch (commandId) {
+    case MsgBox_Exit::kId:
+        if (buttonId == MsgBox::Yes) {
+            QuitApplication();
+            return;
+        }
+        gui.ShowDialog(m_exitBox.GetPrevious() ? m_exitBox.GetPrevious()->GetId() : kLobbyDialog, true);
+        return;
+    case MsgBox_WaitConnect::kId:
+        if (buttonId == MsgBox::Abort)
+            CloseSession();
+        return;
+    case kServerListBack: CloseSession(); return;
+    case MsgBox_ErrConnect::kId:
+        if (buttonId == MsgBox::Cancel)
+            CloseSession();
+        return;
+    case MsgBox_ErrLogin::kId:
+        if (buttonId != MsgBox::Retry)
+            CloseSession();
+        return;
+    case MsgBox_3DModuleError::kId: QuitApplication(); return;
+    case kBackCommand:
+        if (gui.GetCurrentDialog() != &m_start)
+            gui.ShowDialog(DlgStart::kId, true);
+        return;
+    default: return;
+    }
 }
 
 void Druvel::Idle() { sys::SleepMs(kIdlePauseMs); }
@@ -61,21 +99,7 @@ void Druvel::OnArgument(const std::string& token) {
 }
 
 bool Druvel::RegisterResources() {
-    ResourceBinder& binder = ResourceBinder::Instance();
-    for (const FontSetEntry& set : kFontSets)
-        binder.RegisterFontSet(set.id, set.file, set.sizes[0], set.sizes[1], set.sizes[2], set.sizes[3]);
-    for (const ColourSetEntry& set : kColourSets)
-        binder.RegisterColourSet(set.id, set.colours[0], set.colours[1], set.colours[2], set.colours[3]);
-    int id = 19;
-    for (const char* screen : kScreens)
-        binder.RegisterImages(id++, screen);
-    for (int digit = 0; digit <= 9; ++digit)
-        binder.RegisterImages(kFirstDigitImage + digit, "money_sign_" + std::to_string(digit) + ".tif");
-    binder.RegisterImages(43, "money_sign_left.tif");
-    binder.RegisterImages(42, "money_sign_space.tif");
-    binder.RegisterImages(44, "money_sign_right.tif");
-    binder.RegisterImages(45, "btn_close_def.tif", "btn_close_prs.tif");
-    binder.RegisterImages(46, "btn_winm_def.tif", "btn_winm_prs.tif");
+    RegisterGuiResourceTable();
 
     ResourceStorage& storage = ResourceStorage::Instance();
     if (!storage.ReadText("GameHelp.txt", m_helpText)) {

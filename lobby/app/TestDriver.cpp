@@ -55,6 +55,15 @@ void TestDriver::Run(const std::string& line) {
         if (kind == "down" || kind == "up")
             win::SetAsyncKeyState(win::VK_LBUTTON, kind == "down");
         win::PostMessage(window, message, kind == "down" ? win::MK_LBUTTON : 0, win::MakeLParam(x, y));
+    } else if (command == "click") {
+        int id = 0;
+        words >> id;
+        Click(id);
+    } else if (command == "close") {
+        win::PostMessage(window, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+    } else if (command == "dialog") {
+        const Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
+        std::fprintf(stderr, "dialog %d\n", dialog ? dialog->GetId() : 0);
     } else if (command == "shot") {
         std::string path;
         words >> path;
@@ -64,6 +73,25 @@ void TestDriver::Run(const std::string& line) {
     } else {
         std::fprintf(stderr, "test script: unknown line '%s'\n", line.c_str());
     }
+}
+
+// Presses and releases the left button over the centre of the current dialog's item, as a person would.
+void TestDriver::Click(int itemId) const {
+    GuiManager& gui = GuiManager::Instance();
+    Dialog* dialog = gui.GetCurrentDialog();
+    const FrameItem* item = dialog ? dialog->FindItem(itemId) : nullptr;
+    if (!item) {
+        std::fprintf(stderr, "test script: no item %d on the current dialog\n", itemId);
+        return;
+    }
+    const ItemRect& r = item->GetRect();
+    const ItemRect& s = gui.GetSurfaceRect();
+    const int x = s.x + ((r.x + r.width / 2) * s.width + s.width / 2) / GuiManager::kSurfaceWidth;
+    const int y = s.y + ((r.y + r.height / 2) * s.height + s.height / 2) / GuiManager::kSurfaceHeight;
+    win::HWND window = GetMainWindow();
+    win::PostMessage(window, win::WM_MOUSEMOVE, 0, win::MakeLParam(x, y));
+    win::PostMessage(window, win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::MakeLParam(x, y));
+    win::PostMessage(window, win::WM_LBUTTONUP, 0, win::MakeLParam(x, y));
 }
 
 // <path>: the virtual surface; <path>.window.png: the window as its renderer shows it.

@@ -11,6 +11,11 @@ namespace lobby {
 namespace {
 constexpr int kBoxImage = 25;
 constexpr int kTwoButtonSpacing = 100;
+// Wider and taller than the original look's text line, so that the longest texts fit our fonts on
+// two lines; the buttons stand below the second line.
+constexpr int kTextWidth = 520;
+constexpr int kTextHeight = 80;
+constexpr int kButtonsOffset = 70;
 }  // namespace
 
 MsgBox::MsgBox(int boxId, int button1, int button2, int button3)
@@ -21,7 +26,7 @@ MsgBox::MsgBox(int boxId, int button1, int button2, int button3)
     SetSize(0x11, 0, 0);
     SetAlignment(0x11);
 
-    m_text.SetSize(0, 300, 60);
+    m_text.SetSize(0, kTextWidth, kTextHeight);
     m_text.SetAlignment(0x21);
     m_text.SetOffset(0, 120, false);
     m_text.SetStyle(Style::Text | Style::TextCentre | Style::TextMiddle, false);
@@ -31,7 +36,7 @@ MsgBox::MsgBox(int boxId, int button1, int button2, int button3)
     m_text.SetText(GetMessageText(static_cast<uint32_t>(boxId)));
 
     m_buttons.SetAlignment(0x11);
-    m_buttons.SetOffset(0, 50, false);
+    m_buttons.SetOffset(0, kButtonsOffset, false);
     const int buttons[] = {button1, button2, button3};
     const int count = static_cast<int>(std::count_if(std::begin(buttons), std::end(buttons), [](int b) { return b > 0; }));
     if (count == 2)

@@ -14,6 +14,7 @@ public:
 
     void SetLabel(const std::string& text) { m_label.SetText(text); }
     void SetValue(const std::string& text) { m_field.SetText(text); }
+    std::string GetValue() const { return m_field.GetText(); }
     EditStringFrame* GetField() { return &m_field; }
     void SetSizes(int labelWidth, int labelHeight, int fieldWidth, int fieldHeight);
     bool IsEmpty() const { return m_field.GetText().empty(); }

@@ -77,7 +77,9 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
         SetActivation(false);
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        Post(window, WM_CLOSE, 0, 0);
+        // The window manager's close button is the system menu's close command; the default
+        // procedure turns it into WM_CLOSE.
+        Post(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     default:
         break;

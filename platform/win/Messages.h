@@ -63,6 +63,10 @@ constexpr WPARAM MK_MBUTTON = 0x0010;
 constexpr LRESULT HTCLIENT = 1;
 constexpr LRESULT HTCAPTION = 2;
 
+// wParam of WM_SYSCOMMAND (the low four bits are the system's own).
+constexpr WPARAM SC_MAXIMIZE = 0xF030;
+constexpr WPARAM SC_CLOSE = 0xF060;
+
 // wParam of WM_SIZE.
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;

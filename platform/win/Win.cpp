@@ -15,7 +15,6 @@ namespace win {
 
 namespace {
 
-constexpr WPARAM SC_CLOSE = 0xF060;
 // A caption of the windowed style; the window manager draws the real one.
 constexpr int kCaptionHeight = 19;
 constexpr int kFrameSize = 4;

@@ -52,7 +52,9 @@ TEST(DruvelStart, WindowedStartCompletesTheResourceFileAndShowsTheSurface) {
     const draw2d::Image surface = draw2d::Image::FromFile(folder + "/first.png");
     ASSERT_EQ(surface.Width(), 1024);
     ASSERT_EQ(surface.Height(), 768);
-    EXPECT_EQ(surface.Pixel(512, 384), 0xFF000000u) << "no dialog yet: the initial black surface";
+    const draw2d::Image start = draw2d::Image::FromFile(PV_DIST_DIR "/Images/screen_start.jpg");
+    ASSERT_FALSE(start.IsEmpty());
+    EXPECT_EQ(surface.Pixel(1000, 700), start.Pixel(1000, 700)) << "the main menu's background at 1:1";
     const draw2d::Image window = draw2d::Image::FromFile(folder + "/first.png.window.png");
     int width = 0, height = 0;
     WindowedSize(width, height);

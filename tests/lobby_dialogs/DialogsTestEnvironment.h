@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lobby/app/Application.h"
+#include "lobby/dialogs/MsgBox.h"
 
 #include <utility>
 #include <vector>
@@ -17,5 +18,6 @@ public:
 
 TestApplication& TestApp();
 
-// Dispatches every waiting message of the main window, paints included.
-void PumpMessages();
+// The thirteen boxes in their order, registered with the GUI manager under their ids as the controller does.
+const std::vector<lobby::MsgBox*>& TheBoxes();
+lobby::MsgBox& TheBox(int id);

@@ -1,24 +1,11 @@
 #include "DialogsTestEnvironment.h"
 #include "lobby/dialogs/MessageText.h"
-#include "lobby/dialogs/MsgBox_3DModuleError.h"
-#include "lobby/dialogs/MsgBox_ErrConnect.h"
-#include "lobby/dialogs/MsgBox_ErrLogin.h"
-#include "lobby/dialogs/MsgBox_ErrServer.h"
-#include "lobby/dialogs/MsgBox_Exit.h"
-#include "lobby/dialogs/MsgBox_InvRejected.h"
-#include "lobby/dialogs/MsgBox_SpectRejected.h"
-#include "lobby/dialogs/MsgBox_UpdateProgress.h"
-#include "lobby/dialogs/MsgBox_UpdateResult.h"
-#include "lobby/dialogs/MsgBox_UpdateStart.h"
-#include "lobby/dialogs/MsgBox_WaitConnect.h"
-#include "lobby/dialogs/MsgBox_WaitJoin.h"
-#include "lobby/dialogs/MsgBox_WaitServer.h"
+#include "lobby/dialogs/MsgBox.h"
 #include "lobby/gui/GuiManager.h"
 #include "platform/win/Win.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,33 +38,6 @@ const BoxCase kBoxes[] = {
     {22, "Finished downloading updates.", {"ok"}, {24}, 10, -55},
     {23, "3D Module failure.", {"abort"}, {30}, 10, -55},
 };
-
-// The thirteen boxes, registered with the GUI manager under their ids as the controller does.
-const std::vector<MsgBox*>& TheBoxes() {
-    static std::vector<std::unique_ptr<MsgBox>> owned;
-    static std::vector<MsgBox*> boxes;
-    if (!boxes.empty())
-        return boxes;
-    owned.push_back(std::make_unique<lobby::MsgBox_Exit>());
-    owned.push_back(std::make_unique<lobby::MsgBox_WaitConnect>());
-    owned.push_back(std::make_unique<lobby::MsgBox_ErrConnect>());
-    owned.push_back(std::make_unique<lobby::MsgBox_ErrLogin>());
-    owned.push_back(std::make_unique<lobby::MsgBox_WaitServer>());
-    owned.push_back(std::make_unique<lobby::MsgBox_ErrServer>());
-    owned.push_back(std::make_unique<lobby::MsgBox_InvRejected>());
-    owned.push_back(std::make_unique<lobby::MsgBox_SpectRejected>());
-    owned.push_back(std::make_unique<lobby::MsgBox_WaitJoin>());
-    owned.push_back(std::make_unique<lobby::MsgBox_UpdateStart>());
-    owned.push_back(std::make_unique<lobby::MsgBox_UpdateProgress>());
-    owned.push_back(std::make_unique<lobby::MsgBox_UpdateResult>());
-    owned.push_back(std::make_unique<lobby::MsgBox_3DModuleError>());
-    for (const auto& box : owned) {
-        GuiManager::Instance().AddDialog(box.get(), box->GetId(), "");
-        boxes.push_back(box.get());
-    }
-    GuiManager::Instance().LayoutDialogs();
-    return boxes;
-}
 
 // Presses and releases the left button over the item, through the GUI manager's window input.
 void ClickItem(const lobby::FrameItem& item) {

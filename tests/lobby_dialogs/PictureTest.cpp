@@ -1,5 +1,5 @@
 #include "DialogsTestEnvironment.h"
-#include "lobby/dialogs/MsgBox_ErrServer.h"
+#include "MessagePump.h"
 #include "lobby/gui/GList.h"
 #include "lobby/gui/GListScroll.h"
 #include "lobby/gui/GSwitchPattern.h"
@@ -65,10 +65,10 @@ int Brightness(uint32_t argb) { return static_cast<int>(((argb >> 16) & 0xFF) + 
 
 TEST(ControlsPicture, ListSwitchAndCoinBalanceUnderAMessageBox) {
     static ControlsDialog dialog;
-    static lobby::MsgBox_ErrServer box;
+    lobby::MsgBox& box = TheBox(16);
+    lobby::MsgBox& update = TheBox(20);
     GuiManager& gui = GuiManager::Instance();
     gui.AddDialog(&dialog, ControlsDialog::kId, "Controls");
-    gui.AddDialog(&box, box.GetId(), "");
     gui.LayoutDialogs();
 
     const char* players[][3] = {{"Mirela", "1842", "xx x"}, {"Otto K.", "1510", " x"},  {"Bot Expert", "2100", "xxxx"},
@@ -84,12 +84,12 @@ TEST(ControlsPicture, ListSwitchAndCoinBalanceUnderAMessageBox) {
     win::HWND window = TestApp().GetMainWindow();
     win::ShowWindow(window, win::SW_SHOWNORMAL);
     win::MoveWindow(window, 0, 0, 1024, 768);
-    PumpMessages();
+    PumpWindowMessages();
     gui.ShowDialog(ControlsDialog::kId, true);
-    PumpMessages();
+    PumpWindowMessages();
     // Showing a dialog resets its items' marks; the selection is made on the shown screen.
     dialog.players.SelectRow(2, true);
-    PumpMessages();
+    PumpWindowMessages();
     ASSERT_TRUE(gui.GetBackBuffer().SavePng(PicturePath("lobby_controls.png")));
     const draw2d::Image screen = draw2d::Image::FromFile(PicturePath("lobby_controls.png"));
 
@@ -112,7 +112,7 @@ TEST(ControlsPicture, ListSwitchAndCoinBalanceUnderAMessageBox) {
     EXPECT_GT(differs(dialog.chat.GetColumn(1)->GetCell(5)->GetRect()), 20) << "the last chat line";
 
     gui.ShowDialog(box.GetId(), true);
-    PumpMessages();
+    PumpWindowMessages();
     ASSERT_TRUE(gui.GetBackBuffer().SavePng(PicturePath("lobby_controls_box.png")));
     const draw2d::Image boxed = draw2d::Image::FromFile(PicturePath("lobby_controls_box.png"));
     const lobby::ItemRect& panel = box.GetRect();
@@ -124,8 +124,16 @@ TEST(ControlsPicture, ListSwitchAndCoinBalanceUnderAMessageBox) {
         dark += Brightness(boxed.Pixel(x, text.y + text.height / 2)) < 450;
     EXPECT_GT(dark, 10) << "the box's text";
 
+    // The longest box text the controller writes stands on two lines of the box.
+    gui.ShowDialog(ControlsDialog::kId, true);
+    PumpWindowMessages();
+    update.SetText("A new update is found. Download size 1234 KB. Press Yes to start download.");
+    gui.ShowDialog(update.GetId(), true);
+    PumpWindowMessages();
+    ASSERT_TRUE(gui.GetBackBuffer().SavePng(PicturePath("lobby_controls_box_update.png")));
+
     win::SendMessage(window, win::WM_CLOSE, 0, 0);
-    PumpMessages();
+    PumpWindowMessages();
 }
 
 }  // namespace

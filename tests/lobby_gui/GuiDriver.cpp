@@ -1,5 +1,6 @@
 #include "GuiDriver.h"
 
+#include "MessagePump.h"
 #include "lobby/gui/GuiManager.h"
 #include "platform/win/Win.h"
 
@@ -38,14 +39,6 @@ void Type(const char* text) {
         GuiManager::Instance().OnKey(static_cast<unsigned char>(*text), true);
 }
 
-void Pump() {
-    win::MSG msg;
-    while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
-        if (msg.message == win::WM_QUIT)
-            continue;
-        win::TranslateMessage(&msg);
-        win::DispatchMessage(&msg);
-    }
-}
+void Pump() { PumpWindowMessages(); }
 
 }  // namespace gui_test

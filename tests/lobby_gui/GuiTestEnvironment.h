@@ -19,5 +19,5 @@ public:
 TestApplication& TestApp();
 // The working folder of the test run (it holds "Images" and "Fonts" as links into the installation).
 const std::string& WorkFolder();
-// Registers the fonts, colours and images of the test dialogs once.
+// Registers the lobby's fonts, colours and images once.
 void RegisterTestResources();

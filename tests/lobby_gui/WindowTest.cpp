@@ -151,6 +151,8 @@ TEST_F(WindowTest, AltEnterSwitchesModesBothWaysAndSystemKeysCloseNothing) {
     EXPECT_FALSE(TestApp().IsFullScreen()) << "Enter without Alt switches nothing";
 }
 
+TEST_F(WindowTest, TheTitleIsTheGamesName) { EXPECT_EQ(win::GetWindowText(Window()), "PellowVuva Billiards"); }
+
 TEST_F(WindowTest, HiddenWindowComesBackToTheFront) {
     TestApp().HideMainWindow();
     EXPECT_FALSE(win::IsWindowVisible(Window()));

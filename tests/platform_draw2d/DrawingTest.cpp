@@ -25,6 +25,30 @@ TEST(Drawing, ClipRectsLimitFillsToTheirUnion) {
     EXPECT_EQ(image.Pixel(15, 5), 0xFFFFFFFFu);
 }
 
+TEST(Drawing, PushedClipsNarrowTheClipUntilTheyArePopped) {
+    Image image(40, 20);
+    Graphics g(image);
+    g.SetClip({0, 0, 20, 20});
+    draw2d::Path triangle;
+    triangle.AddLine({0, 0}, {40, 0});
+    triangle.AddLine({40, 0}, {0, 20});
+    triangle.CloseFigure();
+    g.PushClip(triangle);
+    g.FillRect({0, 0, 40, 20}, Brush::Solid(0xFF0000FF));
+    EXPECT_EQ(image.Pixel(2, 2), 0xFF0000FFu) << "inside both";
+    EXPECT_EQ(image.Pixel(15, 17), 0u) << "inside the rectangle, outside the path";
+    EXPECT_EQ(image.Pixel(25, 2), 0u) << "inside the path, outside the rectangle";
+    g.PopClip();
+    g.PushClip(draw2d::RectF{10, 10, 5, 5});
+    g.FillRect({0, 0, 40, 20}, Brush::Solid(0xFF00FF00));
+    EXPECT_EQ(image.Pixel(12, 12), 0xFF00FF00u);
+    EXPECT_EQ(image.Pixel(16, 17), 0u) << "outside the pushed rectangle";
+    g.PopClip();
+    g.FillRect({0, 0, 40, 20}, Brush::Solid(0xFFFF0000));
+    EXPECT_EQ(image.Pixel(15, 17), 0xFFFF0000u) << "the rectangle clip is back";
+    EXPECT_EQ(image.Pixel(25, 2), 0u);
+}
+
 TEST(Drawing, ImagesScaleIntoTheirRectangleAndPartsStayAtOneToOne) {
     Image source(2, 2);
     {

@@ -122,6 +122,15 @@ TEST_F(EventTranslatorTest, HeldKeysRepeatAndShowInTheKeyState) {
     EXPECT_EQ(GetAsyncKeyState(VK_SPACE), 0);
 }
 
+TEST_F(EventTranslatorTest, ATestDriverHoldsAndReleasesButtonsLikeAPerson) {
+    SetAsyncKeyState(VK_LBUTTON, true);
+    EXPECT_NE(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
+    SetAsyncKeyState(VK_LBUTTON, false);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+    SetAsyncKeyState(300, true);
+    EXPECT_EQ(GetAsyncKeyState(300), 0) << "codes outside the key table are ignored";
+}
+
 TEST_F(EventTranslatorTest, TypedTextArrivesAsWindows1252Characters) {
     PushText("a\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD");  // a, e acute, euro sign, a character outside the code page
     PushKey(SDL_SCANCODE_BACKSPACE, true);
@@ -201,6 +210,9 @@ TEST_F(EventTranslatorTest, WheelAndActivation) {
     ASSERT_EQ(activations.size(), 2u) << "only changes of activation are reported";
     EXPECT_EQ(activations[0].wParam, 0u);
     EXPECT_EQ(activations[1].wParam, 1u);
+    auto commands = window.Of(WM_SYSCOMMAND);
+    ASSERT_EQ(commands.size(), 1u) << "the close button is the close command";
+    EXPECT_EQ(commands[0].wParam & 0xFFF0, 0xF060u);
     EXPECT_EQ(window.Of(WM_CLOSE).size(), 1u);
     EXPECT_FALSE(IsWindow(window.Handle())) << "the default procedure closes the window";
 }

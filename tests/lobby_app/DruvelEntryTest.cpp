@@ -1,0 +1,63 @@
+#include "DruvelProcess.h"
+#include "platform/draw2d/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWait = 120;
+
+// The dialog ids the test script reported, in order.
+std::vector<int> Dialogs(const std::string& errors) {
+    std::vector<int> ids;
+    const std::string tag = "dialog ";
+    for (size_t at = errors.find(tag); at != std::string::npos; at = errors.find(tag, at + tag.size()))
+        if (at == 0 || errors[at - 1] == '\n')
+            ids.push_back(std::stoi(errors.substr(at + tag.size())));
+    return ids;
+}
+
+std::string PicturePath(const std::string& name) {
+    return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
+
+// The main menu's entries lead to the settings and practice screens and back; "exit" and the window's
+// close button both ask first, and "no" returns to where the player was.
+TEST(DruvelEntry, MainMenuSettingsPracticeAndTheExitQuestion) {
+    const std::string folder = DruvelProcess::MakeWorkFolder("entry", false);
+    const std::vector<std::string> script = {
+        "wait 200",   "dialog", "shot " + PicturePath("lobby_entry_start.png"),
+        "click 37",   "dialog", "shot " + PicturePath("lobby_entry_settings.png"),
+        "click 61",   "mouse move 5 5", "wait 700", "shot " + PicturePath("lobby_entry_settings_lan.png"),
+        "click 33",   "dialog",
+        "click 36",   "dialog", "shot " + PicturePath("lobby_entry_practice.png"),
+        "click 33",   "click 39", "dialog", "shot " + PicturePath("lobby_entry_exit.png"),
+        "click 26",   "dialog",
+        "close",      "wait 100", "dialog",
+        "click 25",
+    };
+    DruvelProcess run(folder, {"window"}, script);
+    ASSERT_EQ(run.Wait(kWait), 0) << run.Errors();
+    EXPECT_EQ(Dialogs(run.Errors()), (std::vector<int>{1, 8, 1, 7, 11, 1, 11})) << run.Errors();
+    EXPECT_EQ(run.Errors().find("test script:"), std::string::npos) << run.Errors();
+
+    const draw2d::Image start = draw2d::Image::FromFile(PicturePath("lobby_entry_start.png"));
+    const draw2d::Image settings = draw2d::Image::FromFile(PicturePath("lobby_entry_settings.png"));
+    const draw2d::Image lan = draw2d::Image::FromFile(PicturePath("lobby_entry_settings_lan.png"));
+    ASSERT_EQ(start.Width(), 1024);
+    ASSERT_EQ(lan.Width(), 1024);
+    int changed = 0;
+    for (int y = 300; y < 420; ++y)
+        for (int x = 200; x < 824; ++x)
+            changed += settings.Pixel(x, y) != lan.Pixel(x, y);
+    EXPECT_GT(changed, 100) << "the switch shows \"lan\" and the port field is enabled";
+    fs::remove_all(folder);
+}
+
+}  // namespace
