@@ -4,8 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j"$(nproc)"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_TESTS=OFF >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target programs
 dist="$root/build/dist"
 if [ ! -x "$dist/Druvel.exe" ]; then
     echo "The lobby client (Druvel.exe) is not built yet: nothing to start." >&2
@@ -25,7 +25,7 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 if [ -x "$root/build/bin/master-server" ]; then
-    "$root/build/bin/master-server" --port 28000 --name "Local" >/dev/null 2>&1 & pids+=($!)
+    "$root/build/bin/master-server" --port 28000 --name "Local" --db "$run/accounts.db" >/dev/null 2>&1 & pids+=($!)
 fi
 if [ -x "$root/build/bin/web-service" ]; then
     "$root/build/bin/web-service" --port 28443 --http-port 28080 --cert "$run/site.crt" --key "$run/site.key" \

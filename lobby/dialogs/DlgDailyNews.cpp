@@ -1,7 +1,7 @@
 #include "lobby/dialogs/DlgDailyNews.h"
 
 #include "lobby/gui/GuiManager.h"
-#include "online/web/WebSite.h"
+#include "online/site/WebSite.h"
 
 namespace lobby {
 

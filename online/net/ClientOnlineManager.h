@@ -3,6 +3,7 @@
 #pragma once
 
 #include "online/net/CGuid.h"
+#include "gamelink/GameFinish.h"
 #include "online/net/GameSettings.h"
 #include "online/net/Peer.h"
 
@@ -27,6 +28,8 @@ public:
     virtual void QueryServerInfo(const char* address) = 0;
     virtual void SetState(uint8_t state, bool tellMaster) = 0;
     virtual void SetPreferences(const uint8_t preferences[2]) = 0;
+    // The own side opened an invitation card for that player.
+    virtual void StartNegotiation(const CGuid& player) = 0;
     virtual const Peer& GetOwnPlayer() const = 0;
     virtual const Peer* FindPlayer(const CGuid& player) const = 0;
     virtual const CGuid& GetOpponent() const = 0;
@@ -35,7 +38,16 @@ public:
     virtual bool IsSpectator(const CGuid& player) const = 0;
     virtual bool IsWatching(const CGuid& player) const = 0;
     virtual void SendChat(const CGuid& to, const char* text) = 0;
+    virtual void Watch(const CGuid& host) = 0;
+    virtual void StopWatching() = 0;
+    virtual void DeclineInvitation() = 0;
+    // A first invitation or the answer to a received one (the same choices accept, others counter).
+    virtual void SendInvitation(const GameSettings& settings) = 0;
+    virtual void FinishGame(const GameFinish& result) = 0;
+    // targets: bit 1 the opponent, bit 2 the spectators.
     virtual void SendGameData(const std::vector<uint8_t>& packet, int unused, uint32_t targets) = 0;
+    // The latest turn result, replayed to spectators who join later.
+    virtual void KeepTurnResult(const std::vector<uint8_t>& packet) = 0;
     virtual const char* GetVersion() const = 0;
 };
 

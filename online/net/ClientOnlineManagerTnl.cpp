@@ -11,9 +11,11 @@ using rtnet::IPAddress;
 
 namespace {
 
-constexpr uint32_t kTargetOpponent = 1;
-constexpr uint32_t kTargetSpectators = 2;
 constexpr int kProbeGuesses = 5;
+constexpr const char* kNewTour = "The new tour will begin. You must reconnect to watch.";
+constexpr const char* kSetOver = "The set is over. You're disconnected as spectator";
+constexpr const char* kOpponentName = "Opponent";
+constexpr const char* kInfoSender = "INFO";
 
 }  // namespace
 
@@ -90,6 +92,7 @@ void ClientOnlineManagerTnl::Connect(const char* name, const char* password, con
 void ClientOnlineManagerTnl::GoOffline() {
     ConnectWanted = false;
     Opponent.Clear();
+    NegotiationPeer.Clear();
     WatchedHost.Clear();
     PendingArrangements.clear();
     if (Master) {
@@ -158,6 +161,21 @@ void ClientOnlineManagerTnl::SetPreferences(const uint8_t preferences[2]) {
     SendStateToPeers();
 }
 
+void ClientOnlineManagerTnl::StartNegotiation(const CGuid& player) {
+    if (Own.State.State != PlayerPlaying)
+        Own.State.State = PlayerInviting;
+    NegotiationPeer = player;
+    const ClientState sent = SentState();
+    if (Master)
+        Master->Call<&MasterServerInterface::c2mUpdateClientState>(sent);
+    ClientState invited = sent;
+    invited.State = PlayerInvitingYou;
+    for (const auto& [guid, connection] : Connections) {
+        if (connection)
+            connection->Call<&PeerConnection::s2cUpdateClientState>(guid == player.GetGuid() ? invited : sent);
+    }
+}
+
 const Peer* ClientOnlineManagerTnl::FindPlayer(const CGuid& player) const {
     for (const Peer& entry : PlayerPage) {
         if (entry.Guid == player.GetGuid())
@@ -210,12 +228,85 @@ void ClientOnlineManagerTnl::SendChat(const CGuid& to, const char* text) {
         host->PostEvent(event);
 }
 
+std::string ClientOnlineManagerTnl::OwnPlayerText(const char* before, const char* after) const {
+    return before + Own.Name + after;
+}
+
+void ClientOnlineManagerTnl::Watch(const CGuid& host) {
+    if (!WatchedHost.IsNull() && WatchedHost == host.GetGuid())
+        return;
+    StopWatching();
+    DisconnectSpectators(OwnPlayerText("Player ", " goes to watch oter's game. You're disconnected as spectator"));
+    WatchedHost = host;
+    if (PeerConnection* connection = FindConnection(host)) {
+        connection->Call<&PeerConnection::c2sConnectAsSpectator>();
+        return;
+    }
+    if (host != Own.Guid.GetGuid() && Master)
+        RequestConnection(host);
+}
+
+void ClientOnlineManagerTnl::StopWatching() {
+    if (WatchedHost.IsNull())
+        return;
+    if (PeerConnection* connection = FindConnection(WatchedHost))
+        connection->Call<&PeerConnection::c2sDisconnectAsSpectator>();
+    WatchedHost.Clear();
+}
+
+void ClientOnlineManagerTnl::DeclineInvitation() {
+    if (Own.State.State == PlayerNegotiating && Master && Master->IsEstablished()) {
+        Master->Call<&MasterServerInterface::c2mRejectNegotiation>(kRejectDeclined);
+        // A withdrawn own invitation waits for the master server's answer instead.
+        if (InvitationReceived)
+            HandleNegotiationRejected(kRejectLocal);
+        return;
+    }
+    SetState(PlayerReady, false);
+    HandleNegotiationRejected(kRejectLocal);
+}
+
+bool ClientOnlineManagerTnl::IsCounterpartReachable(const CGuid& counterpart) const {
+    return GetBotLevel(counterpart.GetGuid()) != 0 || FindConnection(counterpart) != nullptr;
+}
+
+void ClientOnlineManagerTnl::SendInvitation(const GameSettings& settings) {
+    const CGuid counterpart = Own.Guid == settings.PlayerA.GetGuid() ? settings.PlayerB : settings.PlayerA;
+    InvitationReceived = false;
+    NegotiationPeer.Clear();
+    Opponent = counterpart;
+    Settings = settings;
+    StopWatching();
+    DisconnectSpectators(kNewTour);
+    if (IsCounterpartReachable(counterpart)) {
+        SetState(PlayerNegotiating, false);
+        if (Master)
+            Master->Call<&MasterServerInterface::c2mSendNegotiation>(counterpart, Settings);
+        return;
+    }
+    // The invitation goes out from HandlePeerConnected once the link is up.
+    if (counterpart != Own.Guid.GetGuid() && Master)
+        RequestConnection(counterpart);
+}
+
+void ClientOnlineManagerTnl::FinishGame(const GameFinish& result) {
+    if (Opponent.IsNull())
+        return;
+    if (Master) {
+        Master->Call<&MasterServerInterface::c2mFinishGame>(result);
+        return;
+    }
+    HandleGameFinished(result);
+}
+
 void ClientOnlineManagerTnl::SendGameData(const std::vector<uint8_t>& packet, int, uint32_t targets) {
     if (targets == kTargetSpectators && Settings.Private)
         return;
     if (Connections.empty() || !Connections.begin()->second)
         return;
     PeerConnection* opponent = (targets & kTargetOpponent) && !Opponent.IsNull() ? FindConnection(Opponent) : nullptr;
+    if (packet.empty())
+        return;
     const bool toSpectators = !Settings.Private && (targets & kTargetSpectators);
     for (const rtnet::RpcEventPtr& chunk : PeerConnection::BuildGameDataChunks(packet)) {
         if (opponent)
@@ -223,6 +314,21 @@ void ClientOnlineManagerTnl::SendGameData(const std::vector<uint8_t>& packet, in
         if (toSpectators)
             PostToSpectators(chunk, opponent, {});
     }
+}
+
+void ClientOnlineManagerTnl::KeepTurnResult(const std::vector<uint8_t>& packet) {
+    KeptTurnResult = packet;
+}
+
+void ClientOnlineManagerTnl::DisconnectSpectators(const std::string& text) {
+    if (Spectators.empty())
+        return;
+    rtnet::RpcEventPtr event = PeerConnection::Build<&PeerConnection::s2cRejectSpectator>(text);
+    if (event) {
+        for (const auto& [guid, spectator] : Spectators)
+            spectator->PostEvent(event);
+    }
+    Spectators.clear();
 }
 
 void ClientOnlineManagerTnl::PostToSpectators(const rtnet::RpcEventPtr& event, const PeerConnection* except,
@@ -316,6 +422,76 @@ void ClientOnlineManagerTnl::HandleAddressReply(const IPAddress& address) {
     ProbeAddress = address;
 }
 
+void ClientOnlineManagerTnl::HandleSpectatorJoin(PeerConnection* connection) {
+    if (!WatchedHost.IsNull()) {
+        connection->Call<&PeerConnection::s2cRejectSpectator>(OwnPlayerText("Player ", " watching other game."));
+        return;
+    }
+    if (Own.State.State != PlayerPlaying) {
+        connection->Call<&PeerConnection::s2cRejectSpectator>(
+            OwnPlayerText("Player ", " doesn't play set this time."));
+        return;
+    }
+    if (Settings.Private) {
+        connection->Call<&PeerConnection::s2cRejectSpectator>(
+            OwnPlayerText("Player ", " playing private game. You can not follow him."));
+        return;
+    }
+    const Peer remote = connection->GetRemote();
+    Spectators[remote.Guid] = rtnet::RefPtr<PeerConnection>(connection);
+    SendSpectatorCopy(connection);
+    // The newcomer's module starts from the latest turn result.
+    for (const rtnet::RpcEventPtr& chunk : PeerConnection::BuildGameDataChunks(KeptTurnResult))
+        connection->PostEvent(chunk);
+    HandleUserText(nullptr, false, kInfoSender, remote.Name + " entered room.");
+    if (Handler)
+        Handler->OnSpectatorJoined(remote.Guid);
+}
+
+std::string ClientOnlineManagerTnl::OpponentNameForSpectators() const {
+    switch (GetBotLevel(Opponent.GetGuid())) {
+    case 0:
+        break;
+    case 1:
+        return "Bot Beginner";
+    case 2:
+        return "Bot Master";
+    case 3:
+        return "Bot Expert";
+    default:
+        return "Bot";
+    }
+    const PeerConnection* opponent = Opponent.IsNull() ? nullptr : FindConnection(Opponent);
+    return opponent ? opponent->GetRemote().Name : kOpponentName;
+}
+
+void ClientOnlineManagerTnl::SendSpectatorCopy(PeerConnection* to) {
+    const int32_t kind = Settings.Kind;
+    Settings.Kind = GameSettings::kSpectatorCopy;
+    Settings.Message = OpponentNameForSpectators();
+    rtnet::RpcEventPtr event = PeerConnection::Build<&PeerConnection::s2cStartSpectatorGame>(Settings);
+    Settings.Kind = kind;
+    if (!event)
+        return;
+    if (to) {
+        to->PostEvent(event);
+        return;
+    }
+    const PeerConnection* opponent = Opponent.IsNull() ? nullptr : FindConnection(Opponent);
+    PostToSpectators(event, opponent, {});
+}
+
+void ClientOnlineManagerTnl::HandleSpectatorLeave(PeerConnection* connection) {
+    const Peer remote = connection->GetRemote();
+    auto spectator = Spectators.find(remote.Guid);
+    if (spectator == Spectators.end())
+        return;
+    Spectators.erase(spectator);
+    HandleUserText(nullptr, false, kInfoSender, remote.Name + " left room.");
+    if (Handler)
+        Handler->OnSpectatorLeft(remote.Guid);
+}
+
 void ClientOnlineManagerTnl::HandlePeerState(PeerConnection* connection) {
     const Peer& remote = connection->GetRemote();
     for (Peer& entry : PlayerPage) {
@@ -326,6 +502,15 @@ void ClientOnlineManagerTnl::HandlePeerState(PeerConnection* connection) {
     }
     if (Handler)
         Handler->OnPeerStateChanged(remote.Guid);
+}
+
+void ClientOnlineManagerTnl::HandleSpectatorRejected(PeerConnection* connection, const std::string& text) {
+    const CGuid host = connection->GetRemote().Guid;
+    if (WatchedHost.IsNull() || WatchedHost != host.GetGuid())
+        return;
+    WatchedHost.Clear();
+    if (Handler)
+        Handler->OnSpectatorRejected(host, text.c_str());
 }
 
 void ClientOnlineManagerTnl::HandleLoginAccepted(const CGuid& own, const IPAddress& publicAddress,
@@ -340,6 +525,101 @@ void ClientOnlineManagerTnl::HandleLoginAccepted(const CGuid& own, const IPAddre
         return;
     Handler->OnClientState(Filter);
     Handler->OnLoggedIn(own);
+}
+
+void ClientOnlineManagerTnl::HandleNegotiation(const CGuid& sender, const GameSettings& settings) {
+    if (!Opponent.IsNull() && Opponent != sender.GetGuid()) {
+        StopWatching();
+        DisconnectSpectators(OwnPlayerText("Player ", " goes to watch oter's game. You're disconnected as spectator"));
+        if (Master)
+            Master->Call<&MasterServerInterface::c2mRejectNegotiation>(kRejectBusy);
+        return;
+    }
+    const bool fresh = NegotiationPeer.IsNull() && Opponent.IsNull();
+    const bool known = (!NegotiationPeer.IsNull() && NegotiationPeer == sender.GetGuid()) ||
+                       (!Opponent.IsNull() && Opponent == sender.GetGuid());
+    if ((known || fresh) && Handler && Handler->OnInvitation(sender, settings, fresh)) {
+        SetState(PlayerNegotiating, false);
+        InvitationReceived = true;
+        NegotiationPeer.Clear();
+        Opponent = sender;
+        Settings = settings;
+        return;
+    }
+    if (Master)
+        Master->Call<&MasterServerInterface::c2mRejectNegotiation>(kRejectBusy);
+}
+
+void ClientOnlineManagerTnl::HandleNegotiationRejected(uint32_t reason) {
+    if (Own.State.State != PlayerNegotiating && reason != kRejectLocal)
+        return;
+    SetState(PlayerReady, false);
+    NegotiationPeer.Clear();
+    Opponent.Clear();
+    if (Handler)
+        Handler->OnInvitationRejected(reason);
+}
+
+bool ClientOnlineManagerTnl::AcceptsGameStart(const CGuid& opponentOrHost, const GameSettings& settings) const {
+    const GUID& from = opponentOrHost.GetGuid();
+    if (settings.Kind == GameSettings::kOwnGame)
+        return !Opponent.IsNull() && (Opponent == from || Own.Guid == from);
+    if (settings.Kind == GameSettings::kSpectatorCopy)
+        return !WatchedHost.IsNull() && WatchedHost == from;
+    return false;
+}
+
+// Checked before anything is stored, so a stray start leaves the running game's settings alone. The
+// opponent need not be on the current player page: the other side's module waits for this game.
+void ClientOnlineManagerTnl::HandleGameStarted(const CGuid& opponentOrHost, const GameSettings& settings) {
+    if (!AcceptsGameStart(opponentOrHost, settings))
+        return;
+    Settings = settings;
+    const bool ownGame = Settings.Kind == GameSettings::kOwnGame;
+    SetState(ownGame ? PlayerPlaying : PlayerWatching, !ownGame);
+    if (Settings.Private)
+        DisconnectSpectators(OwnPlayerText("Player ", " started private game. You can not follow him."));
+    if (ownGame) {
+        StopWatching();
+        Spectators.erase(Opponent);
+        SendSpectatorCopy(nullptr);
+    }
+    KeptTurnResult.clear();
+    if (Handler)
+        Handler->OnGameStarted(opponentOrHost, Settings);
+}
+
+void ClientOnlineManagerTnl::HandleGameFinished(const GameFinish& result) {
+    if (Settings.Kind == GameSettings::kSpectatorCopy) {
+        if (Handler)
+            Handler->OnGameFinished(result);
+        return;
+    }
+    if (Settings.Kind != GameSettings::kOwnGame || Opponent.IsNull())
+        return;
+    Own.State.Rating = result.Rating;
+    Own.State.Coins = result.Coins;
+    Opponent.Clear();
+    rtnet::RpcEventPtr event = PeerConnection::Build<&PeerConnection::s2cFinishSpectatorGame>(result);
+    if (event)
+        PostToSpectators(event, nullptr, {});
+    DisconnectSpectators(kSetOver);
+    Own.State.State = PlayerReady;
+    if (Handler)
+        Handler->OnGameFinished(result);
+}
+
+void ClientOnlineManagerTnl::EndGameOnLoss(const GameFinish& result) {
+    if (Opponent.IsNull())
+        return;
+    if (Own.State.State == PlayerPlaying) {
+        FinishGame(result);
+        return;
+    }
+    // Only a negotiation: no game was played, so no result is reported.
+    NegotiationPeer.Clear();
+    Opponent.Clear();
+    SetState(PlayerReady, false);
 }
 
 void ClientOnlineManagerTnl::HandleStatus(int32_t rating, int32_t coins, int32_t value3, uint32_t value4) {
@@ -367,6 +647,7 @@ void ClientOnlineManagerTnl::HandleMasterDisconnected(MasterServerConnection* co
         Master = {};
     if (Handler)
         Handler->OnMasterDisconnected(text.c_str());
+    EndGameOnLoss(GameFinish{false, EndDisconnected, 0, 0});
 }
 
 void ClientOnlineManagerTnl::HandleMasterConnected() {
@@ -438,11 +719,21 @@ std::vector<IPAddress> ClientOnlineManagerTnl::BuildCandidateList(const std::vec
 
 void ClientOnlineManagerTnl::HandlePeerConnectFailed(PeerConnection* connection, rtnet::TerminationReason,
                                                      const std::string& text) {
-    const CGuid player = connection->GetExpected();
-    if (WatchedHost == player.GetGuid())
+    ForgetUnreachablePeer(connection->GetExpected(), text);
+}
+
+void ClientOnlineManagerTnl::HandleArrangementRejected(const CGuid& player) {
+    ForgetUnreachablePeer(player, kPeerUnreachable);
+}
+
+// The join, the held-back invitation and the kept chat line for a player that cannot be reached are
+// dropped, and the controller is told, so that it can take down what waits for that player.
+void ClientOnlineManagerTnl::ForgetUnreachablePeer(const CGuid& player, const std::string& text) {
+    if (!WatchedHost.IsNull() && WatchedHost == player.GetGuid())
         WatchedHost.Clear();
-    if (Opponent == player.GetGuid())
+    if (!Opponent.IsNull() && Opponent == player.GetGuid())
         Opponent.Clear();
+    PendingChat.erase(player);
     if (Handler)
         Handler->OnPeerConnectFailed(player, text.c_str());
 }
@@ -456,6 +747,8 @@ void ClientOnlineManagerTnl::HandlePeerDisconnected(PeerConnection* connection, 
     auto entry = Connections.find(player);
     if (entry != Connections.end() && entry->second.Get() == connection)
         Connections.erase(entry);
+    if (!Opponent.IsNull() && Opponent == player.GetGuid())
+        EndGameOnLoss(GameFinish{true, EndDisconnected, 0, 0});
     auto spectator = Spectators.find(player);
     if (spectator != Spectators.end() && spectator->second.Get() == connection)
         Spectators.erase(spectator);

@@ -86,6 +86,10 @@ void MasterServerConnection::m2cArrangedConnectionAccepted(const CGuid& acceptor
     StartPeerConnection(acceptor, addresses, data.bytes.data(), data.bytes.size(), true);
 }
 
+void MasterServerConnection::m2cArrangedConnectionRejected(const CGuid& player, const rtnet::ByteBuffer&) {
+    Owner->HandleArrangementRejected(player);
+}
+
 void MasterServerConnection::m2cSetClientFilter(const ClientState& filter) {
     Owner->HandleClientFilter(filter);
 }
@@ -109,6 +113,22 @@ void MasterServerConnection::p2pSendCommand(uint32_t command, const rtnet::ByteB
 void MasterServerConnection::m2cLoginAccepted(const CGuid& own, const rtnet::IPAddress& publicAddress,
                                               const ClientState& state, int32_t value) {
     Owner->HandleLoginAccepted(own, publicAddress, state, value);
+}
+
+void MasterServerConnection::m2cNegotiationSent(const CGuid& sender, const GameSettings& settings) {
+    Owner->HandleNegotiation(sender, settings);
+}
+
+void MasterServerConnection::m2cNegotiationRejected(uint32_t reason) {
+    Owner->HandleNegotiationRejected(reason);
+}
+
+void MasterServerConnection::m2cGameStarted(const CGuid& opponent, const GameSettings& settings) {
+    Owner->HandleGameStarted(opponent, settings);
+}
+
+void MasterServerConnection::m2cGameFinished(const GameFinish& result) {
+    Owner->HandleGameFinished(result);
 }
 
 void MasterServerConnection::m2cSetStatus(int32_t rating, int32_t coins, int32_t value3, uint32_t value4) {

@@ -29,6 +29,7 @@ public:
     void m2cGameRatingsResponse(const CGuid& player, uint8_t type, int16_t value1, int16_t value2) override;
     void m2cArrangedConnectionAccepted(const CGuid& acceptor, const AddressList& addresses,
                                        const rtnet::ByteBuffer& data) override;
+    void m2cArrangedConnectionRejected(const CGuid& player, const rtnet::ByteBuffer& data) override;
     void m2cSetClientFilter(const ClientState& filter) override;
     void m2cSendFile(const std::string& name, const rtnet::ByteBuffer& data) override;
     void m2cSendTextMessage(const std::string& text) override;
@@ -36,6 +37,10 @@ public:
     void p2pSendCommand(uint32_t command, const rtnet::ByteBuffer& data) override;
     void m2cLoginAccepted(const CGuid& own, const rtnet::IPAddress& publicAddress, const ClientState& state,
                           int32_t value) override;
+    void m2cNegotiationSent(const CGuid& sender, const GameSettings& settings) override;
+    void m2cNegotiationRejected(uint32_t reason) override;
+    void m2cGameStarted(const CGuid& opponent, const GameSettings& settings) override;
+    void m2cGameFinished(const GameFinish& result) override;
     void m2cSetStatus(int32_t rating, int32_t coins, int32_t value3, uint32_t value4) override;
 
 protected:

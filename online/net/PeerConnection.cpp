@@ -72,12 +72,30 @@ void PeerConnection::p2pSendCommand(uint32_t command, const rtnet::ByteBuffer& d
     Owner->HandlePeerCommand(this, command, data);
 }
 
-// The spectator side and the game start and finish are handled with the games themselves.
-void PeerConnection::c2sConnectAsSpectator() {}
-void PeerConnection::c2sDisconnectAsSpectator() {}
-void PeerConnection::s2cRejectSpectator(const std::string&) {}
-void PeerConnection::s2cStartSpectatorGame(const GameSettings&) {}
-void PeerConnection::s2cFinishSpectatorGame(const GameFinish&) {}
+void PeerConnection::c2sConnectAsSpectator() {
+    Owner->HandleSpectatorJoin(this);
+}
+
+void PeerConnection::c2sDisconnectAsSpectator() {
+    Owner->HandleSpectatorLeave(this);
+}
+
+void PeerConnection::s2cRejectSpectator(const std::string& text) {
+    Owner->HandleSpectatorRejected(this, text);
+}
+
+// Only the watched host may start or end the game watched; no peer touches the own game this way.
+void PeerConnection::s2cStartSpectatorGame(const GameSettings& settings) {
+    if (settings.Kind != GameSettings::kSpectatorCopy || !Owner->IsWatching(Remote.Guid))
+        return;
+    Owner->HandleGameStarted(Remote.Guid, settings);
+}
+
+void PeerConnection::s2cFinishSpectatorGame(const GameFinish& result) {
+    if (Owner->GetGameSettings().Kind != GameSettings::kSpectatorCopy || !Owner->IsWatching(Remote.Guid))
+        return;
+    Owner->HandleGameFinished(result);
+}
 
 void PeerConnection::s2cUpdateClientState(const ClientState& state) {
     Remote.State = state;

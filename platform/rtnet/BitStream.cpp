@@ -62,7 +62,10 @@ bool BitStream::WriteFlag(bool value) {
     return value;
 }
 
+// An event without arguments writes and reads no bits, and may come with no buffer at all.
 void BitStream::WriteBits(const void* data, size_t bitCount) {
+    if (bitCount == 0)
+        return;
     if (!Reserve(bitCount))
         return;
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -104,6 +107,8 @@ bool BitStream::ReadFlag() {
 }
 
 bool BitStream::ReadBits(void* data, size_t bitCount) {
+    if (bitCount == 0)
+        return IsValid();
     auto* bytes = static_cast<uint8_t*>(data);
     const size_t byteCount = (bitCount + 7) / 8;
     if (!Consume(bitCount)) {

@@ -1,101 +1,15 @@
 // Two online managers and the stand-in master server on loopback: login, pages, states, chat, an
 // arranged peer link with a game packet in chunks, discovery, a refused password and a lost master.
-#include "online/net/ClientOnlineHandler.h"
-#include "online/net/ClientOnlineManagerTnl.h"
 #include "online/net/PlayerState.h"
 #include "platform/rtnet/Clock.h"
-#include "tests/online_net/MasterServerProcess.h"
+#include "tests/support/online/OnlineTestClient.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
-struct RecordingHandler : ClientOnlineHandler {
-    std::vector<std::vector<Peer>> pages;
-    std::vector<std::string> userTexts;
-    std::vector<std::string> serverTexts;
-    std::vector<ServerInfo> servers;
-    std::vector<std::string> masterFailures;
-    std::vector<std::string> masterLosses;
-    std::vector<std::string> peerLosses;
-    std::vector<std::pair<CGuid, std::string>> peerFailures;
-    std::vector<CGuid> peersConnected;
-    std::vector<CGuid> peerStates;
-    CGuid loggedIn;
-    bool statusSeen = false;
-
-    void OnPlayerList(uint32_t, uint32_t, uint32_t, const std::vector<Peer>& page) override { pages.push_back(page); }
-    void OnGameRatings(const CGuid&, uint8_t, int16_t, int16_t) override {}
-    void OnClientState(const ClientState&) override {}
-    void OnServerText(const char* text) override { serverTexts.push_back(text); }
-    void OnUserText(const char* sender, const char* text) override {
-        userTexts.push_back(std::string(sender) + ": " + text);
-    }
-    void OnGameData(const std::vector<uint8_t>&) override {}
-    void OnServerInfo(const ServerInfo& info) override { servers.push_back(info); }
-    void OnMasterConnectFailed(const char* text) override { masterFailures.push_back(text); }
-    void OnMasterDisconnected(const char* text) override { masterLosses.push_back(text); }
-    void OnMasterConnected() override {}
-    void OnPeerConnectFailed(const CGuid& peer, const char* text) override { peerFailures.emplace_back(peer, text); }
-    void OnPeerDisconnected(const CGuid&, const char* text) override { peerLosses.push_back(text); }
-    void OnPeerConnected(const CGuid& peer) override { peersConnected.push_back(peer); }
-    void OnSpectatorJoined(const CGuid&) override {}
-    void OnSpectatorLeft(const CGuid&) override {}
-    void OnPeerStateChanged(const CGuid& peer) override { peerStates.push_back(peer); }
-    void OnSpectatorRejected(const CGuid&, const char*) override {}
-    void OnLoggedIn(const CGuid& own) override { loggedIn = own; }
-    bool OnInvitation(const CGuid&, const GameSettings&, bool) override { return false; }
-    void OnInvitationRejected(uint32_t) override {}
-    void OnGameStarted(const CGuid&, const GameSettings&) override {}
-    void OnGameFinished(const GameFinish&) override {}
-    void OnStatus(int32_t, int32_t, int32_t, uint32_t) override { statusSeen = true; }
-};
-
-// Keeps the reassembled game packets, which the game side would otherwise filter by opponent, and can
-// name another player in its peer handshakes, as a forged client would.
-struct TestManager : ClientOnlineManagerTnl {
-    std::vector<std::vector<uint8_t>> packets;
-    std::optional<Peer> claimed;
-    void HandleGameData(PeerConnection*, const std::vector<uint8_t>& packet) override { packets.push_back(packet); }
-    const Peer& GetOwnPlayer() const override { return claimed ? *claimed : ClientOnlineManagerTnl::GetOwnPlayer(); }
-};
-
-struct Client {
-    TestManager manager;
-    RecordingHandler handler;
-};
-
-class OnlineEndToEnd : public ::testing::Test {
-protected:
-    // Ticks every client until the condition holds; false when it never does.
-    bool PumpUntil(std::vector<Client*> clients, const std::function<bool()>& done, int maxTicks = 20000) {
-        for (int i = 0; i < maxTicks; ++i) {
-            for (Client* client : clients)
-                client->manager.Tick(&client->handler);
-            if (done())
-                return true;
-        }
-        return false;
-    }
-
-    void Pump(std::vector<Client*> clients, int ticks) {
-        PumpUntil(clients, [] { return false; }, ticks);
-    }
-
-    bool LogIn(Client& client, const char* name, const MasterServerProcess& master, const char* password = "") {
-        client.manager.Open(0);
-        client.manager.Connect(name, password, master.Address().c_str());
-        return PumpUntil({&client}, [&] { return !client.handler.loggedIn.IsNull(); });
-    }
-
-    void TearDown() override { rtnet::Clock::SetSpeed(1); }
-};
+class OnlineEndToEnd : public OnlineLoopbackTest {};
 
 std::vector<std::string> Names(const std::vector<Peer>& page) {
     std::vector<std::string> names;

@@ -117,6 +117,20 @@ TEST(BitStream, StringAboveTheReadersBoundIsAnError) {
     EXPECT_EQ(text, "");
 }
 
+// A procedure without arguments is an empty bit run, copied from and into buffers that do not exist.
+TEST(BitStream, EmptyBitRunsNeedNoBuffer) {
+    BitStream out(4);
+    out.WriteBits(nullptr, 0);
+    out.WriteInt(5, 3);
+    out.WriteBits(nullptr, 0);
+    EXPECT_TRUE(out.IsValid());
+    EXPECT_EQ(out.GetBitSize(), 3u);
+    BitStream in = ForReading(out);
+    EXPECT_TRUE(in.ReadBits(nullptr, 0));
+    EXPECT_EQ(in.ReadInt(3), 5u);
+    EXPECT_TRUE(in.ReadBits(nullptr, 0));
+}
+
 TEST(BitStream, WriterStopsAtItsLimit) {
     BitStream out(2);
     out.WriteInt(0xFFFF, 16);

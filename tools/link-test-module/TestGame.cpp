@@ -71,6 +71,10 @@ void TestGame::ApplyPeerView(const LinkPayload& payload) {
 void TestGame::Obey(const std::string& command) {
     if (command == "send every code")
         SendEveryCode();
+    else if (command == "send shot")
+        SendShot();
+    else if (command == "send game won")
+        m_link.SendGameOver(EndPlayed, true);
     else if (command == "remote on turn")
         m_remoteOnTurn = true;
     else if (command == "close")
@@ -95,6 +99,11 @@ void TestGame::SendEveryCode() {
     m_link.SendCameraView(SamplePayloads::For(LinkCameraView));
     m_link.SendGameOver(EndPlayed, true);
     m_link.SendChat("sent every code");
+}
+
+void TestGame::SendShot() {
+    m_link.SendShotTrack(SamplePayloads::Shot());
+    m_link.SendTurnResult(SamplePayloads::For(LinkTurnResult));
 }
 
 // The lobby sends again right after this command; give that send time to start, so that the closing

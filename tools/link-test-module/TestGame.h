@@ -33,6 +33,8 @@ private:
     void Report(uint32_t code, const std::string& what);
     void Obey(const std::string& command);
     void SendEveryCode();
+    // A shot as the player's module reports it: the track, then the turn result.
+    void SendShot();
     void CloseWhileLobbySends();
 
     NetPlay& m_link;

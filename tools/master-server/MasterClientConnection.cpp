@@ -8,20 +8,20 @@ MasterClientConnection::MasterClientConnection(MasterServer* server) : Server(se
 
 bool MasterClientConnection::ReadConnectRequest(rtnet::BitStream& stream, std::string& refusal) {
     std::string version;
-    std::string password;
     stream.ReadString(version);
     stream.ReadString(PlayerName);
-    stream.ReadString(password);
+    stream.ReadString(Password);
     const uint32_t end = stream.ReadInt(32);
     if (!stream.IsValid() || end != 0xFFFFFFFF) {
         refusal = "Invalid login request.";
         return false;
     }
-    return Server->CheckLogin(version, PlayerName, password, refusal);
+    return Server->CheckLogin(version, PlayerName, Password, refusal);
 }
 
 void MasterClientConnection::OnConnectionEstablished() {
     Server->Login(this);
+    Password.clear();
 }
 
 void MasterClientConnection::OnConnectionTerminated(rtnet::TerminationReason, const std::string&) {

@@ -11,6 +11,8 @@ public:
     explicit MasterClientConnection(MasterServer* server);
 
     const std::string& GetPlayerName() const { return PlayerName; }
+    // The password of the login request, kept until the account is made.
+    const std::string& GetPassword() const { return Password; }
     const CGuid& GetPlayer() const { return Player; }
     void SetPlayer(const CGuid& player) { Player = player; }
 
@@ -36,5 +38,6 @@ protected:
 private:
     MasterServer* Server;
     std::string PlayerName;
+    std::string Password;
     CGuid Player;
 };

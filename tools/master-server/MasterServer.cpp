@@ -4,6 +4,7 @@
 #include "platform/rtnet/Random.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -14,6 +15,7 @@ constexpr uint8_t kAllGames = 1 | 2 | 4;
 constexpr uint8_t kAllPlayFor = 1 | 2 | 4;
 constexpr int kMaxPlayers = 255;
 constexpr uint32_t kReasonBusy = 1;
+constexpr uint32_t kReasonDeclined = 2;
 
 const char* const kBotNames[] = {"Bot Beginner", "Bot Master", "Bot Expert"};
 
@@ -48,6 +50,22 @@ MasterServer::MasterServer(const Options& options) : Settings(options) {
     Published.Description = "PellowVuva master server";
     Published.MaxPlayers = kMaxPlayers;
     Published.ReqPassword = !options.Password.empty();
+    std::vector<AccountStore::Record> stored;
+    if (!Store.Open(options.Database, DatabaseError))
+        return;
+    if (!Store.LoadAll(stored)) {
+        DatabaseError = "the account database \"" + options.Database + "\" cannot be read";
+        return;
+    }
+    for (const AccountStore::Record& record : stored) {
+        Account account;
+        account.Stored = record;
+        account.Player.Name = record.Name;
+        account.Player.Guid = record.Guid;
+        account.Player.State = {0, 0, 0, record.Rating, record.Coins};
+        Names.emplace(record.Name, record.Guid);
+        Accounts.emplace(record.Guid, account);
+    }
     Interface = std::make_unique<MyNetInterface>(rtnet::IPAddress::Any(options.Port), nullptr, &Published);
     Interface->AllowConnections("MasterServerConnection", [this] {
         return rtnet::EventConnectionPtr(new MasterClientConnection(this));
@@ -74,7 +92,15 @@ bool MasterServer::CheckLogin(const std::string& version, const std::string& nam
         return false;
     }
     auto known = Names.find(name);
-    if (known != Names.end() && Accounts.at(known->second).Connection) {
+    if (known == Names.end())
+        return true;
+    const Account& account = Accounts.at(known->second);
+    const rtnet::Digest32 hash = AccountStore::HashPassword(password, account.Stored.PasswordSalt);
+    if (!rtnet::Digest::Equal(hash.data(), account.Stored.PasswordHash.data(), hash.size())) {
+        refusal = "Wrong password.";
+        return false;
+    }
+    if (account.Connection) {
         refusal = "Player already logged in.";
         return false;
     }
@@ -88,6 +114,16 @@ void MasterServer::Login(MasterClientConnection* connection) {
         account.Player.Name = connection->GetPlayerName();
         account.Player.Guid.Generate();
         account.Player.State = {0, 0, 0, kStartRating, kStartCoins};
+        account.Stored.Name = account.Player.Name;
+        account.Stored.Guid = account.Player.Guid;
+        account.Stored.Coins = kStartCoins;
+        account.Stored.Rating = kStartRating;
+        rtnet::Random::GetBytes(account.Stored.PasswordSalt.data(), account.Stored.PasswordSalt.size());
+        account.Stored.PasswordHash = AccountStore::HashPassword(connection->GetPassword(), account.Stored.PasswordSalt);
+        if (!Store.Insert(account.Stored)) {
+            connection->Disconnect("The account cannot be stored.");
+            return;
+        }
         known = Names.emplace(account.Player.Name, account.Player.Guid).first;
         Accounts.emplace(account.Player.Guid, account);
     }
@@ -108,9 +144,20 @@ void MasterServer::Logout(MasterClientConnection* connection) {
     Account* account = FindAccount(connection->GetPlayer());
     if (!account || account->Connection.Get() != connection)
         return;
+    // A game left running is lost for the one who left and won, as a disconnect, for the opponent.
+    Account* opponent = FindOnline(account->Opponent);
+    if (Settle(*account, false)) {
+        std::vector<const Account*> settled{account};
+        if (opponent && opponent->Opponent == account->Player.Guid.GetGuid() && Settle(*opponent, true)) {
+            settled.push_back(opponent);
+            const ClientState& numbers = opponent->Player.State;
+            opponent->Connection->Call<&MasterServerInterface::m2cGameFinished>(
+                GameFinish{true, EndDisconnected, numbers.Coins, numbers.Rating});
+        }
+        Save(settled);
+    }
     account->Connection = {};
-    account->OfferedTo.Clear();
-    ClearOffersWith(account->Player.Guid);
+    EndNegotiations(*account);
     std::erase_if(OnlineOrder, [&](const CGuid& guid) { return guid == account->Player.Guid.GetGuid(); });
     UpdatePublishedCount();
 }
@@ -194,7 +241,7 @@ void MasterServer::RejectArrangedConnection(MasterClientConnection* from, const 
 void MasterServer::QueryGameRatings(MasterClientConnection* from, const CGuid& player, uint8_t type) {
     const Account* account = FindAccount(player);
     const int16_t rating = static_cast<int16_t>(account ? account->Player.State.Rating : kStartRating);
-    const int16_t wins = static_cast<int16_t>(account ? account->Wins : 0);
+    const int16_t wins = static_cast<int16_t>(account ? account->Stored.Wins : 0);
     from->Call<&MasterServerInterface::m2cGameRatingsResponse>(player, type, rating, wins);
 }
 
@@ -216,6 +263,14 @@ void MasterServer::SendTextToAll(MasterClientConnection* from, const std::string
         Accounts.at(guid).Connection->PostEvent(event);
 }
 
+// A player negotiating with someone else is busy for this sender; its invitation is kept as a third
+// party's, which that player refuses in turn without breaking its own negotiation.
+bool MasterServer::IsBusyWithAnother(const Account& account, const CGuid& player) const {
+    const bool elsewhere = !account.Counterpart.IsNull() && account.Counterpart != player.GetGuid();
+    const bool pending = !account.PendingTo.IsNull() && account.PendingTo != player.GetGuid();
+    return elsewhere || pending;
+}
+
 void MasterServer::Negotiate(MasterClientConnection* from, const CGuid& counterpart, const GameSettings& settings) {
     Account* sender = FindAccount(from->GetPlayer());
     if (!sender)
@@ -229,13 +284,70 @@ void MasterServer::Negotiate(MasterClientConnection* from, const CGuid& counterp
         from->Call<&MasterServerInterface::m2cNegotiationRejected>(kReasonBusy);
         return;
     }
-    if (other->OfferedTo == sender->Player.Guid.GetGuid() && SameOffer(other->Offer, settings)) {
+    if (!sender->Counterpart.IsNull() && sender->Counterpart != counterpart.GetGuid())
+        Unlink(*sender);
+    if (!sender->PendingTo.IsNull() && sender->PendingTo != counterpart.GetGuid())
+        DropPending(*sender);
+    // The invited player took a third party's invitation after its own negotiation ended: it is live now.
+    if (other->PendingTo == sender->Player.Guid.GetGuid()) {
+        DropPending(*other);
+        Link(*sender, *other);
+        other->OfferedLast = true;
+    }
+    if (IsBusyWithAnother(*other, sender->Player.Guid)) {
+        sender->PendingTo = counterpart;
+        sender->Offer = settings;
+        std::erase_if(other->ThirdParties, [&](const CGuid& guid) { return sender->Player.Guid == guid.GetGuid(); });
+        other->ThirdParties.push_back(sender->Player.Guid);
+        other->Connection->Call<&MasterServerInterface::m2cNegotiationSent>(sender->Player.Guid, settings);
+        return;
+    }
+    if (other->Counterpart == sender->Player.Guid.GetGuid() && other->OfferedLast && SameOffer(other->Offer, settings)) {
         StartGame(*other, sender->Player.Guid, other->Offer);
         return;
     }
-    sender->OfferedTo = counterpart;
+    Link(*sender, *other);
+    sender->OfferedLast = true;
     sender->Offer = settings;
+    other->OfferedLast = false;
     other->Connection->Call<&MasterServerInterface::m2cNegotiationSent>(sender->Player.Guid, settings);
+}
+
+void MasterServer::Link(Account& a, Account& b) {
+    a.Counterpart = b.Player.Guid;
+    b.Counterpart = a.Player.Guid;
+}
+
+void MasterServer::Unlink(Account& account) {
+    if (Account* other = FindAccount(account.Counterpart)) {
+        if (other->Counterpart == account.Player.Guid.GetGuid()) {
+            other->Counterpart.Clear();
+            other->OfferedLast = false;
+        }
+    }
+    account.Counterpart.Clear();
+    account.OfferedLast = false;
+}
+
+void MasterServer::DropPending(Account& account) {
+    if (Account* target = FindAccount(account.PendingTo))
+        std::erase_if(target->ThirdParties, [&](const CGuid& guid) { return account.Player.Guid == guid.GetGuid(); });
+    account.PendingTo.Clear();
+}
+
+void MasterServer::EndNegotiations(Account& account) {
+    Unlink(account);
+    DropPending(account);
+    for (const CGuid& inviter : account.ThirdParties) {
+        if (Account* waiting = FindAccount(inviter); waiting && waiting->PendingTo == account.Player.Guid.GetGuid())
+            waiting->PendingTo.Clear();
+    }
+    account.ThirdParties.clear();
+}
+
+void MasterServer::Reject(Account& account, uint32_t reason) {
+    if (account.Connection)
+        account.Connection->Call<&MasterServerInterface::m2cNegotiationRejected>(reason);
 }
 
 void MasterServer::StartGame(Account& inviter, const CGuid& invited, GameSettings settings) {
@@ -247,57 +359,88 @@ void MasterServer::StartGame(Account& inviter, const CGuid& invited, GameSetting
         value = rtnet::Random::GetUInt32();
     if (settings.FirstShot != settings.PlayerA.GetGuid() && settings.FirstShot != settings.PlayerB.GetGuid())
         settings.FirstShot = (rtnet::Random::GetUInt32() & 1) ? settings.PlayerB : settings.PlayerA;
-    ClearOffersWith(inviter.Player.Guid);
-    ClearOffersWith(invited);
+    Unlink(inviter);
+    DropPending(inviter);
     inviter.Opponent = invited;
     inviter.Game = settings;
     inviter.Connection->Call<&MasterServerInterface::m2cGameStarted>(invited, settings);
     Account* other = FindOnline(invited);
     if (!other)
         return;
+    Unlink(*other);
+    DropPending(*other);
     other->Opponent = inviter.Player.Guid;
     other->Game = settings;
     other->Connection->Call<&MasterServerInterface::m2cGameStarted>(inviter.Player.Guid, settings);
 }
 
-void MasterServer::ClearOffersWith(const CGuid& player) {
-    for (auto& [guid, account] : Accounts) {
-        if (account.OfferedTo == player.GetGuid() || guid == player.GetGuid())
-            account.OfferedTo.Clear();
+// A refusal of a third party's invitation reaches only that third party; otherwise the live negotiation
+// ends for both sides, and an inviter who withdraws is answered too, so that it leaves negotiating.
+void MasterServer::RejectNegotiation(MasterClientConnection* from, uint32_t reason) {
+    Account* sender = FindAccount(from->GetPlayer());
+    if (!sender)
+        return;
+    if (reason == kReasonBusy && !sender->ThirdParties.empty()) {
+        Account* inviter = FindAccount(sender->ThirdParties.front());
+        sender->ThirdParties.pop_front();
+        if (inviter && inviter->PendingTo == sender->Player.Guid.GetGuid()) {
+            inviter->PendingTo.Clear();
+            Reject(*inviter, reason);
+        }
+        return;
+    }
+    if (!sender->Counterpart.IsNull()) {
+        const bool withdrawn = sender->OfferedLast;
+        if (Account* other = FindAccount(sender->Counterpart))
+            Reject(*other, reason);
+        if (withdrawn && reason == kReasonDeclined)
+            Reject(*sender, reason);
+        Unlink(*sender);
+        return;
+    }
+    if (!sender->PendingTo.IsNull()) {
+        DropPending(*sender);
+        if (reason == kReasonDeclined)
+            Reject(*sender, reason);
     }
 }
 
-void MasterServer::RejectNegotiation(MasterClientConnection* from, uint32_t reason) {
-    const CGuid sender = from->GetPlayer();
-    rtnet::RpcEventPtr event = MasterServerInterface::Build<&MasterServerInterface::m2cNegotiationRejected>(reason);
-    for (auto& [guid, account] : Accounts) {
-        const bool involved = account.OfferedTo == sender.GetGuid() ||
-                              (guid == Accounts.at(sender).OfferedTo.GetGuid() && !guid.IsNull());
-        if (involved && account.Connection && guid != sender.GetGuid())
-            account.Connection->PostEvent(event);
+bool MasterServer::Settle(Account& account, bool won) {
+    if (account.Opponent.IsNull())
+        return false;
+    ClientState& state = account.Player.State;
+    const uint16_t stake = account.Game.Coins;
+    if (won) {
+        state.Rating = static_cast<uint16_t>(std::min(state.Rating + kRatingStep, 0xFFFF));
+        state.Coins = static_cast<uint16_t>(std::min(state.Coins + stake, 0xFFFF));
+        ++account.Stored.Wins;
+    } else {
+        state.Rating = static_cast<uint16_t>(state.Rating > kRatingStep ? state.Rating - kRatingStep : 0);
+        state.Coins = static_cast<uint16_t>(state.Coins > stake ? state.Coins - stake : 0);
     }
-    ClearOffersWith(sender);
+    ++account.Stored.Games;
+    account.Stored.Coins = state.Coins;
+    account.Stored.Rating = state.Rating;
+    account.Opponent.Clear();
+    return true;
+}
+
+void MasterServer::Save(const std::vector<const Account*>& accounts) {
+    std::vector<const AccountStore::Record*> records;
+    for (const Account* account : accounts)
+        records.push_back(&account->Stored);
+    if (!Store.SaveResults(records))
+        std::fprintf(stderr, "master-server: a game's result could not be written to the account database\n");
 }
 
 void MasterServer::FinishGame(MasterClientConnection* from, const GameFinish& result) {
     Account* account = FindAccount(from->GetPlayer());
     if (!account)
         return;
-    ClientState& state = account->Player.State;
-    if (!account->Opponent.IsNull()) {
-        const uint16_t stake = account->Game.Coins;
-        if (result.Won) {
-            state.Rating = static_cast<uint16_t>(state.Rating + kRatingStep);
-            state.Coins = static_cast<uint16_t>(state.Coins + stake);
-            ++account->Wins;
-        } else {
-            state.Rating = static_cast<uint16_t>(state.Rating > kRatingStep ? state.Rating - kRatingStep : 0);
-            state.Coins = static_cast<uint16_t>(state.Coins > stake ? state.Coins - stake : 0);
-        }
-        account->Opponent.Clear();
-    }
+    if (Settle(*account, result.Won))
+        Save({account});
     GameFinish answer = result;
-    answer.Coins = state.Coins;
-    answer.Rating = state.Rating;
+    answer.Coins = account->Player.State.Coins;
+    answer.Rating = account->Player.State.Rating;
     from->Call<&MasterServerInterface::m2cGameFinished>(answer);
 }

@@ -1,12 +1,14 @@
 // The stand-in master server: logins, player pages with the computer opponents, states, arranged
 // connections, ratings, negotiations matched into games, results, texts and local-network answers.
-// Players live in memory for the run.
+// Accounts (with their coins and rating) last in an SQLite database.
 #pragma once
 
 #include "online/net/CGuidLess.h"
 #include "online/net/MyNetInterface.h"
+#include "tools/master-server/AccountStore.h"
 #include "tools/master-server/MasterClientConnection.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,11 +22,15 @@ public:
         std::string Name = "PellowVuva";
         // Players per answer part of a page.
         uint32_t PagePart = 8;
+        // The account database; ":memory:" keeps the accounts for the run only.
+        std::string Database = "master-server.db";
     };
 
     explicit MasterServer(const Options& options);
 
-    bool IsBound() const { return Interface->IsBound(); }
+    // Empty when the account database opened and read; otherwise why not.
+    const std::string& GetDatabaseError() const { return DatabaseError; }
+    bool IsBound() const { return Interface && Interface->IsBound(); }
     uint16_t GetPort() const { return Interface->GetBoundAddress().port; }
     void Tick();
 
@@ -50,11 +56,17 @@ public:
 private:
     struct Account {
         Peer Player;
-        uint16_t Wins = 0;
+        AccountStore::Record Stored;
         rtnet::RefPtr<MasterClientConnection> Connection;
-        // The player this one sent its latest offer to, and that offer.
-        CGuid OfferedTo;
+        // The live negotiation: its other side, whether this side made the latest offer, and that offer.
+        CGuid Counterpart;
+        bool OfferedLast = false;
         GameSettings Offer;
+        // An invitation this player sent to someone who negotiated with another (kept in its ThirdParties).
+        CGuid PendingTo;
+        // Invitations forwarded to this player while it negotiated with another, oldest first: it refuses
+        // them in this order.
+        std::deque<CGuid> ThirdParties;
         // The running game, with the opponent.
         CGuid Opponent;
         GameSettings Game;
@@ -66,10 +78,20 @@ private:
     void SendPage(MasterClientConnection* to, uint32_t request, const std::vector<Peer>& players, uint32_t first,
                   uint32_t count);
     void StartGame(Account& inviter, const CGuid& invited, GameSettings settings);
-    void ClearOffersWith(const CGuid& player);
+    bool IsBusyWithAnother(const Account& account, const CGuid& player) const;
+    void Link(Account& a, Account& b);
+    void Unlink(Account& account);
+    void DropPending(Account& account);
+    void EndNegotiations(Account& account);
+    void Reject(Account& account, uint32_t reason);
+    // Applies one player's result to its account; false when it had no running game.
+    bool Settle(Account& account, bool won);
+    void Save(const std::vector<const Account*>& accounts);
     void UpdatePublishedCount();
 
     Options Settings;
+    AccountStore Store;
+    std::string DatabaseError;
     ServerInfo Published;
     std::unique_ptr<MyNetInterface> Interface;
     std::map<std::string, CGuid> Names;

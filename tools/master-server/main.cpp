@@ -1,4 +1,5 @@
-// The stand-in master server: "master-server [--port N] [--password TEXT] [--name TEXT] [--page-part N]".
+// The stand-in master server:
+// "master-server [--port N] [--password TEXT] [--name TEXT] [--page-part N] [--db PATH|:memory:]".
 // Prints "port N" once it listens, then serves until it is terminated.
 #include "tools/master-server/MasterServer.h"
 
@@ -39,6 +40,8 @@ bool ParseOptions(int argc, char** argv, MasterServer::Options& options) {
             options.Password = value;
         else if (key == "--name")
             options.Name = value;
+        else if (key == "--db" && *value != '\0')
+            options.Database = value;
         else
             return false;
     }
@@ -50,10 +53,15 @@ bool ParseOptions(int argc, char** argv, MasterServer::Options& options) {
 int main(int argc, char** argv) {
     MasterServer::Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: master-server [--port N] [--password TEXT] [--name TEXT] [--page-part N]\n");
+        std::fprintf(stderr, "usage: master-server [--port N] [--password TEXT] [--name TEXT] [--page-part N] "
+                             "[--db PATH|:memory:]\n");
         return 2;
     }
     MasterServer server(options);
+    if (!server.GetDatabaseError().empty()) {
+        std::fprintf(stderr, "master-server: %s\n", server.GetDatabaseError().c_str());
+        return 1;
+    }
     if (!server.IsBound()) {
         std::fprintf(stderr, "master-server: cannot bind UDP port %u\n", options.Port);
         return 1;

@@ -1,4 +1,5 @@
-// Runs the stand-in master server for a test on a port the system chooses, and stops it again.
+// Runs the stand-in master server for a test on a port the system chooses, and stops it again. Its
+// accounts live in memory unless the flags name a database.
 #pragma once
 
 #include <string>
