@@ -1,6 +1,6 @@
 #include "DialogsTestEnvironment.h"
 
-#include "LobbyTestFolder.h"
+#include "tests/support/lobby/LobbyTestFolder.h"
 #include "lobby/app/GuiResourceTable.h"
 #include "lobby/dialogs/MsgBox_3DModuleError.h"
 #include "lobby/dialogs/MsgBox_ErrConnect.h"

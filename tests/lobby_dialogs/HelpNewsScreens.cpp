@@ -1,6 +1,7 @@
 #include "HelpNewsScreens.h"
 
 #include "DialogsTestEnvironment.h"
+#include "tests/support/lobby/MessagePump.h"
 #include "lobby/gui/GuiManager.h"
 #include "lobby/gui/ResourceBinder.h"
 
@@ -33,7 +34,7 @@ void ShowAndShoot(int dialogId, const char* pngName)
 {
     lobby::GuiManager& gui = lobby::GuiManager::Instance();
     gui.ShowDialog(dialogId, true);
-    PumpMessages();
+    PumpWindowMessages();
     const std::string path =
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / pngName).string();
     gui.GetBackBuffer().SavePng(path);

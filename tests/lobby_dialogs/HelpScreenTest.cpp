@@ -1,6 +1,7 @@
 // The help screen: the text split into its two columns at the first part marker, and the screen as
 // a player sees it with the installed help text.
 #include "DialogsTestEnvironment.h"
+#include "tests/support/lobby/MessagePump.h"
 #include "HelpNewsScreens.h"
 #include "lobby/gui/GuiManager.h"
 #include "platform/draw2d/Image.h"
@@ -62,7 +63,7 @@ TEST(HelpScreen, InstalledHelpIsShownFromItsFirstLinesAndBackLeadsToTheStart)
     const win::HWND window = TestApp().GetMainWindow();
     win::ShowWindow(window, win::SW_SHOWNORMAL);
     win::MoveWindow(window, 0, 0, 1024, 768);
-    PumpMessages();
+    PumpWindowMessages();
     ShowAndShoot(lobby::DlgHelp::kId, "lobby_help.png");
     EXPECT_GT(help.GetLeftList().LineCount(), 27);
     EXPECT_GT(help.GetRightList().LineCount(), 27);
@@ -84,9 +85,10 @@ TEST(HelpScreen, InstalledHelpIsShownFromItsFirstLinesAndBackLeadsToTheStart)
 
     lobby::GuiManager::Instance().ShowDialog(lobby::DlgHelp::kId, false);
     help.OnCommand(help.FindItem(33));
-    EXPECT_EQ(lobby::GuiManager::Instance().GetCurrentDialog(), &Screens().start);
+    ASSERT_NE(lobby::GuiManager::Instance().GetCurrentDialog(), nullptr);
+    EXPECT_EQ(lobby::GuiManager::Instance().GetCurrentDialog()->GetId(), 1);
     win::SendMessage(window, win::WM_CLOSE, 0, 0);
-    PumpMessages();
+    PumpWindowMessages();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and a page that does not load passing on to the update check ("start", 54) through a queued
 // command, never from inside the show.
 #include "DialogsTestEnvironment.h"
+#include "tests/support/lobby/MessagePump.h"
 #include "HelpNewsScreens.h"
 #include "lobby/gui/GuiManager.h"
 #include "platform/win/Win.h"
@@ -34,7 +35,7 @@ bool PumpUntil(const std::function<bool()>& condition)
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        PumpMessages();
+        PumpWindowMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
@@ -49,7 +50,7 @@ protected:
         ASSERT_TRUE(TestApp().CreateMainWindow());
         win::ShowWindow(TestApp().GetMainWindow(), win::SW_SHOWNORMAL);
         win::MoveWindow(TestApp().GetMainWindow(), 0, 0, 1024, 768);
-        PumpMessages();
+        PumpWindowMessages();
     }
 
     void TearDown() override
@@ -57,7 +58,7 @@ protected:
         lobby::GuiManager::Instance().ShowDialog(1, false);
         Screens().news.OnClose();
         win::SendMessage(TestApp().GetMainWindow(), win::WM_CLOSE, 0, 0);
-        PumpMessages();
+        PumpWindowMessages();
     }
 };
 

@@ -1,5 +1,5 @@
 #include "DialogsTestEnvironment.h"
-#include "MessagePump.h"
+#include "tests/support/lobby/MessagePump.h"
 #include "lobby/gui/GList.h"
 #include "lobby/gui/GListScroll.h"
 #include "lobby/gui/GSwitchPattern.h"

@@ -1,6 +1,6 @@
 #include "GuiDriver.h"
 
-#include "MessagePump.h"
+#include "tests/support/lobby/MessagePump.h"
 #include "lobby/gui/GuiManager.h"
 #include "platform/win/Win.h"
 

@@ -1,6 +1,6 @@
 #include "GuiTestEnvironment.h"
 
-#include "LobbyTestFolder.h"
+#include "tests/support/lobby/LobbyTestFolder.h"
 #include "lobby/app/GuiResourceTable.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "LobbyTestFolder.h"
+#include "tests/support/lobby/LobbyTestFolder.h"
 
 #include <filesystem>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "MessagePump.h"
+#include "tests/support/lobby/MessagePump.h"
 
 #include "platform/win/Win.h"
 
