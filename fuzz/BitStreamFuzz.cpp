@@ -22,37 +22,37 @@ void Run(const uint8_t* data, size_t size) {
         const uint8_t op = script[i];
         const size_t amount = op >> 3;
         switch (op & 7) {
-        case 0:
-            out.WriteInt(in.ReadInt(static_cast<int>(amount + 1)), static_cast<int>(amount + 1));
-            break;
-        case 1:
-            out.WriteFlag(in.ReadFlag());
-            break;
-        case 2:
-            buffer.assign(amount, 0);
-            in.ReadBytes(buffer.data(), buffer.size());
-            out.WriteBytes(buffer.data(), buffer.size());
-            break;
-        case 3:
-            buffer.assign((amount + 7) / 8, 0);
-            in.ReadBits(buffer.data(), amount);
-            out.WriteBits(buffer.data(), amount);
-            break;
-        case 4: {
-            std::string text;
-            in.ReadString(text, amount * 8);
-            FUZZ_CHECK(text.size() <= amount * 8);
-            out.WriteString(text);
-            break;
-        }
-        case 5:
-            // A procedure without arguments: nothing read, nothing written, from no buffer at all.
-            in.ReadBytes(nullptr, 0);
-            out.WriteBytes(nullptr, 0);
-            break;
-        default:
-            in.ReadInt(static_cast<int>(amount));
-            break;
+            case 0:
+                out.WriteInt(in.ReadInt(static_cast<int>(amount + 1)), static_cast<int>(amount + 1));
+                break;
+            case 1:
+                out.WriteFlag(in.ReadFlag());
+                break;
+            case 2:
+                buffer.assign(amount, 0);
+                in.ReadBytes(buffer.data(), buffer.size());
+                out.WriteBytes(buffer.data(), buffer.size());
+                break;
+            case 3:
+                buffer.assign((amount + 7) / 8, 0);
+                in.ReadBits(buffer.data(), amount);
+                out.WriteBits(buffer.data(), amount);
+                break;
+            case 4: {
+                std::string text;
+                in.ReadString(text, amount * 8);
+                FUZZ_CHECK(text.size() <= amount * 8);
+                out.WriteString(text);
+                break;
+            }
+            case 5:
+                // A procedure without arguments: nothing read, nothing written, from no buffer at all.
+                in.ReadBytes(nullptr, 0);
+                out.WriteBytes(nullptr, 0);
+                break;
+            default:
+                in.ReadInt(static_cast<int>(amount));
+                break;
         }
     }
 }

@@ -66,9 +66,10 @@ void WriteFuzzSeeds(FuzzSeeds& seeds) {
     EntryPage entry({{"IP:127.0.0.1:28000", "Local"}, {"IP:127.0.0.1:28001", "Second"}}, false);
     add("server_list", entry.Reply("<request><onlineserverslist/></request>"));
     add("empty", entry.Reply("<request><ping/></request>"));
-    add("results", "<input name=\"__VIEWSTATE\" value=\"dDw5\"/><response>"
-                   "<login res='0' desc='ok' raiting='1500' credit='0x20' role='1'"
-                   " guid='00000001-0002-0003-0405-060708090a0b' reqid='00000009-0002-0003-0405-060708090a0b'/>"
-                   "<MemberStatus raiting='5' guid='00000001-0002-0003-0405-060708090a0b'/>"
-                   "<command cmd='0x20'/></response>");
+    add("results",
+        "<input name=\"__VIEWSTATE\" value=\"dDw5\"/><response>"
+        "<login res='0' desc='ok' raiting='1500' credit='0x20' role='1'"
+        " guid='00000001-0002-0003-0405-060708090a0b' reqid='00000009-0002-0003-0405-060708090a0b'/>"
+        "<MemberStatus raiting='5' guid='00000001-0002-0003-0405-060708090a0b'/>"
+        "<command cmd='0x20'/></response>");
 }

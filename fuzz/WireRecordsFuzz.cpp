@@ -22,13 +22,27 @@ void Run(const uint8_t* data, size_t size) {
     for (uint8_t choice = data[0]; in.IsValid(); choice = static_cast<uint8_t>(choice * 5 + 1)) {
         const size_t before = in.GetBitPosition();
         switch (choice % 7) {
-        case 0: ReadAndWriteBack<CGuid>(in, out); break;
-        case 1: ReadAndWriteBack<ClientState>(in, out); break;
-        case 2: ReadAndWriteBack<Peer>(in, out); break;
-        case 3: ReadAndWriteBack<GameSettings>(in, out); break;
-        case 4: ReadAndWriteBack<GameFinish>(in, out); break;
-        case 5: ReadAndWriteBack<std::vector<Peer>>(in, out); break;
-        default: ReadAndWriteBack<std::string>(in, out); break;
+            case 0:
+                ReadAndWriteBack<CGuid>(in, out);
+                break;
+            case 1:
+                ReadAndWriteBack<ClientState>(in, out);
+                break;
+            case 2:
+                ReadAndWriteBack<Peer>(in, out);
+                break;
+            case 3:
+                ReadAndWriteBack<GameSettings>(in, out);
+                break;
+            case 4:
+                ReadAndWriteBack<GameFinish>(in, out);
+                break;
+            case 5:
+                ReadAndWriteBack<std::vector<Peer>>(in, out);
+                break;
+            default:
+                ReadAndWriteBack<std::string>(in, out);
+                break;
         }
         if (in.GetBitPosition() == before)
             break;

@@ -17,23 +17,23 @@ public:
     // Folder and name put together with one "/" between them where neither brings one.
     static std::string Join(const std::string& folder, const std::string& name);
 
-    const std::vector<std::string>& Tokens() const { return tokens_; }
-    const std::vector<std::string>& Files() const { return files_; }
-    const std::string& CurrentFolder() const { return currentFolder_; }
-    const std::string& Source() const { return source_; }
-    const std::string& Target() const { return target_; }
-    const std::string& Program() const { return program_; }
-    int ProcessId() const { return processId_; }
+    const std::vector<std::string>& Tokens() const { return m_tokens; }
+    const std::vector<std::string>& Files() const { return m_files; }
+    const std::string& CurrentFolder() const { return m_currentFolder; }
+    const std::string& Source() const { return m_source; }
+    const std::string& Target() const { return m_target; }
+    const std::string& Program() const { return m_program; }
+    int ProcessId() const { return m_processId; }
 
 private:
     void ApplyToken(const std::string& token);
     bool ListSource();
 
-    std::vector<std::string> tokens_;
-    std::vector<std::string> files_;
-    std::string currentFolder_;
-    std::string source_;
-    std::string target_;
-    std::string program_;
-    int processId_ = 0;
+    std::vector<std::string> m_tokens;
+    std::vector<std::string> m_files;
+    std::string m_currentFolder;
+    std::string m_source;
+    std::string m_target;
+    std::string m_program;
+    int m_processId = 0;
 };

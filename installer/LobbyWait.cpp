@@ -12,8 +12,7 @@ namespace {
 constexpr uint32_t kPollMs = 20;
 
 // A process that has ended but was not yet collected by its parent counts as ended.
-bool IsRunning(int processId)
-{
+bool IsRunning(int processId) {
     if (kill(processId, 0) != 0 && errno == ESRCH)
         return false;
     std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
@@ -28,8 +27,7 @@ bool IsRunning(int processId)
 
 namespace LobbyWait {
 
-bool WaitForEnd(int processId, uint32_t timeoutMs)
-{
+bool WaitForEnd(int processId, uint32_t timeoutMs) {
     if (processId <= 0)
         return true;
     const uint32_t start = sys::TimeGetTime();

@@ -22,5 +22,5 @@ private:
     bool StartProgram() const;
     int Fail() const;
 
-    InstallerSettings settings_;
+    InstallerSettings m_settings;
 };

@@ -9,8 +9,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A rename, or a copy and delete when the two folders lie on different file systems.
-bool MoveFile(const std::string& from, const std::string& to)
-{
+bool MoveFile(const std::string& from, const std::string& to) {
     std::error_code error;
     fs::rename(from, to, error);
     if (!error)
@@ -25,11 +24,10 @@ bool MoveFile(const std::string& from, const std::string& to)
 
 }  // namespace
 
-UpdateMover::UpdateMover(Sleeper sleep) : sleep_(std::move(sleep)) {}
+UpdateMover::UpdateMover(Sleeper sleep) : m_sleep(std::move(sleep)) {}
 
-bool UpdateMover::MoveAll(const std::string& source, const std::string& target, const std::vector<std::string>& files)
-{
-    moved_.clear();
+bool UpdateMover::MoveAll(const std::string& source, const std::string& target, const std::vector<std::string>& files) {
+    m_moved.clear();
     for (const std::string& name : files) {
         const std::string backup = InstallerSettings::Join(target, "." + name + ".update-backup");
         if (!MoveWithRetries(InstallerSettings::Join(source, name), InstallerSettings::Join(target, name), backup)) {
@@ -41,22 +39,20 @@ bool UpdateMover::MoveAll(const std::string& source, const std::string& target, 
     return true;
 }
 
-bool UpdateMover::MoveWithRetries(const std::string& from, const std::string& to, const std::string& backup)
-{
+bool UpdateMover::MoveWithRetries(const std::string& from, const std::string& to, const std::string& backup) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (attempt > 0)
-            sleep_(kRetryMs);
+            m_sleep(kRetryMs);
         Moved moved;
         if (MoveOnce(from, to, backup, moved)) {
-            moved_.push_back(moved);
+            m_moved.push_back(moved);
             return true;
         }
     }
     return false;
 }
 
-bool UpdateMover::MoveOnce(const std::string& from, const std::string& to, const std::string& backup, Moved& moved)
-{
+bool UpdateMover::MoveOnce(const std::string& from, const std::string& to, const std::string& backup, Moved& moved) {
     std::error_code error;
     const fs::file_status old = fs::status(to, error);
     if (fs::is_directory(old))
@@ -78,22 +74,20 @@ bool UpdateMover::MoveOnce(const std::string& from, const std::string& to, const
     return true;
 }
 
-void UpdateMover::RollBack()
-{
-    for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) {
+void UpdateMover::RollBack() {
+    for (auto it = m_moved.rbegin(); it != m_moved.rend(); ++it) {
         MoveFile(it->to, it->from);
         if (!it->backup.empty())
             MoveFile(it->backup, it->to);
     }
-    moved_.clear();
+    m_moved.clear();
 }
 
-void UpdateMover::DropBackups()
-{
+void UpdateMover::DropBackups() {
     std::error_code ignored;
-    for (const Moved& moved : moved_) {
+    for (const Moved& moved : m_moved) {
         if (!moved.backup.empty())
             fs::remove(moved.backup, ignored);
     }
-    moved_.clear();
+    m_moved.clear();
 }

@@ -31,6 +31,6 @@ private:
     void RollBack();
     void DropBackups();
 
-    Sleeper sleep_;
-    std::vector<Moved> moved_;
+    Sleeper m_sleep;
+    std::vector<Moved> m_moved;
 };

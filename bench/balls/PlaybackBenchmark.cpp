@@ -30,7 +30,8 @@ void BM_PlaybackFrameOfABreak(benchmark::State& state) {
     balls.BallStates().assign(16, BallState{});
     uint32_t values[Balls::kRackValues];
     sys::SeedRand15(17);
-    for (uint32_t& v : values) v = static_cast<uint32_t>(sys::Rand15());
+    for (uint32_t& v : values)
+        v = static_cast<uint32_t>(sys::Rand15());
     balls.SetRackSequence(values, Balls::kRackValues);
     const std::vector<BallState> rack = balls.BallStates();
     const float r = static_cast<float>(table.BallRadius);

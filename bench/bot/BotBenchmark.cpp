@@ -4,6 +4,7 @@
 #include "game3d/play/Game.h"
 #include "gamelink/InitialData.h"
 #include "platform/sys/Random15.h"
+#include "tests/support/play/QuietGameServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,31 +12,11 @@
 
 namespace {
 
-class QuietServices final : public GameServices {
-public:
-    std::vector<BallState> states;
-    PlayerRecord* player = nullptr;
-    void RespotBalls(const std::vector<uint32_t>&) override {}
-    void RerackBalls() override {}
-    bool BallsMoving() const override { return false; }
-    std::vector<BallState>& BallStates() override { return states; }
-    bool IsOnline() const override { return false; }
-    bool SendTurnResult(const std::vector<uint8_t>&) override { return true; }
-    void SendGameOver(uint32_t, bool) override {}
-    void SendTimeUp() override {}
-    void PostGameEvent(uint32_t, uint32_t, uint32_t) override {}
-    void UpdateIndicator(uint32_t) override {}
-    void ActivateIndicator(uint32_t) override {}
-    void StopSound(uint32_t) override {}
-    void ActivateWindow() override {}
-    void SetupBot(PlayerRecord& p, uint32_t, bool) override { player = &p; }
-};
-
 void ChooseShot(benchmark::State& state, bool fullRack) {
     TableGeometry& table = TableGeometry::Instance();
     table.Init(0);
     table.Build();
-    QuietServices services;
+    QuietGameServices services;
     services.states.assign(16, BallState{});
     const double r = table.BallRadius;
     const double row = 2.0 * r * std::sqrt(3.0) / 2.0;
@@ -57,7 +38,7 @@ void ChooseShot(benchmark::State& state, bool fullRack) {
     game.Init(data);
     game.GetRules()->LoadState({1});
     BotPoolClassic bot(table, game, services.states);
-    bot.Setup(*services.player, 2, false);
+    bot.Setup(*services.botPlayer, 2, false);
     sys::SeedRand15(1);
     for (auto _ : state) {
         bot.Reset();

@@ -19,8 +19,7 @@ namespace {
 
 class Owner : public browser::BrowserEvents {
 public:
-    void PostFetchDone() override
-    {
+    void PostFetchDone() override {
         std::lock_guard<std::mutex> lock(m_lock);
         m_posted = true;
         m_wake.notify_all();
@@ -30,8 +29,7 @@ public:
     void OnInvalidate() override {}
 
     // Delivers fetches until the condition holds or nothing arrives for a second.
-    bool RunUntil(browser::Browser& browser, const std::function<bool()>& condition)
-    {
+    bool RunUntil(browser::Browser& browser, const std::function<bool()>& condition) {
         while (!condition()) {
             std::unique_lock<std::mutex> lock(m_lock);
             if (!m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_posted; }))
@@ -55,8 +53,7 @@ private:
 // The stand-in site's news folder on a loopback port, counting the images served.
 class Site {
 public:
-    Site()
-    {
+    Site() {
         m_server.set_mount_point("/DailyNews", PV_SITE_DIR "/DailyNews");
         m_server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
             if (request.path.find(".png") != std::string::npos)
@@ -67,8 +64,7 @@ public:
         while (!m_server.is_running())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ~Site()
-    {
+    ~Site() {
         m_server.stop();
         m_thread.join();
     }
@@ -83,8 +79,7 @@ private:
 };
 
 // Loads the page with both pictures; false when it does not come.
-bool Load(Site& site, Owner& owner, browser::Browser& browser)
-{
+bool Load(Site& site, Owner& owner, browser::Browser& browser) {
     const int done = owner.completed;
     const int images = site.images + 2;
     return browser.Navigate(site.Url()) &&
@@ -92,8 +87,7 @@ bool Load(Site& site, Owner& owner, browser::Browser& browser)
            (owner.RunUntil(browser, [] { return false; }), true);
 }
 
-void BM_NewsLayoutAndDraw(benchmark::State& state)
-{
+void BM_NewsLayoutAndDraw(benchmark::State& state) {
     Site site;
     Owner owner;
     browser::Browser browser(owner);
@@ -112,8 +106,7 @@ void BM_NewsLayoutAndDraw(benchmark::State& state)
 }
 BENCHMARK(BM_NewsLayoutAndDraw)->Unit(benchmark::kMillisecond);
 
-void BM_NewsDraw(benchmark::State& state)
-{
+void BM_NewsDraw(benchmark::State& state) {
     Site site;
     Owner owner;
     browser::Browser browser(owner);
@@ -128,8 +121,7 @@ void BM_NewsDraw(benchmark::State& state)
 }
 BENCHMARK(BM_NewsDraw)->Unit(benchmark::kMillisecond);
 
-void BM_NewsLoad(benchmark::State& state)
-{
+void BM_NewsLoad(benchmark::State& state) {
     Site site;
     Owner owner;
     browser::Browser browser(owner);

@@ -10,14 +10,8 @@ const rtnet::RpcTable& BenchConnection::Procedures() {
     return table;
 }
 
-void BenchConnection::Count(uint32_t) {
-    ++counted;
-}
+void BenchConnection::Count(uint32_t) { ++counted; }
 
-void BenchConnection::Ping(uint32_t sequence) {
-    PostEvent(Procedures().Build<&BenchConnection::Pong>(sequence));
-}
+void BenchConnection::Ping(uint32_t sequence) { PostEvent(Procedures().Build<&BenchConnection::Pong>(sequence)); }
 
-void BenchConnection::Pong(uint32_t sequence) {
-    lastPong = sequence;
-}
+void BenchConnection::Pong(uint32_t sequence) { lastPong = sequence; }

@@ -46,7 +46,8 @@ public:
 void BM_TableSceneFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::filesystem::path previous = std::filesystem::current_path();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("bench_scene_" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bench_scene_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::filesystem::copy(PV_DIST_DIR "/BuilderData", folder / "BuilderData", std::filesystem::copy_options::recursive);
@@ -66,7 +67,8 @@ void BM_TableSceneFrame(benchmark::State& state) {
     gfx::D3DXMatrixPerspectiveFovLH(&application.projection, 0.75f, 1024.0f / 768.0f, 50.0f, 30000.0f);
     RenderContext& context = RenderContext::Instance();
     context.SetApplication(&application);
-    if (context.CreateDirect3D() && context.CreateMainWindow("bench", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 1024, 768) &&
+    if (context.CreateDirect3D() &&
+        context.CreateMainWindow("bench", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 1024, 768) &&
         context.CreateDevice(true)) {
         for (auto _ : state) {
             application.FrameRender();

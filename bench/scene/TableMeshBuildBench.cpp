@@ -29,7 +29,8 @@ public:
 void BM_BuildTableMeshes(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::filesystem::path previous = std::filesystem::current_path();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("bench_meshes_" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bench_meshes_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "BuilderData" / "Meshes");
     std::filesystem::copy_file(PV_DIST_DIR "/BuilderData/sphere.x", folder / "BuilderData" / "sphere.x");
     std::filesystem::current_path(folder);
@@ -39,14 +40,18 @@ void BM_BuildTableMeshes(benchmark::State& state) {
     const std::string size = snooker ? "_10ft" : "_9ft";
     const std::string ball = snooker ? "_525mm" : "_572mm";
     std::vector<std::string> names{"Cue", "Ball" + ball, "BallDraft" + ball, "BallShadow" + ball};
-    for (const char* stem : {"TableSlate", "CushionLongA", "CushionLongB", "CushionShort", "CoatCorner", "CoatMiddle", "RailShort", "RailLong", "Apron", "Leg"})
+    for (const char* stem : {"TableSlate", "CushionLongA", "CushionLongB", "CushionShort", "CoatCorner", "CoatMiddle",
+                             "RailShort", "RailLong", "Apron", "Leg"})
         names.push_back(stem + size);
-    if (snooker) names.insert(names.end(), {"BaulkMarker", "DZoneMarker", "SpotMarks"});
+    if (snooker)
+        names.insert(names.end(), {"BaulkMarker", "DZoneMarker", "SpotMarks"});
 
     NoApplication application;
     RenderContext& context = RenderContext::Instance();
     context.SetApplication(&application);
-    if (context.CreateDirect3D() && context.CreateMainWindow("bench", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 320, 240) && context.CreateDevice(true)) {
+    if (context.CreateDirect3D() &&
+        context.CreateMainWindow("bench", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 320, 240) &&
+        context.CreateDevice(true)) {
         for (auto _ : state) {
             for (const std::string& name : names) {
                 MeshResource resource(name);

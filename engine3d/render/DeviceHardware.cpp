@@ -12,26 +12,33 @@ DeviceHardware::DeviceHardware()
     : m_formats{{D3DFMT_X8R8G8B8, true, true, true},   {D3DFMT_R5G6B5, true, true, true},
                 {D3DFMT_X1R5G5B5, true, true, true},   {D3DFMT_A8R8G8B8, false, false, true},
                 {D3DFMT_A1R5G5B5, false, false, true}, {D3DFMT_A2R10G10B10, true, false, true}},
-      m_depthFormats{{D3DFMT_D32, 32, 0},   {D3DFMT_D24X8, 24, 0},  {D3DFMT_D24X4S4, 24, 4}, {D3DFMT_D24S8, 24, 8},
-                     {D3DFMT_D24FS8, 24, 8}, {D3DFMT_D16, 16, 0}, {D3DFMT_D15S1, 15, 1}} {}
+      m_depthFormats{{D3DFMT_D32, 32, 0},    {D3DFMT_D24X8, 24, 0}, {D3DFMT_D24X4S4, 24, 4}, {D3DFMT_D24S8, 24, 8},
+                     {D3DFMT_D24FS8, 24, 8}, {D3DFMT_D16, 16, 0},   {D3DFMT_D15S1, 15, 1}} {}
 
 int DeviceHardware::GetChannelBits(D3DFORMAT format) {
     switch (format) {
-    case D3DFMT_R8G8B8:
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-    case D3DFMT_A8B8G8R8: return 8;
-    case D3DFMT_R5G6B5:
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5: return 5;
-    case D3DFMT_A4R4G4B4:
-    case D3DFMT_X4R4G4B4: return 4;
-    case D3DFMT_R3G3B2:
-    case D3DFMT_A8R3G3B2: return 2;
-    case D3DFMT_A2B10G10R10:
-    case D3DFMT_A2R10G10B10: return 10;
-    case D3DFMT_A16B16G16R16: return 16;
-    default: return 0;
+        case D3DFMT_R8G8B8:
+        case D3DFMT_A8R8G8B8:
+        case D3DFMT_X8R8G8B8:
+        case D3DFMT_A8B8G8R8:
+            return 8;
+        case D3DFMT_R5G6B5:
+        case D3DFMT_X1R5G5B5:
+        case D3DFMT_A1R5G5B5:
+            return 5;
+        case D3DFMT_A4R4G4B4:
+        case D3DFMT_X4R4G4B4:
+            return 4;
+        case D3DFMT_R3G3B2:
+        case D3DFMT_A8R3G3B2:
+            return 2;
+        case D3DFMT_A2B10G10R10:
+        case D3DFMT_A2R10G10B10:
+            return 10;
+        case D3DFMT_A16B16G16R16:
+            return 16;
+        default:
+            return 0;
     }
 }
 
@@ -49,8 +56,8 @@ bool DeviceHardware::BuildDefaultSettings(DeviceSettings& settings) {
     settings.adapter = 0;
     settings.deviceType = D3DDEVTYPE_HAL;
     settings.adapterFormat = (windowed || GetChannelBits(mode.Format) >= 8) ? mode.Format : D3DFMT_X8R8G8B8;
-    settings.behaviourFlags = (settings.behaviourFlags | D3DCREATE_HARDWARE_VERTEXPROCESSING) &
-                              ~D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+    settings.behaviourFlags =
+        (settings.behaviourFlags | D3DCREATE_HARDWARE_VERTEXPROCESSING) & ~D3DCREATE_SOFTWARE_VERTEXPROCESSING;
     D3DPRESENT_PARAMETERS& pp = settings.presentParameters;
     pp = D3DPRESENT_PARAMETERS{};
     pp.BackBufferWidth = windowed ? 0 : mode.Width;
@@ -76,11 +83,11 @@ bool DeviceHardware::CompleteSettings(DeviceSettings& settings) {
 
 void DeviceHardware::ChooseVertexProcessing(DeviceSettings& settings, const D3DCAPS9& caps) {
     if (caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT)
-        settings.behaviourFlags = (settings.behaviourFlags | D3DCREATE_HARDWARE_VERTEXPROCESSING) &
-                                  ~D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+        settings.behaviourFlags =
+            (settings.behaviourFlags | D3DCREATE_HARDWARE_VERTEXPROCESSING) & ~D3DCREATE_SOFTWARE_VERTEXPROCESSING;
     else
-        settings.behaviourFlags = (settings.behaviourFlags | D3DCREATE_SOFTWARE_VERTEXPROCESSING) &
-                                  ~D3DCREATE_HARDWARE_VERTEXPROCESSING;
+        settings.behaviourFlags =
+            (settings.behaviourFlags | D3DCREATE_SOFTWARE_VERTEXPROCESSING) & ~D3DCREATE_HARDWARE_VERTEXPROCESSING;
 }
 
 bool DeviceHardware::CheckDeviceType(const DeviceSettings& settings, D3DCAPS9* caps) {
@@ -119,10 +126,9 @@ bool DeviceHardware::CheckAdapter(DeviceSettings& settings, bool fix) {
 
 bool DeviceHardware::PairPasses(const DeviceSettings& settings) {
     Direct3D* direct3D = RenderContext::GetDirect3D();
-    return direct3D && Succeeded(direct3D->CheckDeviceType(settings.adapter, settings.deviceType,
-                                                           settings.adapterFormat,
-                                                           settings.presentParameters.BackBufferFormat,
-                                                           settings.presentParameters.Windowed));
+    return direct3D && Succeeded(direct3D->CheckDeviceType(
+                           settings.adapter, settings.deviceType, settings.adapterFormat,
+                           settings.presentParameters.BackBufferFormat, settings.presentParameters.Windowed));
 }
 
 bool DeviceHardware::FindBackBufferFormat(DeviceSettings& settings) {
@@ -195,10 +201,10 @@ bool DeviceHardware::CheckDepthFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT a
                                       D3DFORMAT renderTargetFormat, D3DFORMAT depthFormat) {
     Direct3D* direct3D = RenderContext::GetDirect3D();
     return direct3D &&
-           Succeeded(direct3D->CheckDeviceFormat(adapter, type, adapterFormat, D3DUSAGE_DEPTHSTENCIL,
-                                                 D3DRTYPE_SURFACE, depthFormat)) &&
-           Succeeded(direct3D->CheckDeviceFormat(adapter, type, adapterFormat, D3DUSAGE_RENDERTARGET,
-                                                 D3DRTYPE_SURFACE, renderTargetFormat)) &&
+           Succeeded(direct3D->CheckDeviceFormat(adapter, type, adapterFormat, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
+                                                 depthFormat)) &&
+           Succeeded(direct3D->CheckDeviceFormat(adapter, type, adapterFormat, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE,
+                                                 renderTargetFormat)) &&
            Succeeded(direct3D->CheckDepthStencilMatch(adapter, type, adapterFormat, renderTargetFormat, depthFormat));
 }
 

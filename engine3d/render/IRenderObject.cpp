@@ -11,11 +11,11 @@ gfx::ID3DXEffect* MainEffect() {
     return effect ? effect->GetObject() : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 IRenderObject::IRenderObject() {
-    gfx::D3DXMatrixIdentity(&world_);
-    gfx::D3DXMatrixIdentity(&textureMatrix_);
+    gfx::D3DXMatrixIdentity(&m_world);
+    gfx::D3DXMatrixIdentity(&m_textureMatrix);
 }
 
 void IRenderObject::Release() { delete this; }
@@ -23,27 +23,33 @@ void IRenderObject::Release() { delete this; }
 // Without textures a node draws with the stages its parent bound.
 void IRenderObject::BindTextures() {
     gfx::Device* device = RenderContext::GetDevice();
-    if (untextured_) {
+    if (m_untextured) {
         gfx::SetTexture(device, 0, nullptr);
         return;
     }
-    if (textures_.empty()) return;
-    if (textures_[0]) gfx::SetTexture(device, 0, textures_[0]->GetObject());
-    if (textures_.size() > 1 && textures_[1]) gfx::SetTexture(device, 1, textures_[1]->GetObject());
+    if (m_textures.empty())
+        return;
+    if (m_textures[0])
+        gfx::SetTexture(device, 0, m_textures[0]->GetObject());
+    if (m_textures.size() > 1 && m_textures[1])
+        gfx::SetTexture(device, 1, m_textures[1]->GetObject());
 }
 
 void IRenderObject::BeginEffect() {
     gfx::ID3DXEffect* effect = MainEffect();
-    if (technique_.empty() || !effect) return;
-    effect->SetTechnique(technique_.c_str());
+    if (m_technique.empty() || !effect)
+        return;
+    effect->SetTechnique(m_technique.c_str());
     gfx::UINT passes = 0;
-    effect->Begin(&passes, beginFlags_);
-    if (passes > 0) effect->BeginPass(0);
+    effect->Begin(&passes, m_beginFlags);
+    if (passes > 0)
+        effect->BeginPass(0);
 }
 
 void IRenderObject::EndEffect() {
     gfx::ID3DXEffect* effect = MainEffect();
-    if (technique_.empty() || !effect) return;
+    if (m_technique.empty() || !effect)
+        return;
     effect->EndPass();
     effect->End();
 }

@@ -17,30 +17,30 @@ public:
     // Deletes the object; a group releases its children first.
     virtual void Release();
 
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
-    bool IsEnabled() const { return enabled_; }
-    void SetTechnique(const std::string& technique) { technique_ = technique; }
-    const std::string& GetTechnique() const { return technique_; }
-    void SetBeginFlags(uint32_t flags) { beginFlags_ = flags; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    bool IsEnabled() const { return m_enabled; }
+    void SetTechnique(const std::string& technique) { m_technique = technique; }
+    const std::string& GetTechnique() const { return m_technique; }
+    void SetBeginFlags(uint32_t flags) { m_beginFlags = flags; }
     // The first two are bound to texture stages 0 and 1; not owned.
-    std::vector<TextureResource*>& Textures() { return textures_; }
-    void SetWorldMatrix(const gfx::D3DXMATRIX& matrix) { world_ = matrix; }
-    const gfx::D3DXMATRIX& GetWorldMatrix() const { return world_; }
-    void SetTextureMatrix(const gfx::D3DXMATRIX& matrix) { textureMatrix_ = matrix; }
-    void SetUseTextureMatrix(bool use) { useTextureMatrix_ = use; }
-    void SetUntextured(bool untextured) { untextured_ = untextured; }
+    std::vector<TextureResource*>& Textures() { return m_textures; }
+    void SetWorldMatrix(const gfx::D3DXMATRIX& matrix) { m_world = matrix; }
+    const gfx::D3DXMATRIX& GetWorldMatrix() const { return m_world; }
+    void SetTextureMatrix(const gfx::D3DXMATRIX& matrix) { m_textureMatrix = matrix; }
+    void SetUseTextureMatrix(bool use) { m_useTextureMatrix = use; }
+    void SetUntextured(bool untextured) { m_untextured = untextured; }
 
     void BindTextures();
     void BeginEffect();
     void EndEffect();
 
 protected:
-    bool enabled_ = true;
-    std::string technique_;
-    uint32_t beginFlags_ = 0;
-    std::vector<TextureResource*> textures_;
-    gfx::D3DXMATRIX world_;
-    bool useTextureMatrix_ = false;
-    gfx::D3DXMATRIX textureMatrix_;
-    bool untextured_ = false;
+    bool m_enabled = true;
+    std::string m_technique;
+    uint32_t m_beginFlags = 0;
+    std::vector<TextureResource*> m_textures;
+    gfx::D3DXMATRIX m_world;
+    bool m_useTextureMatrix = false;
+    gfx::D3DXMATRIX m_textureMatrix;
+    bool m_untextured = false;
 };

@@ -479,8 +479,7 @@ void RenderContext::ApplyCursor(bool show) {
     if (win::GetCursor() == cursor)
         return;
     win::SetCursor(cursor);
-    while (win::ShowCursor(true) < 0) {
-    }
+    while (win::ShowCursor(true) < 0) {}
 }
 
 void RenderContext::DrawStatusText(win::HDC dc, const std::string& text) {
@@ -575,43 +574,43 @@ void RenderContext::OnAltEnter() {
 
 win::LRESULT RenderContext::WindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
     switch (message) {
-    case win::WM_DESTROY:
-        win::PostQuitMessage(0);
-        break;
-    case win::WM_PAINT:
-        OnPaint(window);
-        break;
-    case win::WM_CLOSE:
-        Pause(true, true);
-        win::DestroyWindow(window);
-        win::UnregisterClass(kWindowClass);
-        m_window = nullptr;
-        m_runningCopyWindow.Destroy();
-        return 0;
-    case win::WM_ACTIVATEAPP:
-        OnActivateApp(wParam == 1);
-        break;
-    case win::WM_SETCURSOR:
-        ApplyCursor(m_active ? m_cursorShown : true);
-        return win::TRUE;
-    case win::WM_NCHITTEST:
-        if (IsWindowed() && (win::GetAsyncKeyState(win::VK_LBUTTON) & 0x8000))
-            DragWindow();
-        return win::HTCLIENT;
-    case win::WM_KEYDOWN:
-    case win::WM_KEYUP:
-    case win::WM_CHAR:
-    case win::WM_ENTERSIZEMOVE:
-    case win::WM_EXITSIZEMOVE:
-        return 0;
-    case win::WM_SYSKEYDOWN:
-        if (wParam == win::VK_RETURN && (lParam & win::KF_ALTDOWN_BIT))
-            OnAltEnter();
-        return 0;
-    default:
-        if (message >= win::WM_NCMOUSEMOVE && message <= win::WM_NCMBUTTONDBLCLK)
+        case win::WM_DESTROY:
+            win::PostQuitMessage(0);
+            break;
+        case win::WM_PAINT:
+            OnPaint(window);
+            break;
+        case win::WM_CLOSE:
+            Pause(true, true);
+            win::DestroyWindow(window);
+            win::UnregisterClass(kWindowClass);
+            m_window = nullptr;
+            m_runningCopyWindow.Destroy();
             return 0;
-        break;
+        case win::WM_ACTIVATEAPP:
+            OnActivateApp(wParam == 1);
+            break;
+        case win::WM_SETCURSOR:
+            ApplyCursor(m_active ? m_cursorShown : true);
+            return win::TRUE;
+        case win::WM_NCHITTEST:
+            if (IsWindowed() && (win::GetAsyncKeyState(win::VK_LBUTTON) & 0x8000))
+                DragWindow();
+            return win::HTCLIENT;
+        case win::WM_KEYDOWN:
+        case win::WM_KEYUP:
+        case win::WM_CHAR:
+        case win::WM_ENTERSIZEMOVE:
+        case win::WM_EXITSIZEMOVE:
+            return 0;
+        case win::WM_SYSKEYDOWN:
+            if (wParam == win::VK_RETURN && (lParam & win::KF_ALTDOWN_BIT))
+                OnAltEnter();
+            return 0;
+        default:
+            if (message >= win::WM_NCMOUSEMOVE && message <= win::WM_NCMBUTTONDBLCLK)
+                return 0;
+            break;
     }
     return win::DefWindowProc(window, message, wParam, lParam);
 }

@@ -1,10 +1,12 @@
 #include "engine3d/render/RenderGroup.h"
 
 void RenderGroup::Render() {
-    if (!enabled_) return;
+    if (!m_enabled)
+        return;
     BeginEffect();
     BindTextures();
-    for (IRenderObject* child : children_) child->Render();
+    for (IRenderObject* child : m_children)
+        child->Render();
     EndEffect();
 }
 
@@ -15,6 +17,7 @@ void RenderGroup::Release() {
 
 void RenderGroup::ReleaseChildren() {
     std::vector<IRenderObject*> children;
-    children.swap(children_);
-    for (IRenderObject* child : children) child->Release();
+    children.swap(m_children);
+    for (IRenderObject* child : children)
+        child->Release();
 }

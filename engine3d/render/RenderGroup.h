@@ -11,11 +11,11 @@ public:
     void Render() override;
     void Release() override;
 
-    void AddChild(IRenderObject* child) { children_.push_back(child); }
-    const std::vector<IRenderObject*>& Children() const { return children_; }
+    void AddChild(IRenderObject* child) { m_children.push_back(child); }
+    const std::vector<IRenderObject*>& Children() const { return m_children; }
 
 protected:
     void ReleaseChildren();
 
-    std::vector<IRenderObject*> children_;
+    std::vector<IRenderObject*> m_children;
 };

@@ -4,12 +4,14 @@
 #include "platform/gfx/DrawState.h"
 
 void RenderItem::Render() {
-    if (!enabled_ || !mesh_ || !mesh_->GetObject()) return;
+    if (!m_enabled || !m_mesh || !m_mesh->GetObject())
+        return;
     gfx::Device* device = RenderContext::GetDevice();
     BeginEffect();
-    gfx::SetTransform(device, gfx::D3DTS_WORLD, &world_);
+    gfx::SetTransform(device, gfx::D3DTS_WORLD, &m_world);
     BindTextures();
-    if (useTextureMatrix_) gfx::SetTransform(device, gfx::D3DTS_TEXTURE1, &textureMatrix_);
-    mesh_->GetObject()->DrawSubset(0);
+    if (m_useTextureMatrix)
+        gfx::SetTransform(device, gfx::D3DTS_TEXTURE1, &m_textureMatrix);
+    m_mesh->GetObject()->DrawSubset(0);
     EndEffect();
 }

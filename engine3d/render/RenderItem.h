@@ -7,9 +7,9 @@ class RenderItem : public IRenderObject {
 public:
     void Render() override;
 
-    void SetMesh(MeshResource* mesh) { mesh_ = mesh; }
-    MeshResource* GetMesh() const { return mesh_; }
+    void SetMesh(MeshResource* mesh) { m_mesh = mesh; }
+    MeshResource* GetMesh() const { return m_mesh; }
 
 private:
-    MeshResource* mesh_ = nullptr;
+    MeshResource* m_mesh = nullptr;
 };

@@ -4,36 +4,42 @@
 #include "platform/gfx/TextureSurface.h"
 
 bool RenderTarget::Init(const std::string& name) {
-    texture_ = ResourceController::RegisterTexture(name);
-    renderToSurface_ = ResourceController::RegisterRenderToSurface(name);
-    return texture_ && renderToSurface_;
+    m_texture = ResourceController::RegisterTexture(name);
+    m_renderToSurface = ResourceController::RegisterRenderToSurface(name);
+    return m_texture && m_renderToSurface;
 }
 
 bool RenderTarget::Begin() {
-    if (!texture_ || !texture_->GetObject() || !renderToSurface_ || !renderToSurface_->GetObject() || surface_) return false;
-    if (texture_->GetObject()->GetSurfaceLevel(0, &surface_) != gfx::S_OK) return false;
+    if (!m_texture || !m_texture->GetObject() || !m_renderToSurface || !m_renderToSurface->GetObject() || m_surface)
+        return false;
+    if (m_texture->GetObject()->GetSurfaceLevel(0, &m_surface) != gfx::S_OK)
+        return false;
     gfx::D3DSURFACE_DESC desc;
-    surface_->GetDesc(&desc);
+    m_surface->GetDesc(&desc);
     gfx::D3DVIEWPORT9 viewport;
     viewport.Width = desc.Width;
     viewport.Height = desc.Height;
-    if (renderToSurface_->GetObject()->BeginScene(surface_, &viewport) == gfx::S_OK) return true;
-    surface_->Release();
-    surface_ = nullptr;
+    if (m_renderToSurface->GetObject()->BeginScene(m_surface, &viewport) == gfx::S_OK)
+        return true;
+    m_surface->Release();
+    m_surface = nullptr;
     return false;
 }
 
 void RenderTarget::End() {
-    if (!surface_) return;
-    if (renderToSurface_->GetObject()) renderToSurface_->GetObject()->EndScene(gfx::D3DX_FILTER_NONE);
-    surface_->Release();
-    surface_ = nullptr;
+    if (!m_surface)
+        return;
+    if (m_renderToSurface->GetObject())
+        m_renderToSurface->GetObject()->EndScene(gfx::D3DX_FILTER_NONE);
+    m_surface->Release();
+    m_surface = nullptr;
 }
 
 void RenderTarget::GetSize(gfx::UINT& width, gfx::UINT& height) const {
     width = height = 0;
     gfx::D3DSURFACE_DESC desc;
-    if (!texture_ || !texture_->GetObject() || texture_->GetObject()->GetLevelDesc(0, &desc) != gfx::S_OK) return;
+    if (!m_texture || !m_texture->GetObject() || m_texture->GetObject()->GetLevelDesc(0, &desc) != gfx::S_OK)
+        return;
     width = desc.Width;
     height = desc.Height;
 }

@@ -12,7 +12,7 @@ public:
 
     // The texture's description must make it a render target ("file" = "render_target", "size_cx", "size_cy").
     bool Init(const std::string& name);
-    TextureResource* GetTexture() const { return texture_; }
+    TextureResource* GetTexture() const { return m_texture; }
     // Begins a scene on level 0 of the texture over its whole surface; false without both objects.
     bool Begin();
     void End();
@@ -20,7 +20,7 @@ public:
     void GetSize(gfx::UINT& width, gfx::UINT& height) const;
 
 private:
-    TextureResource* texture_ = nullptr;
-    RenderToSurfaceResource* renderToSurface_ = nullptr;
-    gfx::TextureSurface* surface_ = nullptr;
+    TextureResource* m_texture = nullptr;
+    RenderToSurfaceResource* m_renderToSurface = nullptr;
+    gfx::TextureSurface* m_surface = nullptr;
 };

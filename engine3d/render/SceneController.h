@@ -25,7 +25,8 @@ public:
     template <class T>
     T* Hang(T* object, IRenderObject* part, RenderGroup* parent, const std::string& name) {
         (parent ? parent : static_cast<RenderGroup*>(this))->AddChild(part);
-        if (!name.empty()) CacheStorage<T>::Instance().Add(object, name, false);
+        if (!name.empty())
+            CacheStorage<T>::Instance().Add(object, name, false);
         return object;
     }
 

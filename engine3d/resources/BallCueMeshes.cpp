@@ -23,11 +23,14 @@ struct CueRing {
 };
 
 // From the tip back; ring 6's radius of -1 is interpolated between rings 5 and 7.
-constexpr CueRing kCueProfile[] = {{0.07f, 3.5f, 0.0f}, {0.7f, 5.4f, 0.005f}, {1.5f, 6.3f, 0.01f},  {2.3f, 6.8f, 0.015f}, {3.1f, 7.0f, 0.02f},
-                                   {8.0f, 7.0f, 0.06f},  {700.0f, -1.0f, 0.305f}, {1450.0f, 14.0f, 0.99f}, {1455.0f, 10.0f, 1.0f}};
+constexpr CueRing kCueProfile[] = {{0.07f, 3.5f, 0.0f},     {0.7f, 5.4f, 0.005f},    {1.5f, 6.3f, 0.01f},
+                                   {2.3f, 6.8f, 0.015f},    {3.1f, 7.0f, 0.02f},     {8.0f, 7.0f, 0.06f},
+                                   {700.0f, -1.0f, 0.305f}, {1450.0f, 14.0f, 0.99f}, {1455.0f, 10.0f, 1.0f}};
 constexpr int kCueRings = 9;
 
-void AppendQuad(std::vector<uint16_t>& indices, uint16_t b) { indices.insert(indices.end(), {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)}); }
+void AppendQuad(std::vector<uint16_t>& indices, uint16_t b) {
+    indices.insert(indices.end(), {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)});
+}
 
 // A square decal of half side s about (x, z) on the cloth, its two triangles facing up.
 void AppendDecalSquare(std::vector<DecalVertex>& vertices, std::vector<uint16_t>& indices, float x, float z, float s) {
@@ -47,14 +50,18 @@ bool BuildBall(MeshBuilder&, MeshResource& resource) {
     const uint32_t options = resource.GetPoolOrOptions();
     gfx::Device* device = BuilderDevice();
     gfx::ID3DXMesh* sphere = nullptr;
-    if (gfx::D3DXLoadMeshFromXA(ResourceController::GetSourceFolder() + "sphere.x", options, device, &sphere) != gfx::S_OK || !sphere)
+    if (gfx::D3DXLoadMeshFromXA(ResourceController::GetSourceFolder() + "sphere.x", options, device, &sphere) !=
+            gfx::S_OK ||
+        !sphere)
         return false;
     const gfx::HRESULT cloned = sphere->CloneMeshFVF(options, BallVertex::FVF, device, &resource.ObjectSlot());
     sphere->Release();
     gfx::ID3DXMesh* ball = resource.GetObject();
-    if (cloned != gfx::S_OK || !ball) return false;
+    if (cloned != gfx::S_OK || !ball)
+        return false;
     BallVertex* vertices = nullptr;
-    if (ball->LockVertexBuffer(0, reinterpret_cast<void**>(&vertices)) != gfx::S_OK) return false;
+    if (ball->LockVertexBuffer(0, reinterpret_cast<void**>(&vertices)) != gfx::S_OK)
+        return false;
     const float radius = BallRadius();
     for (gfx::DWORD i = 0; i < ball->GetNumVertices(); ++i) {
         BallVertex& v = vertices[i];
@@ -67,14 +74,20 @@ bool BuildBall(MeshBuilder&, MeshResource& resource) {
 }
 
 bool BuildBallDraft(MeshBuilder& builder, MeshResource& resource) {
-    if (!BuildBall(builder, resource)) return false;
+    if (!BuildBall(builder, resource))
+        return false;
     gfx::ID3DXMesh* ball = resource.GetObject();
-    if (ball->GetNumFaces() == 0) return true;
+    if (ball->GetNumFaces() == 0)
+        return true;
     // Whenever the reduction fails the full ball stays: a missing far copy would leave no ball drawn.
     std::vector<gfx::DWORD> adjacency(size_t(ball->GetNumFaces()) * 3);
-    if (ball->GenerateAdjacency(0.0f, adjacency.data()) != gfx::S_OK) return true;
+    if (ball->GenerateAdjacency(0.0f, adjacency.data()) != gfx::S_OK)
+        return true;
     gfx::ID3DXMesh* reduced = nullptr;
-    if (gfx::D3DXSimplifyMesh(ball, adjacency.data(), kDraftVertices, gfx::D3DXMESHSIMP_VERTEX, &reduced) != gfx::S_OK || !reduced) return true;
+    if (gfx::D3DXSimplifyMesh(ball, adjacency.data(), kDraftVertices, gfx::D3DXMESHSIMP_VERTEX, &reduced) !=
+            gfx::S_OK ||
+        !reduced)
+        return true;
     return StoreBuiltMesh(resource, reduced);
 }
 
@@ -88,8 +101,10 @@ bool BuildBallShadow(MeshBuilder&, MeshResource& resource) {
 
 bool BuildCue(MeshBuilder&, MeshResource& resource) {
     float radii[kCueRings];
-    for (int k = 0; k < kCueRings; ++k) radii[k] = kCueProfile[k].radius;
-    const float t = (kCueProfile[6].distance - kCueProfile[5].distance) / (kCueProfile[7].distance - kCueProfile[5].distance);
+    for (int k = 0; k < kCueRings; ++k)
+        radii[k] = kCueProfile[k].radius;
+    const float t =
+        (kCueProfile[6].distance - kCueProfile[5].distance) / (kCueProfile[7].distance - kCueProfile[5].distance);
     radii[6] = (1.0f - t) * radii[5] + t * radii[7];
 
     std::vector<MeshVertex> vertices;
@@ -99,7 +114,14 @@ bool BuildCue(MeshBuilder&, MeshResource& resource) {
             const float c = std::cos(a);
             const float s = std::sin(a);
             const float along = 2.0f * static_cast<float>(j) / static_cast<float>(kCueSides);
-            MeshVertex v{c * radii[k], s * radii[k], -kCueProfile[k].distance, c, s, 0.0f, 0xFFFFFF, along <= 1.0f ? along : 2.0f - along,
+            MeshVertex v{c * radii[k],
+                         s * radii[k],
+                         -kCueProfile[k].distance,
+                         c,
+                         s,
+                         0.0f,
+                         0xFFFFFF,
+                         along <= 1.0f ? along : 2.0f - along,
                          kCueProfile[k].v};
             if (k >= 4) {
                 // The light from above is baked into the shaft: the upper side full, the lower side at 0.7.
@@ -120,14 +142,16 @@ bool BuildCue(MeshBuilder&, MeshResource& resource) {
             const auto b = static_cast<uint16_t>(kCueSides * k);
             const auto m = static_cast<uint16_t>((j + 1) % kCueSides);
             const auto jj = static_cast<uint16_t>(j);
-            indices.insert(indices.end(), {uint16_t(b + jj), uint16_t(b + jj + kCueSides), uint16_t(b + m), uint16_t(b + m),
-                                           uint16_t(b + jj + kCueSides), uint16_t(b + m + kCueSides)});
+            indices.insert(indices.end(), {uint16_t(b + jj), uint16_t(b + jj + kCueSides), uint16_t(b + m),
+                                           uint16_t(b + m), uint16_t(b + jj + kCueSides), uint16_t(b + m + kCueSides)});
         }
     const uint16_t tip = kCueSides * kCueRings;
     const uint16_t butt = tip + 1;
     const uint16_t last = kCueSides * (kCueRings - 1);
-    for (uint16_t j = 0; j < kCueSides; ++j) indices.insert(indices.end(), {tip, j, uint16_t((j + 1) % kCueSides)});
-    for (uint16_t j = 0; j < kCueSides; ++j) indices.insert(indices.end(), {butt, uint16_t(last + (j + 1) % kCueSides), uint16_t(last + j)});
+    for (uint16_t j = 0; j < kCueSides; ++j)
+        indices.insert(indices.end(), {tip, j, uint16_t((j + 1) % kCueSides)});
+    for (uint16_t j = 0; j < kCueSides; ++j)
+        indices.insert(indices.end(), {butt, uint16_t(last + (j + 1) % kCueSides), uint16_t(last + j)});
     return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, indices));
 }
 
@@ -138,8 +162,10 @@ bool BuildBaulkMarker(MeshBuilder&, MeshResource& resource) {
     const float z0 = static_cast<float>(g.Spots[4].Y) - 21.0f;
     const float z1 = z0 + 42.0f;
     // Sampled along the texture's middle column: v runs across the strip and draws the line's section.
-    const std::vector<DecalVertex> vertices{{x0, 0, z1, 0.5f, 0}, {x1, 0, z1, 0.5f, 0}, {x1, 0, z0, 0.5f, 1}, {x0, 0, z0, 0.5f, 1}};
-    return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
+    const std::vector<DecalVertex> vertices{
+        {x0, 0, z1, 0.5f, 0}, {x1, 0, z1, 0.5f, 0}, {x1, 0, z0, 0.5f, 1}, {x0, 0, z0, 0.5f, 1}};
+    return StoreBuiltMesh(
+        resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
 }
 
 bool BuildDZoneMarker(MeshBuilder&, MeshResource& resource) {
@@ -172,6 +198,7 @@ bool BuildSpotMarks(MeshBuilder&, MeshResource& resource) {
     std::vector<DecalVertex> vertices;
     std::vector<uint16_t> indices;
     for (size_t spot = 2; spot <= 7; ++spot)
-        AppendDecalSquare(vertices, indices, static_cast<float>(g.Spots[spot].X), static_cast<float>(g.Spots[spot].Y), 42.5f);
+        AppendDecalSquare(vertices, indices, static_cast<float>(g.Spots[spot].X), static_cast<float>(g.Spots[spot].Y),
+                          42.5f);
     return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, indices));
 }

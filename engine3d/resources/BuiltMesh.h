@@ -21,7 +21,8 @@ gfx::ID3DXMesh* CreateBuiltMesh(uint32_t options, uint32_t fvf, const void* vert
                                 const std::vector<uint16_t>& indices);
 
 template <class Vertex>
-gfx::ID3DXMesh* CreateBuiltMesh(uint32_t options, const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices) {
+gfx::ID3DXMesh* CreateBuiltMesh(uint32_t options, const std::vector<Vertex>& vertices,
+                                const std::vector<uint16_t>& indices) {
     return CreateBuiltMesh(options, Vertex::FVF, vertices.data(), vertices.size(), sizeof(Vertex), indices);
 }
 

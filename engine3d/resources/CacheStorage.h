@@ -15,17 +15,19 @@ template <class T>
 class CacheStorage : public Singleton<CacheStorage<T>> {
 public:
     ~CacheStorage() override {
-        if (ownsItems_) DeleteAll();
-        byName_.clear();
-        byAddress_.clear();
-        listed_.clear();
-        items_.clear();
+        if (m_ownsItems)
+            DeleteAll();
+        m_byName.clear();
+        m_byAddress.clear();
+        m_listed.clear();
+        m_items.clear();
     }
 
     // False for a null item, an item already stored, or a name whose hash is taken.
     bool Add(T* item, const std::string& name, bool putFirst) {
-        if (!item || listed_.count(item) || byName_.count(NameHash(name))) return false;
-        byName_[NameHash(name)] = item;
+        if (!item || m_listed.count(item) || m_byName.count(NameHash(name)))
+            return false;
+        m_byName[NameHash(name)] = item;
         Insert(item, putFirst);
         return true;
     }
@@ -34,43 +36,46 @@ public:
     // keys, so the two can never collide, whatever the width of an address.
     bool AddByAddress(T* item, const void* keyValue, bool putFirst) {
         uintptr_t key = reinterpret_cast<uintptr_t>(keyValue);
-        if (!item || listed_.count(item) || byAddress_.count(key)) return false;
-        byAddress_[key] = item;
+        if (!item || m_listed.count(item) || m_byAddress.count(key))
+            return false;
+        m_byAddress[key] = item;
         Insert(item, putFirst);
         return true;
     }
 
-    T* Find(const char* name) const { return Lookup(byName_, NameHash(name)); }
-    T* Find(const std::string& name) const { return Lookup(byName_, NameHash(name)); }
-    T* FindByAddress(const void* keyValue) const { return Lookup(byAddress_, reinterpret_cast<uintptr_t>(keyValue)); }
+    T* Find(const char* name) const { return Lookup(m_byName, NameHash(name)); }
+    T* Find(const std::string& name) const { return Lookup(m_byName, NameHash(name)); }
+    T* FindByAddress(const void* keyValue) const { return Lookup(m_byAddress, reinterpret_cast<uintptr_t>(keyValue)); }
 
     // Calls operation on the items in list order and stops at the first that fails.
     bool ForEach(bool (T::*operation)()) {
-        for (T* item : items_)
-            if (!(item->*operation)()) return false;
+        for (T* item : m_items)
+            if (!(item->*operation)())
+                return false;
         return true;
     }
 
     void DeleteAll() {
         std::list<T*> doomed;
-        doomed.swap(items_);
-        byName_.clear();
-        byAddress_.clear();
-        listed_.clear();
-        for (T* item : doomed) delete item;
+        doomed.swap(m_items);
+        m_byName.clear();
+        m_byAddress.clear();
+        m_listed.clear();
+        for (T* item : doomed)
+            delete item;
     }
 
     // Drops every entry without deleting the items: for stores that only index items owned elsewhere.
     void Forget() {
-        items_.clear();
-        byName_.clear();
-        byAddress_.clear();
-        listed_.clear();
+        m_items.clear();
+        m_byName.clear();
+        m_byAddress.clear();
+        m_listed.clear();
     }
 
-    void SetOwnsItems(bool owns) { ownsItems_ = owns; }
-    size_t Count() const { return items_.size(); }
-    const std::list<T*>& Items() const { return items_; }
+    void SetOwnsItems(bool owns) { m_ownsItems = owns; }
+    size_t Count() const { return m_items.size(); }
+    const std::list<T*>& Items() const { return m_items; }
 
 protected:
     CacheStorage() = default;
@@ -83,18 +88,18 @@ private:
     }
 
     void Insert(T* item, bool putFirst) {
-        listed_.insert(item);
+        m_listed.insert(item);
         if (putFirst)
-            items_.push_front(item);
+            m_items.push_front(item);
         else
-            items_.push_back(item);
+            m_items.push_back(item);
     }
 
-    std::map<uint32_t, T*> byName_;
-    std::map<uintptr_t, T*> byAddress_;
-    std::list<T*> items_;
-    std::unordered_set<T*> listed_;
-    bool ownsItems_ = false;
+    std::map<uint32_t, T*> m_byName;
+    std::map<uintptr_t, T*> m_byAddress;
+    std::list<T*> m_items;
+    std::unordered_set<T*> m_listed;
+    bool m_ownsItems = false;
 };
 
 // Names the store a class works with; it has no operations.

@@ -46,8 +46,12 @@ CushionProfile MakeProfile(const Point2D& nose, const Point2D& back, const Point
     const auto mx = static_cast<float>(backMiddle.X);
     const auto my = static_cast<float>(backMiddle.Y);
     const Vec3 seam = Add(Sub(p2, {mx, H / 2.0f, my}), Sub(p2, {mx, 0.0f, my}));
-    profile.normals = {Normalize(Sub(p0, p2)),         Normalize(Sub(q0, p2)), Normalize(Sub(p1, backCentre)),
-                       Normalize(Sub(q1, backCentre)), Normalize(Sub(q2, p0)), Normalize(Sub(p2, p0)),
+    profile.normals = {Normalize(Sub(p0, p2)),
+                       Normalize(Sub(q0, p2)),
+                       Normalize(Sub(p1, backCentre)),
+                       Normalize(Sub(q1, backCentre)),
+                       Normalize(Sub(q2, p0)),
+                       Normalize(Sub(p2, p0)),
                        Normalize(seam)};
     return profile;
 }
@@ -67,12 +71,38 @@ struct RailTexCoord {
     float u, v;
 };
 
-constexpr std::array<RailTexCoord, 16> kLongRailTexCoords{{{0.5f, 0}, {1, 0}, {0.5f, 3}, {1, 3}, {0, 0}, {0, 0}, {0, 3}, {0, 0},
-                                                           {0.52f, 0}, {1, 0}, {0.52f, 1}, {1, 1}, {0.52f, 0.1f}, {1, 0.1f},
-                                                           {0.52f, 0.1f}, {1, 0.1f}}};
-constexpr std::array<RailTexCoord, 16> kShortRailTexCoords{{{0, 0}, {3, 0}, {0, 0.5f}, {3, 0.5f}, {0, 0}, {0, 0}, {0, 1}, {3, 1},
-                                                            {0.1f, 0}, {0.1f, 0}, {0.1f, 0.48f}, {0.1f, 0.48f}, {0, 0}, {1, 0},
-                                                            {0, 0.48f}, {1, 0.48f}}};
+constexpr std::array<RailTexCoord, 16> kLongRailTexCoords{{{0.5f, 0},
+                                                           {1, 0},
+                                                           {0.5f, 3},
+                                                           {1, 3},
+                                                           {0, 0},
+                                                           {0, 0},
+                                                           {0, 3},
+                                                           {0, 0},
+                                                           {0.52f, 0},
+                                                           {1, 0},
+                                                           {0.52f, 1},
+                                                           {1, 1},
+                                                           {0.52f, 0.1f},
+                                                           {1, 0.1f},
+                                                           {0.52f, 0.1f},
+                                                           {1, 0.1f}}};
+constexpr std::array<RailTexCoord, 16> kShortRailTexCoords{{{0, 0},
+                                                            {3, 0},
+                                                            {0, 0.5f},
+                                                            {3, 0.5f},
+                                                            {0, 0},
+                                                            {0, 0},
+                                                            {0, 1},
+                                                            {3, 1},
+                                                            {0.1f, 0},
+                                                            {0.1f, 0},
+                                                            {0.1f, 0.48f},
+                                                            {0.1f, 0.48f},
+                                                            {0, 0},
+                                                            {1, 0},
+                                                            {0, 0.48f},
+                                                            {1, 0.48f}}};
 
 struct RailFace {
     std::array<uint16_t, 6> corners;
@@ -93,11 +123,13 @@ Point2D Mid(const Point2D& a, const Point2D& b) { return {(a.X + b.X) / 2.0, (a.
 
 }  // namespace
 
-gfx::ID3DXMesh* BuildCushion(const Point2D& noseStart, const Point2D& backStart, const Point2D& noseEnd, const Point2D& backEnd) {
+gfx::ID3DXMesh* BuildCushion(const Point2D& noseStart, const Point2D& backStart, const Point2D& noseEnd,
+                             const Point2D& backEnd) {
     const TableGeometry& g = TableGeometry::Instance();
     const Point2D backMiddle = Mid(backStart, backEnd);
     const Point2D backMiddleF{static_cast<float>(backMiddle.X), static_cast<float>(backMiddle.Y)};
-    const CushionProfile profiles[2] = {MakeProfile(noseStart, backStart, backMiddleF), MakeProfile(noseEnd, backEnd, backMiddleF)};
+    const CushionProfile profiles[2] = {MakeProfile(noseStart, backStart, backMiddleF),
+                                        MakeProfile(noseEnd, backEnd, backMiddleF)};
 
     std::vector<MeshVertex> vertices;
     for (const CushionProfile& profile : profiles)
@@ -109,7 +141,9 @@ gfx::ID3DXMesh* BuildCushion(const Point2D& noseStart, const Point2D& backStart,
             vertices.push_back(vertex);
         }
     std::vector<uint16_t> indices{0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 6, 7, 9, 8, 7, 10, 9, 7, 11, 10, 7, 13, 11};
-    for (uint16_t c = 0; c <= 4; ++c) indices.insert(indices.end(), {c, uint16_t(c + 7), uint16_t(c + 1), uint16_t(c + 7), uint16_t(c + 8), uint16_t(c + 1)});
+    for (uint16_t c = 0; c <= 4; ++c)
+        indices.insert(indices.end(),
+                       {c, uint16_t(c + 7), uint16_t(c + 1), uint16_t(c + 7), uint16_t(c + 8), uint16_t(c + 1)});
     return CreateBuiltMesh(gfx::D3DXMESH_MANAGED, vertices, indices);
 }
 
@@ -117,7 +151,8 @@ gfx::ID3DXMesh* BuildRail(const Point2D& first, const Point2D& second) {
     const TableGeometry& g = TableGeometry::Instance();
     const bool pool = g.TableKind == 1;
     const uint32_t base = pool ? 0xE6E6E6 : 0xFFFFFF;
-    const bool longRail = std::fabs(static_cast<float>(second.Y - first.Y)) > std::fabs(static_cast<float>(second.X - first.X));
+    const bool longRail =
+        std::fabs(static_cast<float>(second.Y - first.Y)) > std::fabs(static_cast<float>(second.X - first.X));
     const auto& texCoords = longRail ? kLongRailTexCoords : kShortRailTexCoords;
     const auto top = static_cast<float>(g.RailHeight);
     const auto bottom = static_cast<float>(g.RailHeight - g.BedDepth);
@@ -132,15 +167,19 @@ gfx::ID3DXMesh* BuildRail(const Point2D& first, const Point2D& second) {
             v.z = static_cast<float>((c & 2) ? second.Y : first.Y);
             const Vec3 n = c < 4 ? Vec3{0.0f, 1.0f, 0.0f} : bottomNormal;
             v.nx = n.x, v.ny = n.y, v.nz = n.z;
-            if (block == 0) v.color = base;
-            if (block == 1) v.color = ScaleColor(base, (c == 5 || c == 7) ? 0.35f : 0.85f);
-            if (block < 2) v.u = texCoords[block * 8 + c].u, v.v = texCoords[block * 8 + c].v;
+            if (block == 0)
+                v.color = base;
+            if (block == 1)
+                v.color = ScaleColor(base, (c == 5 || c == 7) ? 0.35f : 0.85f);
+            if (block < 2)
+                v.u = texCoords[block * 8 + c].u, v.v = texCoords[block * 8 + c].v;
             vertices.push_back(v);
         }
     std::vector<uint16_t> indices;
     for (const RailFace& face : kRailFaces) {
         const uint16_t offset = (longRail ? face.longBlock : face.shortBlock) * 8;
-        for (uint16_t corner : face.corners) indices.push_back(offset + corner);
+        for (uint16_t corner : face.corners)
+            indices.push_back(offset + corner);
     }
     return CreateBuiltMesh(gfx::D3DXMESH_MANAGED, vertices, indices);
 }
@@ -173,7 +212,8 @@ bool BuildRailShort(MeshBuilder&, MeshResource& resource) {
 
 bool BuildRailLong(MeshBuilder&, MeshResource& resource) {
     const TableGeometry& g = TableGeometry::Instance();
-    return StoreBuiltMesh(resource, BuildRail({0.0, g.MiddlePockets[0].Jaw1Back.Y - g.MiddleGap}, g.CornerPockets[0].Jaw1Back));
+    return StoreBuiltMesh(resource,
+                          BuildRail({0.0, g.MiddlePockets[0].Jaw1Back.Y - g.MiddleGap}, g.CornerPockets[0].Jaw1Back));
 }
 
 void GetRailOutline(std::vector<Point2D>& points, bool skipMiddleNotches) {
@@ -202,7 +242,8 @@ void GetCushionOutline(std::vector<Point2D>& points) {
     float a = 0.0f;
     DegreesToRadians(a, 45.0 + g.CornerJawAngle);
     std::vector<Point2D> quarter{corner.Jaw1Mouth, corner.Jaw1Back};
-    AppendArc(kPi / 2.0f + a, 2.0f * kPi - a, 20, corner.ArcCentre.X, corner.ArcCentre.Y, static_cast<float>(g.CornerArcRadius), quarter);
+    AppendArc(kPi / 2.0f + a, 2.0f * kPi - a, 20, corner.ArcCentre.X, corner.ArcCentre.Y,
+              static_cast<float>(g.CornerArcRadius), quarter);
     quarter.push_back(corner.Jaw2Back);
     quarter.push_back(corner.Jaw2Mouth);
 
@@ -210,13 +251,15 @@ void GetCushionOutline(std::vector<Point2D>& points) {
     float b = 0.0f;
     DegreesToRadians(b, g.MiddleJawAngle);
     std::vector<Point2D> middle{pocket.Jaw2Mouth, pocket.Jaw2Back};
-    AppendArc(kPi / 2.0f + b, 3.0f * kPi / 2.0f - b, 20, pocket.ArcCentre.X, pocket.ArcCentre.Y, static_cast<float>(g.MiddleArcRadius), middle);
+    AppendArc(kPi / 2.0f + b, 3.0f * kPi / 2.0f - b, 20, pocket.ArcCentre.X, pocket.ArcCentre.Y,
+              static_cast<float>(g.MiddleArcRadius), middle);
     middle.push_back(pocket.Jaw1Back);
     middle.push_back(pocket.Jaw1Mouth);
     MirrorOutline(points, quarter, middle);
 }
 
-void MirrorOutline(std::vector<Point2D>& points, const std::vector<Point2D>& quarter, const std::vector<Point2D>& middle) {
+void MirrorOutline(std::vector<Point2D>& points, const std::vector<Point2D>& quarter,
+                   const std::vector<Point2D>& middle) {
     const TableGeometry& g = TableGeometry::Instance();
     const double o = static_cast<float>(g.RailWidth + g.CushionWidth);
     const double cx = o + g.PlayingWidth / 2.0;
@@ -227,8 +270,12 @@ void MirrorOutline(std::vector<Point2D>& points, const std::vector<Point2D>& qua
     points.reserve(4 * quarter.size() + 2 * middle.size());
     points.insert(points.end(), middle.begin(), middle.end());
     points.insert(points.end(), quarter.begin(), quarter.end());
-    for (auto p = quarter.rbegin(); p != quarter.rend(); ++p) points.push_back(mirrorX(*p));
-    for (auto p = middle.rbegin(); p != middle.rend(); ++p) points.push_back(mirrorX(*p));
-    for (const Point2D& p : quarter) points.push_back(mirrorY(mirrorX(p)));
-    for (auto p = quarter.rbegin(); p != quarter.rend(); ++p) points.push_back(mirrorY(*p));
+    for (auto p = quarter.rbegin(); p != quarter.rend(); ++p)
+        points.push_back(mirrorX(*p));
+    for (auto p = middle.rbegin(); p != middle.rend(); ++p)
+        points.push_back(mirrorX(*p));
+    for (const Point2D& p : quarter)
+        points.push_back(mirrorY(mirrorX(p)));
+    for (auto p = quarter.rbegin(); p != quarter.rend(); ++p)
+        points.push_back(mirrorY(*p));
 }

@@ -21,8 +21,10 @@ uint32_t Grey(uint32_t level) { return (level << 16) | (level << 8) | level; }
 // 0 away from the room's corners, 1 next to an arc end, 2 at an arc end (where a round wall meets a flat one).
 int CornerClass(size_t index) {
     const size_t i = index % kArcPoints;
-    if (i == 0 || i == kArcPoints - 1) return 2;
-    if (i == 1 || i == kArcPoints - 2) return 1;
+    if (i == 0 || i == kArcPoints - 1)
+        return 2;
+    if (i == 1 || i == kArcPoints - 2)
+        return 1;
     return 0;
 }
 
@@ -44,9 +46,29 @@ const PosterLayout kPosterLayouts[3] = {
 };
 
 const Environment::RoundWallStyle kRoundWalls[3] = {
-    {7, 650.0f, {0, 30, 2320, 2350}, {0, 30, 325, 620, 650}, (4000.0f - 2350.0f) * 0.7f, 400.0f, 240, {228, 228}, 1.5f, 0.02f, false},
+    {7,
+     650.0f,
+     {0, 30, 2320, 2350},
+     {0, 30, 325, 620, 650},
+     (4000.0f - 2350.0f) * 0.7f,
+     400.0f,
+     240,
+     {228, 228},
+     1.5f,
+     0.02f,
+     false},
     {4, 400.0f, {0, 5, 3995, 4000}, {0, 5, 200, 395, 400}, 0.0f, -100.0f, 255, {242, 242}, 0.5f, 0.0f, false},
-    {3, 2100.0f, {0, 40, 2060, 2100}, {0, 40, 1050, 2060, 2100}, (4000.0f - 2100.0f) * 0.7f, 500.0f, 255, {229, 191}, -0.5f, 0.01f, true},
+    {3,
+     2100.0f,
+     {0, 40, 2060, 2100},
+     {0, 40, 1050, 2060, 2100},
+     (4000.0f - 2100.0f) * 0.7f,
+     500.0f,
+     255,
+     {229, 191},
+     -0.5f,
+     0.01f,
+     true},
 };
 
 const Environment::FlatWallStyle kFlatWalls[3] = {
@@ -73,7 +95,8 @@ float Environment::GetRadius() const {
 
 void Environment::Build() {
     const TableGeometry& g = TableGeometry::Instance();
-    TableCentre = {g.PlayingWidth * 0.5 + g.CushionWidth + g.RailWidth, g.PlayingLength * 0.5 + g.CushionWidth + g.RailWidth};
+    TableCentre = {g.PlayingWidth * 0.5 + g.CushionWidth + g.RailWidth,
+                   g.PlayingLength * 0.5 + g.CushionWidth + g.RailWidth};
     FloorLevel = -(static_cast<float>(g.TableHeight) + PodiumHeight);
     Outline.clear();
     OutlineNormals.clear();
@@ -117,7 +140,8 @@ void Environment::GetInsetOutline(std::vector<Point2D>& out, float inset) const 
 
 void Environment::GetSectorTransform(gfx::D3DXMATRIX& out, int sector) const {
     gfx::D3DXMatrixIdentity(&out);
-    if (sector != 1 && sector != 2) return;
+    if (sector != 1 && sector != 2)
+        return;
     const auto cx = static_cast<float>(TableCentre.X), cy = static_cast<float>(TableCentre.Y);
     gfx::D3DXMATRIX toCentre, turn, back;
     gfx::D3DXMatrixTranslation(&toCentre, -cx, 0.0f, -cy);
@@ -149,7 +173,8 @@ bool Environment::BuildFloor(MeshResource& resource, const uint32_t (&ringLevels
     rings.insert(rings.end(), Outline.begin(), Outline.end());
     ScaleOutline(rings, Outline, c, 2.0f);
     for (size_t i = 0; i < n; ++i) {
-        if (i % kArcPoints < 1 || i % kArcPoints > 19) continue;
+        if (i % kArcPoints < 1 || i % kArcPoints > 19)
+            continue;
         Point2D& p = rings[3 * n + i];
         const double s = 2.2 * Radius / std::hypot(p.X - c.X, p.Y - c.Y);
         p = {c.X * (1.0 - s) + p.X * s, c.Y * (1.0 - s) + p.Y * s};
@@ -158,7 +183,8 @@ bool Environment::BuildFloor(MeshResource& resource, const uint32_t (&ringLevels
     std::vector<MeshVertex> vertices;
     for (size_t k = 0; k < rings.size(); ++k) {
         const size_t ring = k / n;
-        MeshVertex v{static_cast<float>(rings[k].X), height, static_cast<float>(rings[k].Y), 0.0f, 1.0f, 0.0f, 0, 0.0f, 0.0f};
+        MeshVertex v{
+            static_cast<float>(rings[k].X), height, static_cast<float>(rings[k].Y), 0.0f, 1.0f, 0.0f, 0, 0.0f, 0.0f};
         if (ring == 0) {
             const Vec3 toTable = Normalize({static_cast<float>(c.X) - v.x, -v.y, static_cast<float>(c.Y) - v.z});
             const Vec3 n0 = Normalize({3.0f * toTable.x, 1.0f + 3.0f * toTable.y, 3.0f * toTable.z});
@@ -175,7 +201,8 @@ bool Environment::BuildFloor(MeshResource& resource, const uint32_t (&ringLevels
     for (size_t i = 0; i < n; ++i) {
         const size_t j = (i + 1) % n;
         for (size_t r = 0; r < 3; ++r) {
-            const auto a = uint16_t(i + r * n), b = uint16_t(i + (r + 1) * n), cc = uint16_t(j + (r + 1) * n), d = uint16_t(j + r * n);
+            const auto a = uint16_t(i + r * n), b = uint16_t(i + (r + 1) * n), cc = uint16_t(j + (r + 1) * n),
+                       d = uint16_t(j + r * n);
             indices.insert(indices.end(), {a, cc, b, a, d, cc});
         }
     }
@@ -205,7 +232,8 @@ bool Environment::BuildRoundWall(MeshResource& resource, const RoundWallStyle& s
     for (int k = 0; k < style.openings; ++k) {
         const float shift = static_cast<float>(k + 1) * gap + static_cast<float>(k) * style.width;
         for (float height : style.gridHeights)
-            for (float position : style.gridPositions) points.push_back({shift + position, style.bottom + height});
+            for (float position : style.gridPositions)
+                points.push_back({shift + position, style.bottom + height});
     }
     Triangulator triangulator(points);
     triangulator.Triangulate(true);
@@ -229,13 +257,16 @@ bool Environment::BuildRoundWall(MeshResource& resource, const RoundWallStyle& s
             }
         }
         float u = static_cast<float>((s + style.uGaps * gap) / (style.width + gap));
-        if (k == 40 || k == 41) u -= style.endCorrection;
-        if (style.nearCorrected && (k == 0 || k == 1)) u += style.endCorrection;
-        vertices.push_back({static_cast<float>(base.X), FloorLevel + static_cast<float>(t), static_cast<float>(base.Y), n.x, 0.0f, n.z, Grey(level), u,
-                            1.0f - static_cast<float>(t) / H});
+        if (k == 40 || k == 41)
+            u -= style.endCorrection;
+        if (style.nearCorrected && (k == 0 || k == 1))
+            u += style.endCorrection;
+        vertices.push_back({static_cast<float>(base.X), FloorLevel + static_cast<float>(t), static_cast<float>(base.Y),
+                            n.x, 0.0f, n.z, Grey(level), u, 1.0f - static_cast<float>(t) / H});
     }
     std::vector<uint16_t> indices;
-    for (const TriangleIndices& tri : triangulator.Triangles()) indices.insert(indices.end(), {uint16_t(tri.a), uint16_t(tri.c), uint16_t(tri.b)});
+    for (const TriangleIndices& tri : triangulator.Triangles())
+        indices.insert(indices.end(), {uint16_t(tri.a), uint16_t(tri.c), uint16_t(tri.b)});
     return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, indices));
 }
 
@@ -270,14 +301,22 @@ bool Environment::BuildFlatWall(MeshResource& resource, const FlatWallStyle& sty
     };
     const auto vertex = [&](const Point2D& q, double out, const Vec3& normal, uint32_t level) {
         const Point2D at = place(q, out);
-        return MeshVertex{static_cast<float>(at.X), FloorLevel + static_cast<float>(q.Y), static_cast<float>(at.Y), normal.x, normal.y, normal.z,
-                          Grey(level), static_cast<float>(2.0 * q.X / length), 1.0f - static_cast<float>(q.Y) / H};
+        return MeshVertex{static_cast<float>(at.X),
+                          FloorLevel + static_cast<float>(q.Y),
+                          static_cast<float>(at.Y),
+                          normal.x,
+                          normal.y,
+                          normal.z,
+                          Grey(level),
+                          static_cast<float>(2.0 * q.X / length),
+                          1.0f - static_cast<float>(q.Y) / H};
     };
     std::vector<MeshVertex> vertices;
     const Vec3 face{static_cast<float>(N.X), 0.0f, static_cast<float>(N.Y)};
     for (size_t k = 0; k < points.size(); ++k) {
         uint32_t level = style.surroundLevel;
-        if (k >= nA) level = points[k].Y == 0.0 ? style.bottomCornerLevel : style.topCornerLevel;
+        if (k >= nA)
+            level = points[k].Y == 0.0 ? style.bottomCornerLevel : style.topCornerLevel;
         vertices.push_back(vertex(points[k], 0.0, face, level));
     }
     const float centreHeight = 0.6f * H - r;
@@ -289,7 +328,9 @@ bool Environment::BuildFlatWall(MeshResource& resource, const FlatWallStyle& sty
         const Point2D* reference;
         float weight;
     };
-    const Ring rings[3] = {{&outer, style.front, &backRef, 5.0f}, {&inner, style.front, &backRef, 3.0f}, {&inner, -style.back, &frontRef, 2.0f}};
+    const Ring rings[3] = {{&outer, style.front, &backRef, 5.0f},
+                           {&inner, style.front, &backRef, 3.0f},
+                           {&inner, -style.back, &frontRef, 2.0f}};
     for (int q = 0; q < 3; ++q)
         for (size_t i = 0; i < nA; ++i) {
             MeshVertex v = vertex((*rings[q].arc)[i], rings[q].out, face, 0);
@@ -299,20 +340,24 @@ bool Environment::BuildFlatWall(MeshResource& resource, const FlatWallStyle& sty
             const Vec3 n = Normalize({toPoint.x + w * face.x, toPoint.y + w * 0.8f, toPoint.z + w * face.z});
             v.nx = n.x, v.ny = n.y, v.nz = n.z;
             uint32_t level = q < 2 ? style.ringLevels[q] : style.revealLevels[2];
-            if (q == 2 && (i == 1 || i == nA - 2)) level = style.revealLevels[1];
-            if (q == 2 && (i == 0 || i == nA - 1)) level = style.revealLevels[0];
+            if (q == 2 && (i == 1 || i == nA - 2))
+                level = style.revealLevels[1];
+            if (q == 2 && (i == 0 || i == nA - 1))
+                level = style.revealLevels[0];
             v.color = Grey(level);
             vertices.push_back(v);
         }
 
     std::vector<uint16_t> indices;
     for (const TriangleIndices& tri : triangulator.Triangles())
-        if (!(tri.a < nA && tri.b < nA && tri.c < nA)) indices.insert(indices.end(), {uint16_t(tri.a), uint16_t(tri.b), uint16_t(tri.c)});
+        if (!(tri.a < nA && tri.b < nA && tri.c < nA))
+            indices.insert(indices.end(), {uint16_t(tri.a), uint16_t(tri.b), uint16_t(tri.c)});
     const auto band = [&](size_t base, size_t step) {
         for (size_t i = 0; i + 1 < nA; ++i) {
             const auto v = static_cast<uint16_t>(base + i);
             const auto st = static_cast<uint16_t>(step);
-            indices.insert(indices.end(), {v, uint16_t(v + st), uint16_t(v + 1), uint16_t(v + 1), uint16_t(v + st), uint16_t(v + st + 1)});
+            indices.insert(indices.end(), {v, uint16_t(v + st), uint16_t(v + 1), uint16_t(v + 1), uint16_t(v + st),
+                                           uint16_t(v + st + 1)});
         }
     };
     band(0, points.size());
@@ -337,12 +382,14 @@ void Environment::UnfoldRadially(MeshVertex& vertex, float yRef, const Point2D& 
 }
 
 bool Environment::BuildCeil1(MeshResource& resource) const {
-    static constexpr CeilingStyle kStyle{1000.0f, 200.0f, {-2.0f, -0.5f, -0.1f}, {1.0f, 1.0f, 1.0f}, 0.94f, 0.94f, 0.97f};
+    static constexpr CeilingStyle kStyle{1000.0f, 200.0f, {-2.0f, -0.5f, -0.1f}, {1.0f, 1.0f, 1.0f}, 0.94f,
+                                         0.94f,   0.97f};
     return BuildCeiling(resource, kStyle);
 }
 
 bool Environment::BuildCeil3(MeshResource& resource) const {
-    static constexpr CeilingStyle kStyle{6500.0f, -350.0f, {-0.5f, -0.2f, -0.1f}, {1.0f, 0.5f, 0.7f}, 0.85f, 0.95f, 0.97f};
+    static constexpr CeilingStyle kStyle{6500.0f, -350.0f, {-0.5f, -0.2f, -0.1f}, {1.0f, 0.5f, 0.7f}, 0.85f,
+                                         0.95f,   0.97f};
     return BuildCeiling(resource, kStyle);
 }
 
@@ -358,26 +405,44 @@ bool Environment::BuildCeiling(MeshResource& resource, const CeilingStyle& style
     for (size_t i = 0; i < 3 * n; ++i) {
         const size_t j = i % n, ring = i / n;
         const Point2D& p = ring == 0 ? Outline[j] : inner[j];
-        const Vec3 normal = Normalize({static_cast<float>(OutlineNormals[j].X), style.normalY[ring], static_cast<float>(OutlineNormals[j].Y)});
+        const Vec3 normal = Normalize(
+            {static_cast<float>(OutlineNormals[j].X), style.normalY[ring], static_cast<float>(OutlineNormals[j].Y)});
         float corner = 1.0f;
-        if (CornerClass(j) == 2) corner = ring == 0 ? style.wallEndFactor : style.innerEndFactor;
-        if (CornerClass(j) == 1) corner = style.nextToEndFactor;
-        MeshVertex v{static_cast<float>(p.X), ring == 2 ? panel : low, static_cast<float>(p.Y), normal.x, normal.y, normal.z,
-                     GreyColor(200.0f / 255.0f * style.brightness[ring] * corner), 0.0f, 0.0f};
+        if (CornerClass(j) == 2)
+            corner = ring == 0 ? style.wallEndFactor : style.innerEndFactor;
+        if (CornerClass(j) == 1)
+            corner = style.nextToEndFactor;
+        MeshVertex v{static_cast<float>(p.X),
+                     ring == 2 ? panel : low,
+                     static_cast<float>(p.Y),
+                     normal.x,
+                     normal.y,
+                     normal.z,
+                     GreyColor(200.0f / 255.0f * style.brightness[ring] * corner),
+                     0.0f,
+                     0.0f};
         UnfoldRadially(v, panel, origin, 1000.0f);
         vertices.push_back(v);
     }
-    MeshVertex centre{static_cast<float>(TableCentre.X), panel, static_cast<float>(TableCentre.Y), 0.0f, -1.0f, 0.0f, 0xFFFFFF, Radius / 1000.0f,
+    MeshVertex centre{static_cast<float>(TableCentre.X),
+                      panel,
+                      static_cast<float>(TableCentre.Y),
+                      0.0f,
+                      -1.0f,
+                      0.0f,
+                      0xFFFFFF,
+                      Radius / 1000.0f,
                       Radius / 1000.0f};
     vertices.push_back(centre);
     std::vector<uint16_t> indices;
     for (size_t m = 0; m < 2; ++m)
         for (size_t k = 0; k < n; ++k) {
             const size_t k1 = (k + 1) % n;
-            indices.insert(indices.end(), {uint16_t(m * n + k), uint16_t((m + 1) * n + k1), uint16_t((m + 1) * n + k), uint16_t(m * n + k),
-                                           uint16_t(m * n + k1), uint16_t((m + 1) * n + k1)});
+            indices.insert(indices.end(), {uint16_t(m * n + k), uint16_t((m + 1) * n + k1), uint16_t((m + 1) * n + k),
+                                           uint16_t(m * n + k), uint16_t(m * n + k1), uint16_t((m + 1) * n + k1)});
         }
-    for (size_t k = 0; k < n; ++k) indices.insert(indices.end(), {uint16_t(3 * n), uint16_t(2 * n + k), uint16_t(2 * n + (k + 1) % n)});
+    for (size_t k = 0; k < n; ++k)
+        indices.insert(indices.end(), {uint16_t(3 * n), uint16_t(2 * n + k), uint16_t(2 * n + (k + 1) % n)});
     return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, indices));
 }
 
@@ -392,25 +457,28 @@ bool Environment::BuildCeilLamp1(MeshResource& resource) const {
     std::vector<MeshVertex> vertices;
     for (size_t i = 0; i <= n; ++i) {
         const uint32_t colour = i < n ? kCornerColours[CornerClass(i)] : 0xFFFFFF;
-        vertices.push_back({static_cast<float>(rim[i].X), i < n ? height : height - 125.0f, static_cast<float>(rim[i].Y), 0.0f, -1.0f, 0.0f, colour,
-                            0.0f, 0.0f});
+        vertices.push_back({static_cast<float>(rim[i].X), i < n ? height : height - 125.0f,
+                            static_cast<float>(rim[i].Y), 0.0f, -1.0f, 0.0f, colour, 0.0f, 0.0f});
     }
     std::vector<uint16_t> indices;
-    for (size_t k = 0; k < n; ++k) indices.insert(indices.end(), {uint16_t(n), uint16_t(k), uint16_t((k + 1) % n)});
+    for (size_t k = 0; k < n; ++k)
+        indices.insert(indices.end(), {uint16_t(n), uint16_t(k), uint16_t((k + 1) % n)});
     return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, indices));
 }
 
 // Pictures on the straight walls, laid out by the room style: three in the middle of the walls, or six in pairs.
 bool Environment::BuildPosters(MeshResource& resource) const {
-    const PosterLayout& layout = kPosterLayouts[roomStyle_ < 3 ? roomStyle_ : 0];
+    const PosterLayout& layout = kPosterLayouts[m_roomStyle < 3 ? m_roomStyle : 0];
     const Point2D& p0 = Outline.front();
     const Point2D& pl = Outline.back();
     const double length = std::hypot(pl.X - p0.X, pl.Y - p0.Y);
     const Point2D e{(pl.X - p0.X) / length, (pl.Y - p0.Y) / length};
     const double d = layout.distance > 0.0f ? layout.distance : length / 2.0;
     const double halfWidth = layout.width / 2.0;
-    const Point2D first[2][2] = {{{p0.X + e.X * (d - halfWidth), p0.Y + e.Y * (d - halfWidth)}, {p0.X + e.X * (d + halfWidth), p0.Y + e.Y * (d + halfWidth)}},
-                                 {{pl.X - e.X * (d + halfWidth), pl.Y - e.Y * (d + halfWidth)}, {pl.X - e.X * (d - halfWidth), pl.Y - e.Y * (d - halfWidth)}}};
+    const Point2D first[2][2] = {{{p0.X + e.X * (d - halfWidth), p0.Y + e.Y * (d - halfWidth)},
+                                  {p0.X + e.X * (d + halfWidth), p0.Y + e.Y * (d + halfWidth)}},
+                                 {{pl.X - e.X * (d + halfWidth), pl.Y - e.Y * (d + halfWidth)},
+                                  {pl.X - e.X * (d - halfWidth), pl.Y - e.Y * (d - halfWidth)}}};
     const int perWall = layout.count / 3;
     const float top = FloorLevel + layout.centre + layout.height / 2.0f;
     const float bottom = FloorLevel + layout.centre - layout.height / 2.0f;
@@ -422,7 +490,8 @@ bool Environment::BuildPosters(MeshResource& resource) const {
         const Point2D b = Turn(first[k % perWall][1], TableCentre, angle);
         const float u0 = static_cast<float>(k) * layout.uStep, u1 = u0 + layout.uStep;
         const auto q = static_cast<uint16_t>(vertices.size());
-        const auto ax = static_cast<float>(a.X), az = static_cast<float>(a.Y), bx = static_cast<float>(b.X), bz = static_cast<float>(b.Y);
+        const auto ax = static_cast<float>(a.X), az = static_cast<float>(a.Y), bx = static_cast<float>(b.X),
+                   bz = static_cast<float>(b.Y);
         vertices.push_back({ax, top, az, 0xFFF0F0F0, u0, 0.0f});
         vertices.push_back({bx, top, bz, 0xFFF0F0F0, u1, 0.0f});
         vertices.push_back({bx, bottom, bz, 0xFFF0F0F0, u1, 1.0f});
@@ -447,15 +516,21 @@ bool Environment::BuildFarDecor(MeshResource& resource) const {
         {static_cast<float>(b.X), FloorLevel, static_cast<float>(b.Y), nx, 0.0f, nz, 0xFFFFFF, 15.0f, 0.0f},
         {static_cast<float>(a.X), top, static_cast<float>(a.Y), nx, 0.0f, nz, 0xFFFFFF, 0.0f, 1.5f},
         {static_cast<float>(b.X), top, static_cast<float>(b.Y), nx, 0.0f, nz, 0xFFFFFF, 15.0f, 1.5f}};
-    return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, std::vector<uint16_t>{0, 2, 3, 0, 3, 1}));
+    return StoreBuiltMesh(
+        resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, std::vector<uint16_t>{0, 2, 3, 0, 3, 1}));
 }
 
-bool Environment::BuildPodium1(MeshResource& resource) const { return BuildPodium(resource, 0xC8C8C8, 0x969696, 0x3C3C3C, 0x8C8C8C, 2000.0f); }
-bool Environment::BuildPodium2(MeshResource& resource) const { return BuildPodium(resource, 0xFFFFFF, 0xA6A6A6, 0x4D4D4D, 0xB2B2B2, 1000.0f); }
+bool Environment::BuildPodium1(MeshResource& resource) const {
+    return BuildPodium(resource, 0xC8C8C8, 0x969696, 0x3C3C3C, 0x8C8C8C, 2000.0f);
+}
+bool Environment::BuildPodium2(MeshResource& resource) const {
+    return BuildPodium(resource, 0xFFFFFF, 0xA6A6A6, 0x4D4D4D, 0xB2B2B2, 1000.0f);
+}
 
 // The platform under the table: its top bounded by the podium outline, darker in a ring under the
 // table, a 30 mm lip and a skirt down to the floor.
-bool Environment::BuildPodium(MeshResource& resource, uint32_t base, uint32_t shadow, uint32_t lip, uint32_t foot, float tile) const {
+bool Environment::BuildPodium(MeshResource& resource, uint32_t base, uint32_t shadow, uint32_t lip, uint32_t foot,
+                              float tile) const {
     const TableGeometry& g = TableGeometry::Instance();
     const size_t n = Outline.size();
     std::vector<Point2D> edge, outer;
@@ -474,9 +549,11 @@ bool Environment::BuildPodium(MeshResource& resource, uint32_t base, uint32_t sh
             const double sx = (j == 0 || j == 2) ? 1.0 : -1.0, sy = j < 2 ? 1.0 : -1.0;
             points.push_back({corners[j].X + sx * q.X, corners[j].Y + sy * q.Y});
         }
-    const std::pair<Point2D, Point2D> sides[4] = {{{0, -r}, {wo, -r}}, {{wo + r, 0}, {wo + r, lo}}, {{-r, lo}, {-r, 0}}, {{wo, lo + r}, {0, lo + r}}};
+    const std::pair<Point2D, Point2D> sides[4] = {
+        {{0, -r}, {wo, -r}}, {{wo + r, 0}, {wo + r, lo}}, {{-r, lo}, {-r, 0}}, {{wo, lo + r}, {0, lo + r}}};
     for (const auto& [from, to] : sides)
-        for (double t : {0.25, 0.5, 0.75}) points.push_back({from.X + (to.X - from.X) * t, from.Y + (to.Y - from.Y) * t});
+        for (double t : {0.25, 0.5, 0.75})
+            points.push_back({from.X + (to.X - from.X) * t, from.Y + (to.Y - from.Y) * t});
     const size_t tableCount = points.size();
     const std::vector<Point2D> tableRing(points.begin(), points.end());
     ScaleOutline(points, tableRing, TableCentre, g.GetTableKind() == 1 ? 0.96f : 0.959f);
@@ -486,30 +563,41 @@ bool Environment::BuildPodium(MeshResource& resource, uint32_t base, uint32_t sh
     triangulator.Triangulate(true);
 
     const float top = FloorLevel + PodiumHeight;
-    const Point2D origin{TableCentre.X - (PodiumRadius + 2.0f * PodiumHeight), TableCentre.Y - (PodiumRadius + 2.0f * PodiumHeight)};
+    const Point2D origin{TableCentre.X - (PodiumRadius + 2.0f * PodiumHeight),
+                         TableCentre.Y - (PodiumRadius + 2.0f * PodiumHeight)};
     std::vector<MeshVertex> vertices;
     const auto add = [&](const Point2D& p, float height, const Vec3& normal, uint32_t colour) {
-        MeshVertex v{static_cast<float>(p.X), height, static_cast<float>(p.Y), normal.x, normal.y, normal.z, colour, 0.0f, 0.0f};
+        MeshVertex v{
+            static_cast<float>(p.X), height, static_cast<float>(p.Y), normal.x, normal.y, normal.z, colour, 0.0f, 0.0f};
         UnfoldRadially(v, top, origin, tile);
         vertices.push_back(v);
     };
     const Vec3 up{0.0f, 1.0f, 0.0f};
-    for (size_t i = 0; i < tableCount; ++i) add(points[i], top, up, base);
-    for (size_t i = tableCount; i < 2 * tableCount; ++i) add(points[i], top, up, shadow);
-    for (size_t j = 0; j < n; ++j) add(edge[j], top, up, base);
-    for (size_t j = 0; j < n; ++j) add(edge[j], top - 30.0f, {static_cast<float>(OutlineNormals[j].X), 0.0f, static_cast<float>(OutlineNormals[j].Y)}, lip);
-    for (size_t j = 0; j < n; ++j) add(edge[j], FloorLevel, {static_cast<float>(OutlineNormals[j].X), 0.0f, static_cast<float>(OutlineNormals[j].Y)}, foot);
+    for (size_t i = 0; i < tableCount; ++i)
+        add(points[i], top, up, base);
+    for (size_t i = tableCount; i < 2 * tableCount; ++i)
+        add(points[i], top, up, shadow);
+    for (size_t j = 0; j < n; ++j)
+        add(edge[j], top, up, base);
+    for (size_t j = 0; j < n; ++j)
+        add(edge[j], top - 30.0f,
+            {static_cast<float>(OutlineNormals[j].X), 0.0f, static_cast<float>(OutlineNormals[j].Y)}, lip);
+    for (size_t j = 0; j < n; ++j)
+        add(edge[j], FloorLevel,
+            {static_cast<float>(OutlineNormals[j].X), 0.0f, static_cast<float>(OutlineNormals[j].Y)}, foot);
 
     // The outer ring only shapes the triangulation of the top. Its triangles, mapped onto the lip ring
     // that stands under the edge, would fold over one another; the lip is a band of its own instead.
     const size_t lipStart = 2 * tableCount + n;
     std::vector<uint16_t> indices;
     for (const TriangleIndices& t : triangulator.Triangles())
-        if (t.a < lipStart && t.b < lipStart && t.c < lipStart) indices.insert(indices.end(), {uint16_t(t.a), uint16_t(t.b), uint16_t(t.c)});
+        if (t.a < lipStart && t.b < lipStart && t.c < lipStart)
+            indices.insert(indices.end(), {uint16_t(t.a), uint16_t(t.b), uint16_t(t.c)});
     const auto band = [&](size_t upper, size_t lower) {
         for (size_t k = 0; k < n; ++k) {
             const size_t k1 = (k + 1) % n;
-            const auto f0 = uint16_t(lower + k), f1 = uint16_t(lower + k1), l0 = uint16_t(upper + k), l1 = uint16_t(upper + k1);
+            const auto f0 = uint16_t(lower + k), f1 = uint16_t(lower + k1), l0 = uint16_t(upper + k),
+                       l1 = uint16_t(upper + k1);
             indices.insert(indices.end(), {f0, l0, l1, f0, l1, f1});
         }
     };
@@ -523,15 +611,19 @@ bool Environment::BuildPodium(MeshResource& resource, uint32_t base, uint32_t sh
 bool Environment::BuildCeilLamp2(MeshResource& resource) const {
     resource.ReleaseObject();
     gfx::ID3DXMesh* model = nullptr;
-    if (gfx::D3DXLoadMeshFromXA(ResourceController::GetSourceFolder() + "LampModel2.x", gfx::D3DXMESH_SYSTEMMEM, BuilderDevice(), &model) != gfx::S_OK ||
+    if (gfx::D3DXLoadMeshFromXA(ResourceController::GetSourceFolder() + "LampModel2.x", gfx::D3DXMESH_SYSTEMMEM,
+                                BuilderDevice(), &model) != gfx::S_OK ||
         !model)
         return false;
-    const gfx::HRESULT cloned = model->CloneMeshFVF(resource.GetPoolOrOptions(), MeshVertex::FVF, BuilderDevice(), &resource.ObjectSlot());
+    const gfx::HRESULT cloned =
+        model->CloneMeshFVF(resource.GetPoolOrOptions(), MeshVertex::FVF, BuilderDevice(), &resource.ObjectSlot());
     model->Release();
     gfx::ID3DXMesh* lamp = resource.GetObject();
-    if (cloned != gfx::S_OK || !lamp) return false;
+    if (cloned != gfx::S_OK || !lamp)
+        return false;
     MeshVertex* vertices = nullptr;
-    if (lamp->LockVertexBuffer(0, reinterpret_cast<void**>(&vertices)) != gfx::S_OK || !vertices) return false;
+    if (lamp->LockVertexBuffer(0, reinterpret_cast<void**>(&vertices)) != gfx::S_OK || !vertices)
+        return false;
     const size_t count = lamp->GetNumVertices();
     Vec3 low{vertices[0].x, vertices[0].y, vertices[0].z}, high = low;
     for (size_t i = 1; i < count; ++i) {

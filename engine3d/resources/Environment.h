@@ -54,7 +54,7 @@ public:
 
     // The room style (0 plaster, 1 wood, 2 castle) whose posters the posters builder lays out; the
     // scene assembly sets it with its own.
-    void SetRoomStyle(uint32_t style) { roomStyle_ = style; }
+    void SetRoomStyle(uint32_t style) { m_roomStyle = style; }
 
     // How one round wall's openings are shaped and shaded.
     struct RoundWallStyle {
@@ -66,8 +66,8 @@ public:
         float depth;  // behind the face; negative stands into the room
         uint32_t wallLevel;
         uint32_t innerLevels[2];  // rows 1 and 2 of the opening's back
-        float uGaps;              // u = (s + uGaps x g) / (w + g)
-        float endCorrection;      // taken from u at the far end, added at the near end when nearCorrected
+        float uGaps;  // u = (s + uGaps x g) / (w + g)
+        float endCorrection;  // taken from u at the far end, added at the near end when nearCorrected
         bool nearCorrected;
     };
     // How one flat wall's doorway surround is shaped and shaded.
@@ -96,9 +96,10 @@ private:
         float wallEndFactor, innerEndFactor, nextToEndFactor;
     };
     bool BuildCeiling(MeshResource& resource, const CeilingStyle& style) const;
-    bool BuildPodium(MeshResource& resource, uint32_t base, uint32_t shadow, uint32_t lip, uint32_t foot, float tile) const;
+    bool BuildPodium(MeshResource& resource, uint32_t base, uint32_t shadow, uint32_t lip, uint32_t foot,
+                     float tile) const;
     // Texture coordinates from above with every vertical step unrolled along the radius from the table centre.
     void UnfoldRadially(MeshVertex& vertex, float yRef, const Point2D& origin, float tile) const;
 
-    uint32_t roomStyle_ = 0;
+    uint32_t m_roomStyle = 0;
 };

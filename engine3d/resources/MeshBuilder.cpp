@@ -20,8 +20,9 @@ bool MeshBuilder::LoadOrBuild(MeshResource& resource, const std::string& fileNam
         OptimizeMesh(slot);
         return true;
     }
-    auto builder = builders_.find(NameHash(fileName));
-    if (builder == builders_.end() || !builder->second(*this, resource) || !slot) return false;
+    auto builder = m_builders.find(NameHash(fileName));
+    if (builder == m_builders.end() || !builder->second(*this, resource) || !slot)
+        return false;
     // The folder may be missing in a fresh installation; without it the mesh would be built on every start.
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
@@ -29,10 +30,11 @@ bool MeshBuilder::LoadOrBuild(MeshResource& resource, const std::string& fileNam
     return true;
 }
 
-void MeshBuilder::AddBuilder(const std::string& name, MeshBuildFn builder) { builders_[NameHash(name)] = builder; }
+void MeshBuilder::AddBuilder(const std::string& name, MeshBuildFn builder) { m_builders[NameHash(name)] = builder; }
 
 gfx::HRESULT OptimizeMesh(gfx::ID3DXMesh* mesh) {
-    if (!mesh || mesh->GetNumFaces() == 0) return gfx::S_FALSE;
+    if (!mesh || mesh->GetNumFaces() == 0)
+        return gfx::S_FALSE;
     std::vector<gfx::DWORD> adjacency;
     try {
         adjacency.resize(size_t(mesh->GetNumFaces()) * 3);
@@ -40,6 +42,7 @@ gfx::HRESULT OptimizeMesh(gfx::ID3DXMesh* mesh) {
         return gfx::E_OUTOFMEMORY;
     }
     gfx::HRESULT result = mesh->GenerateAdjacency(0.0f, adjacency.data());
-    if (gfx::Succeeded(result)) result = mesh->OptimizeInplace(gfx::D3DXMESHOPT_VERTEXCACHE, adjacency.data(), nullptr, nullptr, nullptr);
+    if (gfx::Succeeded(result))
+        result = mesh->OptimizeInplace(gfx::D3DXMESHOPT_VERTEXCACHE, adjacency.data(), nullptr, nullptr, nullptr);
     return result;
 }

@@ -29,7 +29,7 @@ protected:
     MeshBuilder();
 
 private:
-    std::map<uint32_t, MeshBuildFn> builders_;
+    std::map<uint32_t, MeshBuildFn> m_builders;
 };
 
 // Vertex-cache optimisation in place: S_FALSE for a mesh without faces.

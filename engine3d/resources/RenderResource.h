@@ -17,7 +17,7 @@
 template <class T>
 class RenderResource : public IResourceBase {
 public:
-    explicit RenderResource(std::string name) : name_(std::move(name)) {}
+    explicit RenderResource(std::string name) : m_name(std::move(name)) {}
     ~RenderResource() override { ReleaseObject(); }
 
     bool Restore() override;
@@ -25,45 +25,64 @@ public:
     bool Invalidate() override;
     bool Release() override;
 
-    T* GetObject() const { return object_; }
+    T* GetObject() const { return m_object; }
     // The object slot that builders fill; the resource holds the one reference stored there.
-    T*& ObjectSlot() { return object_; }
-    const std::string& GetName() const { return name_; }
+    T*& ObjectSlot() { return m_object; }
+    const std::string& GetName() const { return m_name; }
     // D3DPOOL for textures, D3DXMESH options for meshes, 0 for the others.
-    uint32_t GetPoolOrOptions() const { return poolOrOptions_; }
-    void SetPoolOrOptions(uint32_t value) { poolOrOptions_ = value; }
+    uint32_t GetPoolOrOptions() const { return m_poolOrOptions; }
+    void SetPoolOrOptions(uint32_t value) { m_poolOrOptions = value; }
 
     // The pointer is cleared before the reference is dropped.
     void ReleaseObject() {
-        T* object = object_;
-        object_ = nullptr;
-        if (object) object->Release();
+        T* object = m_object;
+        m_object = nullptr;
+        if (object)
+            object->Release();
     }
 
 private:
-    T* object_ = nullptr;
-    std::string name_;
-    uint32_t poolOrOptions_ = 0;
+    T* m_object = nullptr;
+    std::string m_name;
+    uint32_t m_poolOrOptions = 0;
 };
 
-template <> bool RenderResource<gfx::IDirect3DTexture9>::Create();
-template <> bool RenderResource<gfx::IDirect3DTexture9>::Restore();
-template <> bool RenderResource<gfx::IDirect3DTexture9>::Invalidate();
-template <> bool RenderResource<gfx::IDirect3DCubeTexture9>::Create();
-template <> bool RenderResource<gfx::IDirect3DCubeTexture9>::Restore();
-template <> bool RenderResource<gfx::IDirect3DCubeTexture9>::Invalidate();
-template <> bool RenderResource<gfx::ID3DXMesh>::Create();
-template <> bool RenderResource<gfx::ID3DXMesh>::Restore();
-template <> bool RenderResource<gfx::ID3DXMesh>::Invalidate();
-template <> bool RenderResource<gfx::ID3DXEffect>::Create();
-template <> bool RenderResource<gfx::ID3DXEffect>::Restore();
-template <> bool RenderResource<gfx::ID3DXEffect>::Invalidate();
-template <> bool RenderResource<gfx::ID3DXFont>::Create();
-template <> bool RenderResource<gfx::ID3DXFont>::Restore();
-template <> bool RenderResource<gfx::ID3DXFont>::Invalidate();
-template <> bool RenderResource<gfx::ID3DXRenderToSurface>::Create();
-template <> bool RenderResource<gfx::ID3DXRenderToSurface>::Restore();
-template <> bool RenderResource<gfx::ID3DXRenderToSurface>::Invalidate();
+template <>
+bool RenderResource<gfx::IDirect3DTexture9>::Create();
+template <>
+bool RenderResource<gfx::IDirect3DTexture9>::Restore();
+template <>
+bool RenderResource<gfx::IDirect3DTexture9>::Invalidate();
+template <>
+bool RenderResource<gfx::IDirect3DCubeTexture9>::Create();
+template <>
+bool RenderResource<gfx::IDirect3DCubeTexture9>::Restore();
+template <>
+bool RenderResource<gfx::IDirect3DCubeTexture9>::Invalidate();
+template <>
+bool RenderResource<gfx::ID3DXMesh>::Create();
+template <>
+bool RenderResource<gfx::ID3DXMesh>::Restore();
+template <>
+bool RenderResource<gfx::ID3DXMesh>::Invalidate();
+template <>
+bool RenderResource<gfx::ID3DXEffect>::Create();
+template <>
+bool RenderResource<gfx::ID3DXEffect>::Restore();
+template <>
+bool RenderResource<gfx::ID3DXEffect>::Invalidate();
+template <>
+bool RenderResource<gfx::ID3DXFont>::Create();
+template <>
+bool RenderResource<gfx::ID3DXFont>::Restore();
+template <>
+bool RenderResource<gfx::ID3DXFont>::Invalidate();
+template <>
+bool RenderResource<gfx::ID3DXRenderToSurface>::Create();
+template <>
+bool RenderResource<gfx::ID3DXRenderToSurface>::Restore();
+template <>
+bool RenderResource<gfx::ID3DXRenderToSurface>::Invalidate();
 
 template <class T>
 bool RenderResource<T>::Release() {

@@ -19,12 +19,13 @@ bool CopyTemplate(const std::string& from, const std::string& to) {
     return !error;
 }
 
-} // namespace
+}  // namespace
 
 ResourceController::ResourceController() { Store::Instance().SetOwnsItems(true); }
 
 bool ResourceController::CreateAll() {
-    if (!ResourceDevice::Get() || !OpenPack()) return false;
+    if (!ResourceDevice::Get() || !OpenPack())
+        return false;
     gfx::DrawState::Instance().Reset();
     bool created = Store::Instance().ForEach(&IResourceBase::Create);
     ClosePack();
@@ -32,7 +33,8 @@ bool ResourceController::CreateAll() {
 }
 
 bool ResourceController::RestoreAll() {
-    if (!ResourceDevice::Get() || !OpenPack()) return false;
+    if (!ResourceDevice::Get() || !OpenPack())
+        return false;
     // A created or reset device starts from the default draw state.
     gfx::DrawState::Instance().Reset();
     bool restored = Store::Instance().ForEach(&IResourceBase::Restore);
@@ -46,37 +48,53 @@ bool ResourceController::ReleaseAll() { return Store::Instance().ForEach(&IResou
 
 template <class T>
 T* ResourceController::Register(const std::string& name, bool putFirst) {
-    if (name.empty()) return nullptr;
+    if (name.empty())
+        return nullptr;
     auto* resource = new T(name);
-    if (Store::Instance().Add(resource, name, putFirst)) return resource;
+    if (Store::Instance().Add(resource, name, putFirst))
+        return resource;
     std::fprintf(stderr, "resources: \"%s\" is not registered: its name key is taken\n", name.c_str());
     delete resource;
     return nullptr;
 }
 
-TextureResource* ResourceController::RegisterTexture(const std::string& name) { return Register<TextureResource>(name, false); }
-CubeTextureResource* ResourceController::RegisterCubeTexture(const std::string& name) { return Register<CubeTextureResource>(name, false); }
+TextureResource* ResourceController::RegisterTexture(const std::string& name) {
+    return Register<TextureResource>(name, false);
+}
+CubeTextureResource* ResourceController::RegisterCubeTexture(const std::string& name) {
+    return Register<CubeTextureResource>(name, false);
+}
 MeshResource* ResourceController::RegisterMesh(const std::string& name) { return Register<MeshResource>(name, false); }
 FontResource* ResourceController::RegisterFont(const std::string& name) { return Register<FontResource>(name, false); }
-EffectResource* ResourceController::RegisterEffect(const std::string& name) { return Register<EffectResource>(name, true); }
+EffectResource* ResourceController::RegisterEffect(const std::string& name) {
+    return Register<EffectResource>(name, true);
+}
 
 template <class T>
 T* ResourceController::FindOrRegister(const std::string& name) {
     IResourceBase* found = name.empty() ? nullptr : Store::Instance().Find(name);
-    if (!found) return Register<T>(name, false);
-    if (auto* resource = dynamic_cast<T*>(found)) return resource;
+    if (!found)
+        return Register<T>(name, false);
+    if (auto* resource = dynamic_cast<T*>(found))
+        return resource;
     std::fprintf(stderr, "resources: \"%s\" is registered as another kind of resource\n", name.c_str());
     return nullptr;
 }
 
-TextureResource* ResourceController::FindOrRegisterTexture(const std::string& name) { return FindOrRegister<TextureResource>(name); }
-FontResource* ResourceController::FindOrRegisterFont(const std::string& name) { return FindOrRegister<FontResource>(name); }
+TextureResource* ResourceController::FindOrRegisterTexture(const std::string& name) {
+    return FindOrRegister<TextureResource>(name);
+}
+FontResource* ResourceController::FindOrRegisterFont(const std::string& name) {
+    return FindOrRegister<FontResource>(name);
+}
 
 // Keyed by its own address: the name's key belongs to the texture it draws into.
 RenderToSurfaceResource* ResourceController::RegisterRenderToSurface(const std::string& name) {
-    if (name.empty()) return nullptr;
+    if (name.empty())
+        return nullptr;
     auto* resource = new RenderToSurfaceResource(name);
-    if (Store::Instance().AddByAddress(resource, resource, false)) return resource;
+    if (Store::Instance().AddByAddress(resource, resource, false))
+        return resource;
     std::fprintf(stderr, "resources: render-to-surface \"%s\" is not registered\n", name.c_str());
     delete resource;
     return nullptr;
@@ -84,63 +102,78 @@ RenderToSurfaceResource* ResourceController::RegisterRenderToSurface(const std::
 
 bool ResourceController::LoadPack() {
     std::string error;
-    pack_ = resmod::ResourceModule::Load(packName_, &error);
-    return pack_ != nullptr;
+    m_pack = resmod::ResourceModule::Load(m_packName, &error);
+    return m_pack != nullptr;
 }
 
 bool ResourceController::OpenPack() {
-    if (pack_) return true;
-    std::string templatePath = sourceFolder_ + packName_;
-    if (!std::filesystem::exists(packName_)) CopyTemplate(templatePath, packName_);
-    if (LoadPack()) return true;
+    if (m_pack)
+        return true;
+    std::string templatePath = m_sourceFolder + m_packName;
+    if (!std::filesystem::exists(m_packName))
+        CopyTemplate(templatePath, m_packName);
+    if (LoadPack())
+        return true;
     // A damaged pack would fail every later start too: start again from the template.
-    if (!std::filesystem::exists(packName_)) return false;
-    std::fprintf(stderr, "resources: %s cannot be read; it is made again from %s\n", packName_.c_str(), templatePath.c_str());
-    return CopyTemplate(templatePath, packName_) && LoadPack();
+    if (!std::filesystem::exists(m_packName))
+        return false;
+    std::fprintf(stderr, "resources: %s cannot be read; it is made again from %s\n", m_packName.c_str(),
+                 templatePath.c_str());
+    return CopyTemplate(templatePath, m_packName) && LoadPack();
 }
 
-void ResourceController::ClosePack() { pack_.reset(); }
+void ResourceController::ClosePack() { m_pack.reset(); }
 
 const std::vector<uint8_t>* ResourceController::FindPackEntry(const std::string& name) const {
-    if (!pack_) return nullptr;
-    const std::vector<uint8_t>* entry = pack_->Find(resmod::kRtRcData, PackResourceId(name));
+    if (!m_pack)
+        return nullptr;
+    const std::vector<uint8_t>* entry = m_pack->Find(resmod::kRtRcData, PackResourceId(name));
     return entry && !entry->empty() ? entry : nullptr;
 }
 
 bool ResourceController::ReadBlob(const std::string& name, std::vector<uint8_t>& data) {
-    if (!OpenPack()) return false;
+    if (!OpenPack())
+        return false;
     const std::vector<uint8_t>* entry = FindPackEntry(name);
-    if (!entry) return false;
+    if (!entry)
+        return false;
     data = *entry;
     return true;
 }
 
 bool ResourceController::ReadBlob(const std::string& name, size_t expectedSize, std::vector<uint8_t>& data) {
-    if (!OpenPack()) return false;
+    if (!OpenPack())
+        return false;
     const std::vector<uint8_t>* entry = FindPackEntry(name);
-    if (!entry || entry->size() != expectedSize) return false;
+    if (!entry || entry->size() != expectedSize)
+        return false;
     data = *entry;
     return true;
 }
 
 bool ResourceController::WriteBlob(const std::string& name, const void* data, size_t size) {
-    if (!data || size == 0) return false;
-    bool wasOpen = pack_ != nullptr;
+    if (!data || size == 0)
+        return false;
+    bool wasOpen = m_pack != nullptr;
     ClosePack();
     bool written = false;
-    if (auto update = resmod::ResourceUpdate::Begin(packName_, false)) {
-        written = update->Update(resmod::kRtRcData, PackResourceId(name), resmod::kLangEnUs, data, size) && update->End(false);
+    if (auto update = resmod::ResourceUpdate::Begin(m_packName, false)) {
+        written = update->Update(resmod::kRtRcData, PackResourceId(name), resmod::kLangEnUs, data, size) &&
+                  update->End(false);
     }
-    if (wasOpen) OpenPack();
+    if (wasOpen)
+        OpenPack();
     return written;
 }
 
 bool ResourceController::AddFile(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!sys::ReadFile(path, bytes) || bytes.empty()) return false;
+    if (!sys::ReadFile(path, bytes) || bytes.empty())
+        return false;
     return WriteBlob(path, bytes.data(), bytes.size());
 }
 
 void ResourceController::UseCubeTextureFallback() const {
-    if (cubeTextureFallback_) cubeTextureFallback_();
+    if (cubeTextureFallback_)
+        cubeTextureFallback_();
 }

@@ -34,13 +34,13 @@ public:
     static TextureResource* FindOrRegisterTexture(const std::string& name);
     static FontResource* FindOrRegisterFont(const std::string& name);
 
-    EffectResource* GetMainEffect() const { return mainEffect_; }
-    void SetMainEffect(EffectResource* effect) { mainEffect_ = effect; }
+    EffectResource* GetMainEffect() const { return m_mainEffect; }
+    void SetMainEffect(EffectResource* effect) { m_mainEffect = effect; }
 
     // The pack: opened (made from the template when missing, replaced from it when damaged), read, written.
     bool OpenPack();
     void ClosePack();
-    bool IsPackOpen() const { return pack_ != nullptr; }
+    bool IsPackOpen() const { return m_pack != nullptr; }
     // The entry of a name while the pack is open; null when absent or empty.
     const std::vector<uint8_t>* FindPackEntry(const std::string& name) const;
     bool ReadBlob(const std::string& name, std::vector<uint8_t>& data);
@@ -52,7 +52,7 @@ public:
 
     static std::string GetSourceFolder() { return "BuilderData/"; }
     static std::string GetMeshFolder() { return "BuilderData/Meshes/"; }
-    const std::string& GetPackName() const { return packName_; }
+    const std::string& GetPackName() const { return m_packName; }
 
     // The game's answer to a cube texture that cannot be made (the balls switch to their technique
     // without environment map); the engine itself does not know the balls.
@@ -69,9 +69,9 @@ private:
     static T* FindOrRegister(const std::string& name);
     bool LoadPack();
 
-    std::string packName_ = "resources.dat";
-    std::string sourceFolder_ = "BuilderData/";
-    std::unique_ptr<resmod::ResourceModule> pack_;
-    EffectResource* mainEffect_ = nullptr;
+    std::string m_packName = "resources.dat";
+    std::string m_sourceFolder = "BuilderData/";
+    std::unique_ptr<resmod::ResourceModule> m_pack;
+    EffectResource* m_mainEffect = nullptr;
     void (*cubeTextureFallback_)() = nullptr;
 };

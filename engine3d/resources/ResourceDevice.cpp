@@ -15,7 +15,7 @@ Attached& Current() {
     return attached;
 }
 
-} // namespace
+}  // namespace
 
 gfx::Device* ResourceDevice::Get() { return Current().device; }
 

@@ -7,18 +7,34 @@ namespace {
 
 bool BuildRoomFloor1(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildFloor1(resource); }
 bool BuildRoomFloor2(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildFloor2(resource); }
-bool BuildRoomRoundWall1(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildRoundWall1(resource); }
-bool BuildRoomRoundWall2(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildRoundWall2(resource); }
-bool BuildRoomRoundWall3(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildRoundWall3(resource); }
-bool BuildRoomFlatWall1(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildFlatWall1(resource); }
-bool BuildRoomFlatWall2(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildFlatWall2(resource); }
-bool BuildRoomFlatWall3(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildFlatWall3(resource); }
+bool BuildRoomRoundWall1(MeshBuilder&, MeshResource& resource) {
+    return Environment::Instance().BuildRoundWall1(resource);
+}
+bool BuildRoomRoundWall2(MeshBuilder&, MeshResource& resource) {
+    return Environment::Instance().BuildRoundWall2(resource);
+}
+bool BuildRoomRoundWall3(MeshBuilder&, MeshResource& resource) {
+    return Environment::Instance().BuildRoundWall3(resource);
+}
+bool BuildRoomFlatWall1(MeshBuilder&, MeshResource& resource) {
+    return Environment::Instance().BuildFlatWall1(resource);
+}
+bool BuildRoomFlatWall2(MeshBuilder&, MeshResource& resource) {
+    return Environment::Instance().BuildFlatWall2(resource);
+}
+bool BuildRoomFlatWall3(MeshBuilder&, MeshResource& resource) {
+    return Environment::Instance().BuildFlatWall3(resource);
+}
 bool BuildRoomPodium1(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildPodium1(resource); }
 bool BuildRoomPodium2(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildPodium2(resource); }
 bool BuildRoomCeil1(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildCeil1(resource); }
 bool BuildRoomCeil3(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildCeil3(resource); }
-bool BuildRoomCeilLamp1(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildCeilLamp1(resource); }
-bool BuildRoomCeilLamp2(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildCeilLamp2(resource); }
+bool BuildRoomCeilLamp1(MeshBuilder&, MeshResource& resource) {
+    return Environment::Instance().BuildCeilLamp1(resource);
+}
+bool BuildRoomCeilLamp2(MeshBuilder&, MeshResource& resource) {
+    return Environment::Instance().BuildCeilLamp2(resource);
+}
 bool BuildRoomPosters(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildPosters(resource); }
 bool BuildRoomFarDecor(MeshBuilder&, MeshResource& resource) { return Environment::Instance().BuildFarDecor(resource); }
 
@@ -31,8 +47,9 @@ struct MeshRow {
 // has names of its own (the lamps too: each hangs over its own table's centre), and each room style
 // names posters of its own in its scene effect.
 constexpr MeshRow kRoomRows[] = {
-    {"RoomFloor1_9ft", &BuildRoomFloor1},  {"RoomFloor1_10ft", &BuildRoomFloor1}, {"RoomFloor2_9ft", &BuildRoomFloor2},
-    {"RoomFloor3_9ft", &BuildRoomFloor2},  {"RoomFloor2_10ft", &BuildRoomFloor2}, {"RoomFloor3_10ft", &BuildRoomFloor2},
+    {"RoomFloor1_9ft", &BuildRoomFloor1},         {"RoomFloor1_10ft", &BuildRoomFloor1},
+    {"RoomFloor2_9ft", &BuildRoomFloor2},         {"RoomFloor3_9ft", &BuildRoomFloor2},
+    {"RoomFloor2_10ft", &BuildRoomFloor2},        {"RoomFloor3_10ft", &BuildRoomFloor2},
     {"RoomRoundWall1_9ft", &BuildRoomRoundWall1}, {"RoomRoundWall1_10ft", &BuildRoomRoundWall1},
     {"RoomRoundWall2_9ft", &BuildRoomRoundWall2}, {"RoomRoundWall2_10ft", &BuildRoomRoundWall2},
     {"RoomRoundWall3_9ft", &BuildRoomRoundWall3}, {"RoomRoundWall3_10ft", &BuildRoomRoundWall3},
@@ -57,5 +74,6 @@ constexpr MeshRow kRoomRows[] = {
 }  // namespace
 
 void BindRoomMeshBuilders(MeshBuilder& builder) {
-    for (const MeshRow& row : kRoomRows) builder.AddBuilder(row.name, row.builder);
+    for (const MeshRow& row : kRoomRows)
+        builder.AddBuilder(row.name, row.builder);
 }

@@ -23,17 +23,22 @@ Point2D UnitFromTo(const Point2D& from, const Point2D& to) {
     const double dx = to.X - from.X;
     const double dy = to.Y - from.Y;
     const double length = std::sqrt(dx * dx + dy * dy);
-    if (length == 0.0) return {0.0, 0.0};
+    if (length == 0.0)
+        return {0.0, 0.0};
     return {dx / length, dy / length};
 }
 
-void AppendQuad(std::vector<uint16_t>& indices, uint16_t b) { indices.insert(indices.end(), {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)}); }
+void AppendQuad(std::vector<uint16_t>& indices, uint16_t b) {
+    indices.insert(indices.end(), {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)});
+}
 
 // A slate corner's shading: the ends of each hole arc darken where the cloth turns down into the hole.
 uint32_t SlateArcColor(int i) {
     const int fromEnd = std::min(i, kArcPoints - 1 - i);
-    if (fromEnd == 0) return 0x232323;
-    if (fromEnd <= 2) return GreyColor(static_cast<float>(25 + 55 * fromEnd) / 255.0f);
+    if (fromEnd == 0)
+        return 0x232323;
+    if (fromEnd <= 2)
+        return GreyColor(static_cast<float>(25 + 55 * fromEnd) / 255.0f);
     return 0xFAFAFA;
 }
 
@@ -43,19 +48,22 @@ struct LegProfileRow {
     float shade;
 };
 
-constexpr LegProfileRow kPoolLeg[] = {{1.0f, 0, 0.9f},   {1.0f, 50, 1.0f},  {0.8f, 20, 0.75f}, {0.8f, 20, 0.8f},  {1.0f, 20, 1.0f},
-                                      {1.0f, 20, 1.0f},  {0.8f, 20, 0.8f},  {0.5f, -80, 1.1f}, {0.6f, -70, 1.0f}, {0.6f, -60, 1.0f},
-                                      {0.5f, -50, 0.75f}, {0.6f, -40, 0.9f}, {0.6f, -1, 0.8f}};
+constexpr LegProfileRow kPoolLeg[] = {{1.0f, 0, 0.9f},   {1.0f, 50, 1.0f},  {0.8f, 20, 0.75f},  {0.8f, 20, 0.8f},
+                                      {1.0f, 20, 1.0f},  {1.0f, 20, 1.0f},  {0.8f, 20, 0.8f},   {0.5f, -80, 1.1f},
+                                      {0.6f, -70, 1.0f}, {0.6f, -60, 1.0f}, {0.5f, -50, 0.75f}, {0.6f, -40, 0.9f},
+                                      {0.6f, -1, 0.8f}};
 
 constexpr LegProfileRow kSnookerLeg[] = {
-    {17, 0, 1.0f},     {17, 40, 1.0f},     {11, 0.5f, 0.5f},  {11, 25, 0.7f},    {14.1f, 12, 0.9f}, {15.6f, 9, 1.0f},  {16, 8, 1.1f},
-    {16, 15, 1.2f},    {15.6f, 8, 0.9f},   {14.1f, 9, 0.4f},  {11, 12, 0.5f},    {11, 25, 0.7f},    {15, 10, 1.1f},    {17, 12, 1.2f},
-    {17, 40, 1.3f},    {16, 50, 1.0f},     {10.5f, -100.5f, 0.7f}, {9, -100, 0.4f}, {9, -78.5f, 0.6f}, {10.5f, -78, 0.8f}, {12, -68, 1.0f},
-    {13, -63, 1.1f},   {13, -43, 1.0f},    {12, -38, 0.7f},   {10.5f, -30, 0.4f}, {9, -29.5f, 0.6f}, {9, -0.1f, 0.7f}};
+    {17, 0, 1.0f},     {17, 40, 1.0f},         {11, 0.5f, 0.5f}, {11, 25, 0.7f},    {14.1f, 12, 0.9f},
+    {15.6f, 9, 1.0f},  {16, 8, 1.1f},          {16, 15, 1.2f},   {15.6f, 8, 0.9f},  {14.1f, 9, 0.4f},
+    {11, 12, 0.5f},    {11, 25, 0.7f},         {15, 10, 1.1f},   {17, 12, 1.2f},    {17, 40, 1.3f},
+    {16, 50, 1.0f},    {10.5f, -100.5f, 0.7f}, {9, -100, 0.4f},  {9, -78.5f, 0.6f}, {10.5f, -78, 0.8f},
+    {12, -68, 1.0f},   {13, -63, 1.1f},        {13, -43, 1.0f},  {12, -38, 0.7f},   {10.5f, -30, 0.4f},
+    {9, -29.5f, 0.6f}, {9, -0.1f, 0.7f}};
 
 // A turned leg: the section scaled for each profile row, rings stacked from the apron to the floor.
-gfx::ID3DXMesh* BuildLeg(uint32_t options, const std::vector<Point2D>& section, const LegProfileRow* rows, size_t rowCount, float sizeFactor,
-                         float colorFactor) {
+gfx::ID3DXMesh* BuildLeg(uint32_t options, const std::vector<Point2D>& section, const LegProfileRow* rows,
+                         size_t rowCount, float sizeFactor, float colorFactor) {
     const TableGeometry& g = TableGeometry::Instance();
     const double x0 = g.RailWidth + g.LegInset;
     const double q = x0 + g.LegWidth / 2.0;
@@ -77,7 +85,8 @@ gfx::ID3DXMesh* BuildLeg(uint32_t options, const std::vector<Point2D>& section, 
             const Vec3 n = Normalize({static_cast<float>(p.X - q), -0.5f * t, static_cast<float>(p.Y - q)});
             const auto u = static_cast<float>(vertices.size() % 2);
             const auto v = static_cast<float>((top - height) / (top - floor));
-            vertices.push_back({static_cast<float>(p.X), static_cast<float>(height), static_cast<float>(p.Y), n.x, n.y, n.z, color, u, v});
+            vertices.push_back({static_cast<float>(p.X), static_cast<float>(height), static_cast<float>(p.Y), n.x, n.y,
+                                n.z, color, u, v});
         }
     }
     std::vector<uint16_t> indices;
@@ -87,8 +96,8 @@ gfx::ID3DXMesh* BuildLeg(uint32_t options, const std::vector<Point2D>& section, 
             const auto p0 = static_cast<uint16_t>(p);
             const auto p1 = static_cast<uint16_t>((p + 1) % M);
             const auto m = static_cast<uint16_t>(M);
-            indices.insert(indices.end(), {uint16_t(b + p0), uint16_t(b + p1), uint16_t(b + m + p0), uint16_t(b + p1), uint16_t(b + m + p1),
-                                           uint16_t(b + m + p0)});
+            indices.insert(indices.end(), {uint16_t(b + p0), uint16_t(b + p1), uint16_t(b + m + p0), uint16_t(b + p1),
+                                           uint16_t(b + m + p1), uint16_t(b + m + p0)});
         }
     return CreateBuiltMesh(options, vertices, indices);
 }
@@ -101,8 +110,10 @@ bool BuildTableSlate(MeshBuilder&, MeshResource& resource) {
                                      &g.CornerPockets[3], &g.MiddlePockets[0], &g.MiddlePockets[1]};
     const auto chm = static_cast<float>(g.CornerHalfMouth);
     const auto mpr = static_cast<float>(g.MiddlePocketRadius);
-    const float a1 = std::asin(static_cast<float>((g.CornerPockets[0].Centre.X - g.CornerPockets[0].Jaw1Back.X) / g.CornerHalfMouth));
-    const float a2 = std::acos(static_cast<float>((g.MiddlePockets[0].Jaw1Back.X - g.MiddlePockets[0].Centre.X) / g.MiddlePocketRadius));
+    const float a1 = std::asin(
+        static_cast<float>((g.CornerPockets[0].Centre.X - g.CornerPockets[0].Jaw1Back.X) / g.CornerHalfMouth));
+    const float a2 = std::acos(
+        static_cast<float>((g.MiddlePockets[0].Jaw1Back.X - g.MiddlePockets[0].Centre.X) / g.MiddlePocketRadius));
 
     std::vector<Point2D> arcs[6];
     for (int i = 0; i < kArcPoints; ++i) {
@@ -112,10 +123,12 @@ bool BuildTableSlate(MeshBuilder&, MeshResource& resource) {
         const double cx = chm * std::cos(u), cy = chm * std::sin(u);
         const double mx = mpr * std::cos(w), my = mpr * std::sin(w);
         const double offsets[6][2] = {{cx, cy}, {-cx, cy}, {cx, -cy}, {-cx, -cy}, {mx, my}, {-mx, my}};
-        for (int k = 0; k < 6; ++k) arcs[k].push_back({pockets[k]->Centre.X + offsets[k][0], pockets[k]->Centre.Y + offsets[k][1]});
+        for (int k = 0; k < 6; ++k)
+            arcs[k].push_back({pockets[k]->Centre.X + offsets[k][0], pockets[k]->Centre.Y + offsets[k][1]});
     }
     std::vector<Point2D> points;
-    for (const auto& arc : arcs) points.insert(points.end(), arc.begin(), arc.end());
+    for (const auto& arc : arcs)
+        points.insert(points.end(), arc.begin(), arc.end());
     for (const PocketShape* pocket : pockets) {
         points.push_back(pocket->Jaw1Mouth);
         points.push_back(pocket->Jaw2Mouth);
@@ -139,7 +152,15 @@ bool BuildTableSlate(MeshBuilder&, MeshResource& resource) {
     std::vector<MeshVertex> vertices;
     for (size_t i = 0; i < points.size(); ++i) {
         const uint32_t color = i < 6 * kArcPoints ? SlateArcColor(int(i % kArcPoints)) : 0xFAFAFA;
-        MeshVertex v{static_cast<float>(points[i].X), 0.0f, static_cast<float>(points[i].Y), 0.0f, 1.0f, 0.0f, color, 0.0f, 0.0f};
+        MeshVertex v{static_cast<float>(points[i].X),
+                     0.0f,
+                     static_cast<float>(points[i].Y),
+                     0.0f,
+                     1.0f,
+                     0.0f,
+                     color,
+                     0.0f,
+                     0.0f};
         texCoord(v);
         vertices.push_back(v);
     }
@@ -147,16 +168,18 @@ bool BuildTableSlate(MeshBuilder&, MeshResource& resource) {
     for (size_t i = 0; i < 6 * kArcPoints; ++i) {
         const Point2D toCentre = UnitFromTo(points[i], pockets[i / kArcPoints]->Centre);
         const Vec3 n = Normalize({static_cast<float>(toCentre.X), 0.2f, static_cast<float>(toCentre.Y)});
-        MeshVertex v{static_cast<float>(points[i].X), holeBottom, static_cast<float>(points[i].Y), n.x, n.y, n.z, 0, 0.0f, 0.0f};
+        MeshVertex v{
+            static_cast<float>(points[i].X), holeBottom, static_cast<float>(points[i].Y), n.x, n.y, n.z, 0, 0.0f, 0.0f};
         texCoord(v);
         vertices.push_back(v);
     }
 
     std::vector<uint16_t> indices;
     for (const TriangleIndices& t : triangulator.Triangles()) {
-        const bool oneArc = t.a < 6 * kArcPoints && t.b < 6 * kArcPoints && t.c < 6 * kArcPoints && t.a / kArcPoints == t.b / kArcPoints &&
-                            t.b / kArcPoints == t.c / kArcPoints;
-        if (!oneArc) indices.insert(indices.end(), {uint16_t(t.a), uint16_t(t.b), uint16_t(t.c)});
+        const bool oneArc = t.a < 6 * kArcPoints && t.b < 6 * kArcPoints && t.c < 6 * kArcPoints &&
+                            t.a / kArcPoints == t.b / kArcPoints && t.b / kArcPoints == t.c / kArcPoints;
+        if (!oneArc)
+            indices.insert(indices.end(), {uint16_t(t.a), uint16_t(t.b), uint16_t(t.c)});
     }
     const auto wall = static_cast<uint16_t>(points.size());
     for (int arc = 0; arc < 6; ++arc) {
@@ -164,9 +187,11 @@ bool BuildTableSlate(MeshBuilder&, MeshResource& resource) {
         for (int j = 0; j + 1 < kArcPoints; ++j) {
             const auto i = static_cast<uint16_t>(arc * kArcPoints + j);
             if (!mirrored)
-                indices.insert(indices.end(), {i, uint16_t(wall + i), uint16_t(i + 1), uint16_t(i + 1), uint16_t(wall + i), uint16_t(wall + i + 1)});
+                indices.insert(indices.end(), {i, uint16_t(wall + i), uint16_t(i + 1), uint16_t(i + 1),
+                                               uint16_t(wall + i), uint16_t(wall + i + 1)});
             else
-                indices.insert(indices.end(), {i, uint16_t(i + 1), uint16_t(wall + i), uint16_t(i + 1), uint16_t(wall + i + 1), uint16_t(wall + i)});
+                indices.insert(indices.end(), {i, uint16_t(i + 1), uint16_t(wall + i), uint16_t(i + 1),
+                                               uint16_t(wall + i + 1), uint16_t(wall + i)});
         }
     }
     return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, indices));
@@ -181,8 +206,10 @@ void MakeCoatTexCoords(const std::vector<Point2D>& outline, size_t mouthCount, s
     const Point2D n{dy / length, -dx / length};
     const double mouthDepth = g.BedDepth - g.PocketFloorHeight;
     texCoords.assign(outline.begin(), outline.end());
-    for (size_t i = 0; i < c; ++i) texCoords.push_back({outline[i].X + n.X * mouthDepth, outline[i].Y + n.Y * mouthDepth});
-    for (size_t i = c; i < outline.size(); ++i) texCoords.push_back({outline[i].X - n.X * g.BedDepth, outline[i].Y - n.Y * g.BedDepth});
+    for (size_t i = 0; i < c; ++i)
+        texCoords.push_back({outline[i].X + n.X * mouthDepth, outline[i].Y + n.Y * mouthDepth});
+    for (size_t i = c; i < outline.size(); ++i)
+        texCoords.push_back({outline[i].X - n.X * g.BedDepth, outline[i].Y - n.Y * g.BedDepth});
 
     double minX = texCoords[0].X, maxX = minX, minY = texCoords[0].Y;
     for (const Point2D& p : texCoords) {
@@ -191,17 +218,19 @@ void MakeCoatTexCoords(const std::vector<Point2D>& outline, size_t mouthCount, s
         minY = std::min(minY, p.Y);
     }
     const auto scale = static_cast<float>(1.0 / (maxX - minX));
-    for (Point2D& p : texCoords) p = {(p.X - minX) * scale, (p.Y - minY) * scale};
+    for (Point2D& p : texCoords)
+        p = {(p.X - minX) * scale, (p.Y - minY) * scale};
     // A chord along the table leaves the texture's v half used: the coat then runs it twice.
     const bool alongTable = std::fabs(dx) / length <= 0.1;
     texCoords.push_back(alongTable ? Point2D{1.0, (texCoords[c - 1].Y + texCoords[0].Y) / 2.0} : Point2D{1.0, 1.0});
     texCoords.push_back({0.0, 0.0});
     if (alongTable)
-        for (Point2D& p : texCoords) p.Y *= 2.0;
+        for (Point2D& p : texCoords)
+            p.Y *= 2.0;
 }
 
-gfx::ID3DXMesh* BuildCoat(const std::vector<Point2D>& outline, size_t mouthCount, const Point2D& floorPoint, const Point2D& mouthCentre,
-                          const Point2D& bodyCentre) {
+gfx::ID3DXMesh* BuildCoat(const std::vector<Point2D>& outline, size_t mouthCount, const Point2D& floorPoint,
+                          const Point2D& mouthCentre, const Point2D& bodyCentre) {
     const TableGeometry& g = TableGeometry::Instance();
     const size_t N = outline.size();
     const size_t c = mouthCount;
@@ -238,11 +267,16 @@ gfx::ID3DXMesh* BuildCoat(const std::vector<Point2D>& outline, size_t mouthCount
     }
 
     std::vector<uint16_t> indices;
-    const auto add = [&](size_t a, size_t b, size_t d) { indices.insert(indices.end(), {uint16_t(a), uint16_t(b), uint16_t(d)}); };
+    const auto add = [&](size_t a, size_t b, size_t d) {
+        indices.insert(indices.end(), {uint16_t(a), uint16_t(b), uint16_t(d)});
+    };
     for (const TriangleIndices& t : triangulator.Triangles())
-        if (!(t.a < c && t.b < c && t.c < c)) add(t.a, t.b, t.c);
-    for (size_t k = 0; k + 1 < c; ++k) add(2 * N, N + k + 1, N + k);
-    for (size_t k = 0; k + 2 < N - c + 1; ++k) add(2 * N + 1, N + c + k, N + c + k + 1);
+        if (!(t.a < c && t.b < c && t.c < c))
+            add(t.a, t.b, t.c);
+    for (size_t k = 0; k + 1 < c; ++k)
+        add(2 * N, N + k + 1, N + k);
+    for (size_t k = 0; k + 2 < N - c + 1; ++k)
+        add(2 * N + 1, N + c + k, N + c + k + 1);
     for (size_t k = 0; k + 1 < c; ++k) {
         add(k, N + k, k + 1);
         add(k + 1, N + k, N + k + 1);
@@ -265,13 +299,15 @@ bool BuildCoatCorner(MeshBuilder&, MeshResource& resource) {
     DegreesToRadians(A, 45.0 + g.CornerJawAngle);
     const auto rc = static_cast<float>((g.TableKind == 1 ? 2.5 : 2.2) * g.CornerArcRadius);
     std::vector<Point2D> outline{pocket.Jaw1Back};
-    AppendArc(kPi / 2.0f + A, 2.0f * kPi - A, 20, pocket.ArcCentre.X, pocket.ArcCentre.Y, static_cast<float>(g.CornerArcRadius), outline);
+    AppendArc(kPi / 2.0f + A, 2.0f * kPi - A, 20, pocket.ArcCentre.X, pocket.ArcCentre.Y,
+              static_cast<float>(g.CornerArcRadius), outline);
     outline.push_back(pocket.Jaw2Back);
     const size_t mouthCount = outline.size();
     outline.push_back({0.0, pocket.Jaw1Back.Y});
     AppendArc(kPi, 3.0f * kPi / 2.0f, 22, rc, rc, rc, outline);
     outline.push_back({pocket.Jaw2Back.X, 0.0});
-    return StoreBuiltMesh(resource, BuildCoat(outline, mouthCount, {pocket.Jaw2Back.X, pocket.Jaw1Back.Y}, pocket.Centre, pocket.Centre));
+    return StoreBuiltMesh(
+        resource, BuildCoat(outline, mouthCount, {pocket.Jaw2Back.X, pocket.Jaw1Back.Y}, pocket.Centre, pocket.Centre));
 }
 
 bool BuildCoatMiddle(MeshBuilder&, MeshResource& resource) {
@@ -283,14 +319,16 @@ bool BuildCoatMiddle(MeshBuilder&, MeshResource& resource) {
     const auto rm = static_cast<float>((g.TableKind == 1 ? 0.7 : 0.5) * h);
     const double gap = g.MiddleGap;
     std::vector<Point2D> outline{pocket.Jaw2Back};
-    AppendArc(kPi / 2.0f + B, 3.0f * kPi / 2.0f - B, 20, pocket.ArcCentre.X, pocket.ArcCentre.Y, static_cast<float>(g.MiddleArcRadius), outline);
+    AppendArc(kPi / 2.0f + B, 3.0f * kPi / 2.0f - B, 20, pocket.ArcCentre.X, pocket.ArcCentre.Y,
+              static_cast<float>(g.MiddleArcRadius), outline);
     outline.push_back(pocket.Jaw1Back);
     const size_t mouthCount = outline.size();
     outline.push_back({pocket.Jaw2Back.X, pocket.Jaw2Back.Y + gap});
     AppendArc(kPi / 2.0f, kPi, 10, rm, pocket.Jaw2Back.Y + gap - rm, rm, outline);
     AppendArc(kPi, 3.0f * kPi / 2.0f, 10, rm, pocket.Jaw1Back.Y - gap + rm, rm, outline);
     outline.push_back({pocket.Jaw1Back.X, pocket.Jaw1Back.Y - gap});
-    return StoreBuiltMesh(resource, BuildCoat(outline, mouthCount, {pocket.Jaw2Back.X, pocket.Centre.Y}, pocket.ArcCentre, pocket.Centre));
+    return StoreBuiltMesh(resource, BuildCoat(outline, mouthCount, {pocket.Jaw2Back.X, pocket.Centre.Y},
+                                              pocket.ArcCentre, pocket.Centre));
 }
 
 bool BuildApron(MeshBuilder&, MeshResource& resource) {
@@ -301,7 +339,9 @@ bool BuildApron(MeshBuilder&, MeshResource& resource) {
     const double Lo = g.PlayingLength + 2.0 * (g.CushionWidth + r);
     const auto top = static_cast<float>(BedUnderside(g));
     const auto bottom = static_cast<float>(ApronBottom(g));
-    const auto corner = [&](double x, double y, float h) { return Vec3{static_cast<float>(x), h, static_cast<float>(y)}; };
+    const auto corner = [&](double x, double y, float h) {
+        return Vec3{static_cast<float>(x), h, static_cast<float>(y)};
+    };
     const Vec3 P[8] = {corner(r - 5, r - 5, top),
                        corner(Wo - r + 5, r - 5, top),
                        corner(Wo - r + 5, Lo - r + 5, top),
@@ -321,12 +361,14 @@ bool BuildApron(MeshBuilder&, MeshResource& resource) {
         const Vec3& c = P[quads[q][2]];
         const Vec3 e1{b.x - a.x, b.y - a.y, b.z - a.z};
         const Vec3 e2{c.x - a.x, c.y - a.y, c.z - a.z};
-        const Vec3 normal = Normalize({e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x});
+        const Vec3 normal =
+            Normalize({e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x});
         AppendQuad(indices, static_cast<uint16_t>(vertices.size()));
         for (int k = 0; k < 4; ++k) {
             const Vec3& p = P[quads[q][k]];
             MeshVertex v{p.x, p.y, p.z, normal.x, normal.y, normal.z, 0, 0.0f, 0.0f};
-            if (q == 1) v.color = 0xC8C8C8;
+            if (q == 1)
+                v.color = 0xC8C8C8;
             if (q >= 2) {
                 const Vec3 n = Normalize({normal.x, k < 2 ? 0.3f : 0.5f, normal.z});
                 v = {p.x, p.y, p.z, n.x, n.y, n.z, 0xFAFAFA, kSideU[k], kSideV[k]};
@@ -342,7 +384,8 @@ bool BuildLeg9ft(MeshBuilder&, MeshResource& resource) {
     const double x0 = g.RailWidth + g.LegInset;
     const double x1 = x0 + g.LegWidth;
     const std::vector<Point2D> square{{x0, x0}, {x1, x0}, {x1, x1}, {x0, x1}};
-    return StoreBuiltMesh(resource, BuildLeg(resource.GetPoolOrOptions(), square, kPoolLeg, std::size(kPoolLeg), 1.0f, 200.0f / 255.0f));
+    return StoreBuiltMesh(
+        resource, BuildLeg(resource.GetPoolOrOptions(), square, kPoolLeg, std::size(kPoolLeg), 1.0f, 200.0f / 255.0f));
 }
 
 bool BuildLeg10ft(MeshBuilder&, MeshResource& resource) {
@@ -352,7 +395,8 @@ bool BuildLeg10ft(MeshBuilder&, MeshResource& resource) {
     // give every ring pair two triangles of no area.
     std::vector<Point2D> circle;
     AppendArc(0.0f, 2.0f * kPi * 13.0f / 14.0f, 14, q, q, static_cast<float>(g.LegWidth / 2.0), circle);
-    return StoreBuiltMesh(resource, BuildLeg(resource.GetPoolOrOptions(), circle, kSnookerLeg, std::size(kSnookerLeg), 0.65f / 11.0f, 1.0f));
+    return StoreBuiltMesh(resource, BuildLeg(resource.GetPoolOrOptions(), circle, kSnookerLeg, std::size(kSnookerLeg),
+                                             0.65f / 11.0f, 1.0f));
 }
 
 void GetLegTransform(gfx::D3DXMATRIX& out, int legIndex) {
@@ -362,6 +406,8 @@ void GetLegTransform(gfx::D3DXMATRIX& out, int legIndex) {
     const double ZP = L + 2 * c - 2 * i - e;
     const double ZM = (L + 2 * c - 2 * i) / 2 - e;
     const double offsets[6][2] = {{0, 0}, {XP, 0}, {XP, ZP}, {0, ZP}, {0, ZM}, {XP, ZM}};
-    if (legIndex < 0 || legIndex > 5) legIndex = 0;
-    gfx::D3DXMatrixTranslation(&out, static_cast<float>(offsets[legIndex][0]), 0.0f, static_cast<float>(offsets[legIndex][1]));
+    if (legIndex < 0 || legIndex > 5)
+        legIndex = 0;
+    gfx::D3DXMatrixTranslation(&out, static_cast<float>(offsets[legIndex][0]), 0.0f,
+                               static_cast<float>(offsets[legIndex][1]));
 }

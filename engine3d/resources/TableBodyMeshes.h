@@ -19,8 +19,8 @@ bool BuildLeg10ft(MeshBuilder& builder, MeshResource& resource);
 
 // The coat of one pocket: the first mouthCount outline points run along the pocket mouth, the rest
 // along the coat's outer edge. Null when the device cannot make the mesh.
-gfx::ID3DXMesh* BuildCoat(const std::vector<Point2D>& outline, size_t mouthCount, const Point2D& floorPoint, const Point2D& mouthCentre,
-                          const Point2D& bodyCentre);
+gfx::ID3DXMesh* BuildCoat(const std::vector<Point2D>& outline, size_t mouthCount, const Point2D& floorPoint,
+                          const Point2D& mouthCentre, const Point2D& bodyCentre);
 // One texture point per coat vertex (2 N + 2 for N outline points): the walls unfolded into the top's plane.
 void MakeCoatTexCoords(const std::vector<Point2D>& outline, size_t mouthCount, std::vector<Point2D>& texCoords);
 

@@ -49,5 +49,6 @@ constexpr MeshRow kTableRows[] = {
 }  // namespace
 
 void BindTableMeshBuilders(MeshBuilder& builder) {
-    for (const MeshRow& row : kTableRows) builder.AddBuilder(row.name, row.builder);
+    for (const MeshRow& row : kTableRows)
+        builder.AddBuilder(row.name, row.builder);
 }

@@ -31,4 +31,5 @@ struct DecalVertex {
     float u, v;
 };
 
-static_assert(sizeof(MeshVertex) == 36 && sizeof(FlatVertex) == 24 && sizeof(BallVertex) == 32 && sizeof(DecalVertex) == 20);
+static_assert(sizeof(MeshVertex) == 36 && sizeof(FlatVertex) == 24 && sizeof(BallVertex) == 32 &&
+              sizeof(DecalVertex) == 20);

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-void ScaleOutline(std::vector<Point2D>& destination, const std::vector<Point2D>& source, const Point2D& centre, float factor) {
+void ScaleOutline(std::vector<Point2D>& destination, const std::vector<Point2D>& source, const Point2D& centre,
+                  float factor) {
     const size_t count = source.size();
     destination.reserve(destination.size() + count);
     const double scale = factor;
@@ -14,7 +15,8 @@ void ScaleOutline(std::vector<Point2D>& destination, const std::vector<Point2D>&
     }
 }
 
-void AppendArc(float startAngle, float endAngle, int count, double cx, double cy, float radius, std::vector<Point2D>& destination) {
+void AppendArc(float startAngle, float endAngle, int count, double cx, double cy, float radius,
+               std::vector<Point2D>& destination) {
     const float step = 1.0f / static_cast<float>(count - 1);
     for (int i = 0; i < count; ++i) {
         const float a = startAngle + static_cast<float>(i) * step * (endAngle - startAngle);
@@ -24,6 +26,4 @@ void AppendArc(float startAngle, float endAngle, int count, double cx, double cy
     }
 }
 
-void DegreesToRadians(float& value, double degrees) {
-    value = static_cast<float>(degrees * std::numbers::pi / 180.0);
-}
+void DegreesToRadians(float& value, double degrees) { value = static_cast<float>(degrees * std::numbers::pi / 180.0); }

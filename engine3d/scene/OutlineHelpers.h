@@ -7,9 +7,11 @@
 #include <vector>
 
 // Appends every source point scaled by factor about centre; destination and source may be one list.
-void ScaleOutline(std::vector<Point2D>& destination, const std::vector<Point2D>& source, const Point2D& centre, float factor);
+void ScaleOutline(std::vector<Point2D>& destination, const std::vector<Point2D>& source, const Point2D& centre,
+                  float factor);
 
 // Appends count points of the circle from startAngle to endAngle inclusive (count of 2 and more).
-void AppendArc(float startAngle, float endAngle, int count, double cx, double cy, float radius, std::vector<Point2D>& destination);
+void AppendArc(float startAngle, float endAngle, int count, double cx, double cy, float radius,
+               std::vector<Point2D>& destination);
 
 void DegreesToRadians(float& value, double degrees);

@@ -25,7 +25,7 @@ public:
     static constexpr uint32_t GameTypeSnooker = 2;
 
     uint32_t TableKind = 0;  // 1 the 9-foot pool table, 2 the 10-foot snooker table
-    uint32_t BallKind = 0;   // 1 the 57.2 mm balls, 2 the 52.5 mm balls
+    uint32_t BallKind = 0;  // 1 the 57.2 mm balls, 2 the 52.5 mm balls
 
     double PocketSpanWidth = 0.0;
     double PocketSpanLength = 0.0;

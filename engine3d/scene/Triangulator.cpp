@@ -19,12 +19,14 @@ bool InClosedRange(double value, double f) { return f > 0 ? (value >= 0 && value
 
 // Touching at an end counts as a hit; parallel segments never hit.
 bool SegmentHitsEdge(const Point2D& p, const Point2D& q, const FrontEdge& e) {
-    if (!BoxesOverlap(p, q, e.from, e.to)) return false;
+    if (!BoxesOverlap(p, q, e.from, e.to))
+        return false;
     Point2D d{q.X - p.X, q.Y - p.Y};
     Point2D f{e.to.X - e.from.X, e.to.Y - e.from.Y};
     Point2D c{e.from.X - p.X, e.from.Y - p.Y};
     double denominator = f.X * d.Y - f.Y * d.X;
-    if (denominator == 0) return false;
+    if (denominator == 0)
+        return false;
     double alpha = f.X * c.Y - f.Y * c.X;
     double beta = d.X * c.Y - d.Y * c.X;
     return InClosedRange(alpha, denominator) && InClosedRange(beta, denominator);
@@ -32,18 +34,24 @@ bool SegmentHitsEdge(const Point2D& p, const Point2D& q, const FrontEdge& e) {
 
 bool HasEnd(const FrontEdge& edge, uint32_t index) { return edge.fromIndex == index || edge.toIndex == index; }
 
-} // namespace
+}  // namespace
 
 PointClass ClassifyPoint(const Point2D& p, const Point2D& a, const Point2D& b) {
     Point2D d{b.X - a.X, b.Y - a.Y};
     Point2D q{p.X - a.X, p.Y - a.Y};
     double s = q.Y * d.X - d.Y * q.X;
-    if (s > 0) return PointClass::Left;
-    if (s < 0) return PointClass::Right;
-    if (q.X * d.X < 0 || q.Y * d.Y < 0) return PointClass::Behind;
-    if (q.X * q.X + q.Y * q.Y > d.X * d.X + d.Y * d.Y) return PointClass::Beyond;
-    if (std::fabs(a.X - p.X) < kEpsilon && std::fabs(a.Y - p.Y) < kEpsilon) return PointClass::Origin;
-    if (!(std::fabs(b.X - p.X) < kEpsilon)) return PointClass::Between;
+    if (s > 0)
+        return PointClass::Left;
+    if (s < 0)
+        return PointClass::Right;
+    if (q.X * d.X < 0 || q.Y * d.Y < 0)
+        return PointClass::Behind;
+    if (q.X * q.X + q.Y * q.Y > d.X * d.X + d.Y * d.Y)
+        return PointClass::Beyond;
+    if (std::fabs(a.X - p.X) < kEpsilon && std::fabs(a.Y - p.Y) < kEpsilon)
+        return PointClass::Origin;
+    if (!(std::fabs(b.X - p.X) < kEpsilon))
+        return PointClass::Between;
     return std::fabs(b.Y - p.Y) < kEpsilon ? PointClass::Destination : PointClass::Between;
 }
 
@@ -58,46 +66,52 @@ void RotateEdge(FrontEdge& edge) {
 bool IntersectEdges(const FrontEdge& edge, const FrontEdge& other, float& t) {
     Point2D n{other.to.Y - other.from.Y, other.from.X - other.to.X};
     float denominator = float(n.X * (edge.to.X - edge.from.X) + n.Y * (edge.to.Y - edge.from.Y));
-    if (denominator == 0) return false;
+    if (denominator == 0)
+        return false;
     float numerator = float(n.X * (edge.from.X - other.from.X) + n.Y * (edge.from.Y - other.from.Y));
     t = -numerator / denominator;
     return true;
 }
 
 void Triangulator::Triangulate(bool constrained) {
-    constrained_ = constrained;
-    triangles_.clear();
-    triangles_.reserve(points_.size());
-    front_.clear();
-    front_.reserve(points_.size());
-    if (points_.size() < 3) return;
-    front_.push_back(FindHullEdge());
+    m_constrained = constrained;
+    m_triangles.clear();
+    m_triangles.reserve(m_points.size());
+    m_front.clear();
+    m_front.reserve(m_points.size());
+    if (m_points.size() < 3)
+        return;
+    m_front.push_back(FindHullEdge());
     FrontEdge edge;
     while (TakeOpenEdge(edge)) {
         uint32_t mate = 0;
-        if (!FindMate(edge, mate)) continue;  // a hull edge
-        const Point2D& p = points_[mate];
+        if (!FindMate(edge, mate))
+            continue;  // a hull edge
+        const Point2D& p = m_points[mate];
         UpdateFrontier(edge.from, p, edge.fromIndex, mate);
         UpdateFrontier(p, edge.to, mate, edge.toIndex);
-        triangles_.push_back({edge.fromIndex, edge.toIndex, mate});
+        m_triangles.push_back({edge.fromIndex, edge.toIndex, mate});
     }
 }
 
 // No point lies to the left of the edge found here.
 FrontEdge Triangulator::FindHullEdge() const {
     uint32_t start = 0;
-    for (uint32_t i = 1; i < points_.size(); ++i) {
-        const Point2D& p = points_[i];
-        const Point2D& s = points_[start];
-        if (p.X < s.X || (p.X == s.X && p.Y < s.Y)) start = i;
+    for (uint32_t i = 1; i < m_points.size(); ++i) {
+        const Point2D& p = m_points[i];
+        const Point2D& s = m_points[start];
+        if (p.X < s.X || (p.X == s.X && p.Y < s.Y))
+            start = i;
     }
     uint32_t end = start == 0 ? 1 : 0;
-    for (uint32_t c = 0; c < points_.size(); ++c) {
-        if (c == start) continue;
-        PointClass where = ClassifyPoint(points_[c], points_[start], points_[end]);
-        if (where == PointClass::Left || where == PointClass::Between) end = c;
+    for (uint32_t c = 0; c < m_points.size(); ++c) {
+        if (c == start)
+            continue;
+        PointClass where = ClassifyPoint(m_points[c], m_points[start], m_points[end]);
+        if (where == PointClass::Left || where == PointClass::Between)
+            end = c;
     }
-    return FrontEdge{points_[start], points_[end], 0, start, end};
+    return FrontEdge{m_points[start], m_points[end], 0, start, end};
 }
 
 bool Triangulator::FindMate(const FrontEdge& edge, uint32_t& mate) const {
@@ -105,13 +119,16 @@ bool Triangulator::FindMate(const FrontEdge& edge, uint32_t& mate) const {
     RotateEdge(bisector);
     float bestT = FLT_MAX;
     bool found = false;
-    for (uint32_t i = 0; i < points_.size(); ++i) {
-        if (HasEnd(edge, i) || ClassifyPoint(points_[i], edge.from, edge.to) != PointClass::Right) continue;
-        FrontEdge toPoint{edge.to, points_[i], 0, edge.toIndex, i};
+    for (uint32_t i = 0; i < m_points.size(); ++i) {
+        if (HasEnd(edge, i) || ClassifyPoint(m_points[i], edge.from, edge.to) != PointClass::Right)
+            continue;
+        FrontEdge toPoint{edge.to, m_points[i], 0, edge.toIndex, i};
         RotateEdge(toPoint);
         float t = 0;
-        if (!IntersectEdges(bisector, toPoint, t) || !(t < bestT)) continue;
-        if (constrained_ && CrossesFrontier(edge, i)) continue;
+        if (!IntersectEdges(bisector, toPoint, t) || !(t < bestT))
+            continue;
+        if (m_constrained && CrossesFrontier(edge, i))
+            continue;
         bestT = t;
         mate = i;
         found = true;
@@ -120,18 +137,22 @@ bool Triangulator::FindMate(const FrontEdge& edge, uint32_t& mate) const {
 }
 
 bool Triangulator::CrossesFrontier(const FrontEdge& edge, uint32_t point) const {
-    const Point2D& p = points_[point];
-    for (const FrontEdge& e : front_) {
-        if (HasEnd(e, point)) continue;
-        if (!HasEnd(e, edge.fromIndex) && SegmentHitsEdge(p, edge.from, e)) return true;
-        if (!HasEnd(e, edge.toIndex) && SegmentHitsEdge(p, edge.to, e)) return true;
+    const Point2D& p = m_points[point];
+    for (const FrontEdge& e : m_front) {
+        if (HasEnd(e, point))
+            continue;
+        if (!HasEnd(e, edge.fromIndex) && SegmentHitsEdge(p, edge.from, e))
+            return true;
+        if (!HasEnd(e, edge.toIndex) && SegmentHitsEdge(p, edge.to, e))
+            return true;
     }
     return false;
 }
 
 bool Triangulator::TakeOpenEdge(FrontEdge& edge) {
-    for (FrontEdge& e : front_) {
-        if (e.done) continue;
+    for (FrontEdge& e : m_front) {
+        if (e.done)
+            continue;
         e.done = 1;
         edge = e;
         return true;
@@ -144,11 +165,12 @@ void Triangulator::UpdateFrontier(const Point2D& from, const Point2D& to, uint32
         existing->done = 1;
         return;
     }
-    front_.push_back(FrontEdge{from, to, 0, fromIndex, toIndex});
+    m_front.push_back(FrontEdge{from, to, 0, fromIndex, toIndex});
 }
 
 FrontEdge* Triangulator::FindFrontEdge(uint32_t fromIndex, uint32_t toIndex) {
-    for (FrontEdge& e : front_)
-        if ((e.fromIndex == fromIndex && e.toIndex == toIndex) || (e.fromIndex == toIndex && e.toIndex == fromIndex)) return &e;
+    for (FrontEdge& e : m_front)
+        if ((e.fromIndex == fromIndex && e.toIndex == toIndex) || (e.fromIndex == toIndex && e.toIndex == fromIndex))
+            return &e;
     return nullptr;
 }

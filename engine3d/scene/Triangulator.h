@@ -32,12 +32,12 @@ bool IntersectEdges(const FrontEdge& edge, const FrontEdge& other, float& t);
 
 class Triangulator {
 public:
-    explicit Triangulator(const std::vector<Point2D>& points) : points_(points) {}
+    explicit Triangulator(const std::vector<Point2D>& points) : m_points(points) {}
 
     // Fills the triangle list; every triangle runs clockwise (x right, y up).
     void Triangulate(bool constrained);
 
-    const std::vector<TriangleIndices>& Triangles() const { return triangles_; }
+    const std::vector<TriangleIndices>& Triangles() const { return m_triangles; }
 
 private:
     FrontEdge FindHullEdge() const;
@@ -47,8 +47,8 @@ private:
     void UpdateFrontier(const Point2D& from, const Point2D& to, uint32_t fromIndex, uint32_t toIndex);
     FrontEdge* FindFrontEdge(uint32_t fromIndex, uint32_t toIndex);
 
-    const std::vector<Point2D>& points_;
-    std::vector<TriangleIndices> triangles_;
-    std::vector<FrontEdge> front_;
-    bool constrained_ = false;
+    const std::vector<Point2D>& m_points;
+    std::vector<TriangleIndices> m_triangles;
+    std::vector<FrontEdge> m_front;
+    bool m_constrained = false;
 };

@@ -3,23 +3,23 @@
 #include <cmath>
 
 std::array<ScreenVertex, 4> UIArrow::TurnedQuad() const {
-    const float h = float(height_) * 0.5f;
+    const float h = float(m_height) * 0.5f;
     float px, py;
-    if (pixelSnap_) {
-        px = rightPivot_ ? std::floor(float(x_ + width_) - h + 1.0f + 0.5f) : std::floor(float(x_) + h + 0.5f);
-        py = std::floor(float(y_) + h - 1.0f + 0.5f);
+    if (m_pixelSnap) {
+        px = m_rightPivot ? std::floor(float(m_x + m_width) - h + 1.0f + 0.5f) : std::floor(float(m_x) + h + 0.5f);
+        py = std::floor(float(m_y) + h - 1.0f + 0.5f);
     } else {
-        px = rightPivot_ ? float(x_ + width_) - h : float(x_) + h;
-        py = float(y_) + h;
+        px = m_rightPivot ? float(m_x + m_width) - h : float(m_x) + h;
+        py = float(m_y) + h;
     }
-    const float a = rightPivot_ ? angle_ : -angle_;
+    const float a = m_rightPivot ? m_angle : -m_angle;
     const float c = std::cos(a), s = std::sin(a);
-    std::array<ScreenVertex, 4> turned = quad_;
+    std::array<ScreenVertex, 4> turned = m_quad;
     for (ScreenVertex& vertex : turned) {
         const float dx = vertex.x - px, dy = vertex.y - py;
         vertex.x = px + dx * c - dy * s;
         vertex.y = py + dy * c + dx * s;
-        if (pixelSnap_) {
+        if (m_pixelSnap) {
             vertex.x = std::floor(vertex.x + 0.5f);
             vertex.y = std::floor(vertex.y + 0.5f);
         }
@@ -28,9 +28,10 @@ std::array<ScreenVertex, 4> UIArrow::TurnedQuad() const {
 }
 
 void UIArrow::Render() {
-    if (!enabled_ || (width_ == 0 && height_ == 0)) return;
-    const std::array<ScreenVertex, 4> kept = quad_;
-    quad_ = TurnedQuad();
+    if (!m_enabled || (m_width == 0 && m_height == 0))
+        return;
+    const std::array<ScreenVertex, 4> kept = m_quad;
+    m_quad = TurnedQuad();
     DrawCell();
-    quad_ = kept;
+    m_quad = kept;
 }

@@ -8,14 +8,14 @@ class UIArrow : public UICellObject {
 public:
     void Render() override;
 
-    void SetAngle(float radians) { angle_ = radians; }
-    void SetRightPivot(bool right) { rightPivot_ = right; }
-    void SetPixelSnap(bool snap) { pixelSnap_ = snap; }
+    void SetAngle(float radians) { m_angle = radians; }
+    void SetRightPivot(bool right) { m_rightPivot = right; }
+    void SetPixelSnap(bool snap) { m_pixelSnap = snap; }
     // The quad as the next draw turns it.
     std::array<ScreenVertex, 4> TurnedQuad() const;
 
 private:
-    float angle_ = 0.0f;
-    bool rightPivot_ = true;
-    bool pixelSnap_ = true;
+    float m_angle = 0.0f;
+    bool m_rightPivot = true;
+    bool m_pixelSnap = true;
 };

@@ -12,17 +12,18 @@ public:
     using UIWindow::UIWindow;
 
     // False (and no cells) when Create fails.
-    bool CreateControl(uint32_t flags, int32_t offsetX, int32_t offsetY, const UIRect& rect, int32_t frameWidth, int32_t frameHeight);
+    bool CreateControl(uint32_t flags, int32_t offsetX, int32_t offsetY, const UIRect& rect, int32_t frameWidth,
+                       int32_t frameHeight);
     int MsgProc(win::UINT message, win::WPARAM wParam, win::LPARAM lParam) override;
 
     void SetText(const std::string& text);
     // The single texture of the cells' group; false for a null texture or before CreateControl.
     bool SetTexture(TextureResource* texture);
-    UIMultiCellObject* GetCells() const { return cells_; }
+    UIMultiCellObject* GetCells() const { return m_cells; }
 
 private:
     bool Inside(win::LPARAM lParam) const;
     void Release();
 
-    UIMultiCellObject* cells_ = nullptr;
+    UIMultiCellObject* m_cells = nullptr;
 };

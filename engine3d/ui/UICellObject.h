@@ -15,14 +15,15 @@
 class UICellObject : public UIElement, public IRenderObject {
 public:
     // Frame size 0 in a direction stands for the whole texture in that direction.
-    void Create(const UIRect& rect, uint32_t colour, int32_t frameWidth, int32_t frameHeight, uint32_t frameCount, uint32_t frame);
+    void Create(const UIRect& rect, uint32_t colour, int32_t frameWidth, int32_t frameHeight, uint32_t frameCount,
+                uint32_t frame);
     void Render() override;
     void MoveBy(int32_t dx, int32_t dy) override;
 
     void SetColor(uint32_t colour);
     // Shows the cell; takes the frame when it exists.
     void SetFrame(uint32_t frame);
-    uint32_t GetFrame() const { return frame_; }
+    uint32_t GetFrame() const { return m_frame; }
     // Left and top edges in by dx, dy; right and bottom edges in by 2 dx, 2 dy; text lines up by dy.
     void Inset(int32_t dx, int32_t dy);
 
@@ -36,19 +37,19 @@ public:
     void SetTextShadow(uint32_t shadow, int line);
     void SetText(const std::string& text, size_t line, bool preload);
     bool GetText(std::string& text, size_t line) const;
-    size_t GetLineCount() const { return texts_.size(); }
-    UIText* GetLine(size_t line) const { return line < texts_.size() ? texts_[line].get() : nullptr; }
+    size_t GetLineCount() const { return m_texts.size(); }
+    UIText* GetLine(size_t line) const { return line < m_texts.size() ? m_texts[line].get() : nullptr; }
     void MeasureText(win::RECT& rect, int count, size_t line) const;
     // Scrolls the lines up by one and writes the text into the last, breaking it once when it is
     // wider than the line.
     void AppendLine(const std::string& text);
 
-    const std::array<ScreenVertex, 4>& GetQuad() const { return quad_; }
+    const std::array<ScreenVertex, 4>& GetQuad() const { return m_quad; }
 
 protected:
     void DrawCell();
 
-    std::array<ScreenVertex, 4> quad_{};
+    std::array<ScreenVertex, 4> m_quad{};
 
 private:
     void SetFrameCoordinates();
@@ -56,9 +57,9 @@ private:
     void ForLines(int line, Setter setter);
     void Scroll(const std::string& text);
 
-    int32_t frameWidth_ = 0;
-    int32_t frameHeight_ = 0;
-    uint32_t frameCount_ = 1;
-    uint32_t frame_ = 0;
-    std::vector<std::unique_ptr<UIText>> texts_;
+    int32_t m_frameWidth = 0;
+    int32_t m_frameHeight = 0;
+    uint32_t m_frameCount = 1;
+    uint32_t m_frame = 0;
+    std::vector<std::unique_ptr<UIText>> m_texts;
 };

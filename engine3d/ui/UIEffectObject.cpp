@@ -5,44 +5,47 @@
 #include <cmath>
 
 void UIEffectObject::SetEffect(uint32_t kind, float startScale, float endScale, float duration, bool flash) {
-    kind_ = kind;
-    startScale_ = startScale;
-    endScale_ = endScale;
-    duration_ = duration;
-    flash_ = flash;
+    m_kind = kind;
+    m_startScale = startScale;
+    m_endScale = endScale;
+    m_duration = duration;
+    m_flash = flash;
 }
 
 void UIEffectObject::Start() {
-    if (flash_) enabled_ = true;
-    if (enabled_) remaining_ = duration_;
+    if (m_flash)
+        m_enabled = true;
+    if (m_enabled)
+        m_remaining = m_duration;
 }
 
 void UIEffectObject::Render() {
-    if (!enabled_ || (width_ == 0 && height_ == 0)) {
-        remaining_ = 0.0f;
+    if (!m_enabled || (m_width == 0 && m_height == 0)) {
+        m_remaining = 0.0f;
         return;
     }
-    if (kind_ == KindNone || remaining_ <= 0.0f) {
+    if (m_kind == KindNone || m_remaining <= 0.0f) {
         DrawCell();
         return;
     }
-    const std::array<ScreenVertex, 4> kept = quad_;
-    remaining_ -= float(GlobalTimer::Instance().elapsedTime);
-    if (remaining_ >= 0.0f) {
-        const float t = duration_ > 0.0f ? remaining_ / duration_ : 0.0f;
-        const float scale = (1.0f - t) * endScale_ + t * startScale_;
-        if (kind_ == KindZoom) {
-            const float cx = float(x_ + int32_t(std::trunc(float(width_) * 0.5f)));
-            const float cy = float(y_ + int32_t(std::trunc(float(height_) * 0.5f)));
-            for (ScreenVertex& vertex : quad_) {
+    const std::array<ScreenVertex, 4> kept = m_quad;
+    m_remaining -= float(GlobalTimer::Instance().elapsedTime);
+    if (m_remaining >= 0.0f) {
+        const float t = m_duration > 0.0f ? m_remaining / m_duration : 0.0f;
+        const float scale = (1.0f - t) * m_endScale + t * m_startScale;
+        if (m_kind == KindZoom) {
+            const float cx = float(m_x + int32_t(std::trunc(float(m_width) * 0.5f)));
+            const float cy = float(m_y + int32_t(std::trunc(float(m_height) * 0.5f)));
+            for (ScreenVertex& vertex : m_quad) {
                 vertex.x = cx + (vertex.x - cx) * scale;
                 vertex.y = cy + (vertex.y - cy) * scale;
             }
         }
     } else {
-        remaining_ = 0.0f;
-        if (flash_) enabled_ = false;
+        m_remaining = 0.0f;
+        if (m_flash)
+            m_enabled = false;
     }
     DrawCell();
-    quad_ = kept;
+    m_quad = kept;
 }

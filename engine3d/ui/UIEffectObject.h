@@ -13,13 +13,13 @@ public:
     void SetEffect(uint32_t kind, float startScale, float endScale, float duration, bool flash);
     // A flash shows the cell; a shown cell runs its effect from the start.
     void Start();
-    float GetRemaining() const { return remaining_; }
+    float GetRemaining() const { return m_remaining; }
 
 private:
-    uint32_t kind_ = KindNone;
-    float startScale_ = 0.0f;
-    float endScale_ = 0.0f;
-    float duration_ = 0.0f;
-    float remaining_ = 0.0f;
-    bool flash_ = false;
+    uint32_t m_kind = KindNone;
+    float m_startScale = 0.0f;
+    float m_endScale = 0.0f;
+    float m_duration = 0.0f;
+    float m_remaining = 0.0f;
+    bool m_flash = false;
 };

@@ -22,11 +22,11 @@ public:
     // The rectangle only; vertices are not rebuilt.
     virtual void SetRect(int32_t x, int32_t y, int32_t width, int32_t height);
 
-    UIRect GetRect() const { return {x_, y_, width_, height_}; }
+    UIRect GetRect() const { return {m_x, m_y, m_width, m_height}; }
 
 protected:
-    int32_t x_ = 0;
-    int32_t y_ = 0;
-    int32_t width_ = 0;
-    int32_t height_ = 0;
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
 };

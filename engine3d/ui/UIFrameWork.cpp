@@ -8,9 +8,10 @@
 UIFrameWork::~UIFrameWork() { Release(); }
 
 void UIFrameWork::Release() {
-    if (!empty()) ForEach(top(), root(), [](UIWindow* window) { delete window; });
+    if (!empty())
+        ForEach(top(), root(), [](UIWindow* window) { delete window; });
     Clear();
-    events_.clear();
+    m_events.clear();
 }
 
 void UIFrameWork::Create() {
@@ -31,7 +32,8 @@ RenderGroup* UIFrameWork::GroupFor(UIWindow* parent, bool ownGroup) {
 
 cstree<UIWindow*>::node* UIFrameWork::Insert(UIWindow* parent, UIWindow* window) {
     node* parentNode = parent ? Find(parent) : top();
-    if (parentNode == root()) parentNode = top();
+    if (parentNode == root())
+        parentNode = top();
     return cstree::Insert(parentNode, window);
 }
 
@@ -39,14 +41,17 @@ bool UIFrameWork::IsModal() { return !empty() && GetDesktop()->HasState(UIWindow
 
 void UIFrameWork::ShowInterface(bool open) {
     RenderContext::Instance().SetCursorVisible(open);
-    if (playControl_) playControl_->LockCursor(!open);
+    if (m_playControl)
+        m_playControl->LockCursor(!open);
 }
 
 bool UIFrameWork::MsgProc(win::HWND, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
-    if (empty()) return false;
+    if (empty())
+        return false;
     UIDesktop* desktop = GetDesktop();
     const bool open = desktop->HasState(UIWindow::StateOpen);
-    if (!open && message != win::WM_KEYDOWN && message != win::WM_CHAR && message != win::WM_SYSKEYDOWN) return false;
+    if (!open && message != win::WM_KEYDOWN && message != win::WM_CHAR && message != win::WM_SYSKEYDOWN)
+        return false;
     for (node* n = top(); n != root();) {
         UIWindow* window = n->value;
         if (open && !window->HasState(UIWindow::StateOpen)) {
@@ -56,8 +61,10 @@ bool UIFrameWork::MsgProc(win::HWND, win::UINT message, win::WPARAM wParam, win:
         const int answer = window->MsgProc(message, wParam, lParam);
         if (answer != UIWindow::NotHandled) {
             // A closed interface lets the game see what a window handled, unless it opens now.
-            if (!open && answer == UIWindow::Handled) return false;
-            if (desktop->SetState(UIWindow::StateOpen)) ShowInterface(true);
+            if (!open && answer == UIWindow::Handled)
+                return false;
+            if (desktop->SetState(UIWindow::StateOpen))
+                ShowInterface(true);
             return true;
         }
         n = Next(n);
@@ -66,15 +73,18 @@ bool UIFrameWork::MsgProc(win::HWND, win::UINT message, win::WPARAM wParam, win:
 }
 
 void UIFrameWork::OpenWindow(UIWindow* window) {
-    if (empty() || !window) return;
+    if (empty() || !window)
+        return;
     GetDesktop()->SetState(UIWindow::StateOpen);
     CloseOtherWindows(window);
-    if (window->SetState(UIWindow::StateOpen)) window->SetVisible(true);
+    if (window->SetState(UIWindow::StateOpen))
+        window->SetVisible(true);
     ShowInterface(true);
 }
 
 void UIFrameWork::CloseWindow(UIWindow* window) {
-    if (empty() || !window) return;
+    if (empty() || !window)
+        return;
     GetDesktop()->ClearState(UIWindow::StateOpen);
     window->ClearState(UIWindow::StateOpen);
     window->SetVisible(false);
@@ -82,28 +92,35 @@ void UIFrameWork::CloseWindow(UIWindow* window) {
 }
 
 void UIFrameWork::CloseOtherWindows(UIWindow* except) {
-    if (empty()) return;
+    if (empty())
+        return;
     for (node* child = top()->child; child; child = child->next) {
         UIWindow* window = child->value;
-        if (window == except || !window->HasState(UIWindow::StateOpen)) continue;
+        if (window == except || !window->HasState(UIWindow::StateOpen))
+            continue;
         window->ClearState(UIWindow::StateOpen);
         window->SetVisible(false);
     }
 }
 
 UIWindow* UIFrameWork::GetTopWindow(UIWindow* window) {
-    if (empty()) return window;
+    if (empty())
+        return window;
     node* n = Find(window);
-    if (n == root()) return window;
-    while (n->parent != top() && n != top()) n = n->parent;
+    if (n == root())
+        return window;
+    while (n->parent != top() && n != top())
+        n = n->parent;
     return n->value;
 }
 
 void UIFrameWork::Layout() {
-    if (empty()) return;
+    if (empty())
+        return;
     const gfx::D3DSURFACE_DESC& backBuffer = RenderContext::Instance().GetBackBufferDesc();
     GetDesktop()->SetSize(int32_t(backBuffer.Width), int32_t(backBuffer.Height));
-    for (node* n = top()->child ? top()->child : root(); n != root(); n = Next(n)) n->value->Align(n->parent->value->GetRect());
+    for (node* n = top()->child ? top()->child : root(); n != root(); n = Next(n))
+        n->value->Align(n->parent->value->GetRect());
 }
 
 bool UIFrameWork::OnResetDevice() {
@@ -112,8 +129,9 @@ bool UIFrameWork::OnResetDevice() {
 }
 
 bool UIFrameWork::PopEvent(UIEvent& event) {
-    if (events_.empty()) return false;
-    event = std::move(events_.front());
-    events_.pop_front();
+    if (m_events.empty())
+        return false;
+    event = std::move(m_events.front());
+    m_events.pop_front();
     return true;
 }

@@ -38,12 +38,12 @@ public:
     void Layout();
     bool OnResetDevice();
 
-    void PostEvent(const UIEvent& event) { events_.push_back(event); }
+    void PostEvent(const UIEvent& event) { m_events.push_back(event); }
     bool PopEvent(UIEvent& event);
 
     // The game's input; none until the game sets it.
-    void SetPlayControl(IPlayControl* control) { playControl_ = control; }
-    IPlayControl* GetPlayControl() const { return playControl_; }
+    void SetPlayControl(IPlayControl* control) { m_playControl = control; }
+    IPlayControl* GetPlayControl() const { return m_playControl; }
 
     // Frees every window, the tree and the queue (the elements stay with the render tree); the
     // framework starts again empty.
@@ -57,13 +57,14 @@ private:
     RenderGroup* GroupFor(UIWindow* parent, bool ownGroup);
     void ShowInterface(bool open);
 
-    std::deque<UIEvent> events_;
-    IPlayControl* playControl_ = nullptr;
+    std::deque<UIEvent> m_events;
+    IPlayControl* m_playControl = nullptr;
 };
 
 template <class W>
 W* UIFrameWork::CreateUIWindow(UIWindow* parent, bool ownGroup) {
-    if (empty()) Create();
+    if (empty())
+        Create();
     W* window = new W(GroupFor(parent, ownGroup));
     Insert(parent, window);
     return window;

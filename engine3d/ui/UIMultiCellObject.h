@@ -12,12 +12,12 @@ class UIMultiCellObject : public UIElement, public RenderGroup {
 public:
     enum Direction : uint32_t { OnTop = 0, SideBySide = 1, Stacked = 2 };
 
-    void Create(const UIRect& rect, uint32_t colour, uint32_t direction, int32_t frameWidth, int32_t frameHeight, size_t count,
-                uint32_t frameCount);
+    void Create(const UIRect& rect, uint32_t colour, uint32_t direction, int32_t frameWidth, int32_t frameHeight,
+                size_t count, uint32_t frameCount);
     void MoveBy(int32_t dx, int32_t dy) override;
 
-    size_t GetCellCount() const { return cells_.size(); }
-    UICellObject* GetCell(size_t index) const { return index < cells_.size() ? cells_[index] : nullptr; }
+    size_t GetCellCount() const { return m_cells.size(); }
+    UICellObject* GetCell(size_t index) const { return index < m_cells.size() ? m_cells[index] : nullptr; }
     // Shows the object and that cell only.
     void SelectCell(size_t index);
     void ShowCell(size_t index, bool show);
@@ -25,5 +25,5 @@ public:
     void SetCellFrame(size_t index, uint32_t frame);
 
 private:
-    std::vector<UICellObject*> cells_;
+    std::vector<UICellObject*> m_cells;
 };

@@ -27,8 +27,8 @@ public:
     void Render() override;
     void MoveBy(int32_t dx, int32_t dy) override;
 
-    const std::vector<ScreenVertex>& GetVertices() const { return vertices_; }
-    const std::vector<uint16_t>& GetIndices() const { return indices_; }
+    const std::vector<ScreenVertex>& GetVertices() const { return m_vertices; }
+    const std::vector<uint16_t>& GetIndices() const { return m_indices; }
 
     // "shape_" and the rectangle and colour in lower-case hexadecimal.
     static std::string CacheName(const UIRect& rect, uint32_t colour);
@@ -41,8 +41,8 @@ private:
     void Build(const UIRect& rect, uint32_t colour);
     void SnapToPixels();
 
-    std::vector<ScreenVertex> vertices_;
-    std::vector<uint16_t> indices_;
-    int32_t textureWidth_ = 0;
-    int32_t textureHeight_ = 0;
+    std::vector<ScreenVertex> m_vertices;
+    std::vector<uint16_t> m_indices;
+    int32_t m_textureWidth = 0;
+    int32_t m_textureHeight = 0;
 };

@@ -14,14 +14,14 @@ public:
 
     UIText(FontResource* font, uint32_t colour, uint32_t format, uint32_t shadow);
 
-    void SetFont(FontResource* font) { font_ = font; }
-    void SetColor(uint32_t colour) { colour_ = colour; }
-    void SetShadow(uint32_t shadow) { shadow_ = shadow; }
-    const std::string& GetText() const { return text_; }
-    FontResource* GetFont() const { return font_; }
-    uint32_t GetColor() const { return colour_; }
-    uint32_t GetFormat() const { return format_; }
-    uint32_t GetShadow() const { return shadow_; }
+    void SetFont(FontResource* font) { m_font = font; }
+    void SetColor(uint32_t colour) { m_colour = colour; }
+    void SetShadow(uint32_t shadow) { m_shadow = shadow; }
+    const std::string& GetText() const { return m_text; }
+    FontResource* GetFont() const { return m_font; }
+    uint32_t GetColor() const { return m_colour; }
+    uint32_t GetFormat() const { return m_format; }
+    uint32_t GetShadow() const { return m_shadow; }
 
     // With preload, a new non-empty text has its glyphs prepared now, or at the first draw once the
     // font object exists.
@@ -32,13 +32,13 @@ public:
     int32_t Measure(win::RECT& rect, int count) const;
 
 private:
-    gfx::ID3DXFont* FontObject() const { return font_ ? font_->GetObject() : nullptr; }
+    gfx::ID3DXFont* FontObject() const { return m_font ? m_font->GetObject() : nullptr; }
     win::RECT Rect(int32_t dx, int32_t dy) const;
 
-    FontResource* font_;
-    std::string text_;
-    uint32_t colour_;
-    uint32_t format_;
-    bool preloadPending_ = false;
-    uint32_t shadow_;
+    FontResource* m_font;
+    std::string m_text;
+    uint32_t m_colour;
+    uint32_t m_format;
+    bool m_preloadPending = false;
+    uint32_t m_shadow;
 };

@@ -22,39 +22,45 @@ bool IsGameKey(uint32_t virtualKey) {
     return control && control->IsGameKey(virtualKey);
 }
 
-} // namespace
+}  // namespace
 
-bool UITextEdit::CreateControl(uint32_t flags, int32_t offsetX, int32_t offsetY, const UIRect& rect, int32_t frameWidth, int32_t frameHeight) {
-    if (!Create(flags, offsetX, offsetY, rect)) return false;
+bool UITextEdit::CreateControl(uint32_t flags, int32_t offsetX, int32_t offsetY, const UIRect& rect, int32_t frameWidth,
+                               int32_t frameHeight) {
+    if (!Create(flags, offsetX, offsetY, rect))
+        return false;
     FontResource* font = ResourceController::FindOrRegisterFont("font_arial_12");
-    textCell_ = CreateCellObject(group_, "");
-    textCell_->Create(rect, kFieldQuad, frameWidth, frameHeight, 1, 0);
-    textCell_->CreateTexts(1, font, kFieldText, gfx::DT_SINGLELINE, UIText::ShadowNone);
-    textCell_->ArrangeTexts(3, 0, 0, 0, 0);
-    caretCell_ = CreateCellObject(group_, "");
-    caretCell_->Create({rect.x + 3, rect.y + 2, 2, rect.height - 6}, kCaretQuad, 0, 0, 1, 0);
-    caretCell_->SetUntextured(true);
-    AddElement(textCell_);
-    AddElement(caretCell_);
+    m_textCell = CreateCellObject(m_group, "");
+    m_textCell->Create(rect, kFieldQuad, frameWidth, frameHeight, 1, 0);
+    m_textCell->CreateTexts(1, font, kFieldText, gfx::DT_SINGLELINE, UIText::ShadowNone);
+    m_textCell->ArrangeTexts(3, 0, 0, 0, 0);
+    m_caretCell = CreateCellObject(m_group, "");
+    m_caretCell->Create({rect.x + 3, rect.y + 2, 2, rect.height - 6}, kCaretQuad, 0, 0, 1, 0);
+    m_caretCell->SetUntextured(true);
+    AddElement(m_textCell);
+    AddElement(m_caretCell);
     return true;
 }
 
 std::string UITextEdit::GetText() const {
     std::string text;
-    if (textCell_) textCell_->GetText(text, 0);
+    if (m_textCell)
+        m_textCell->GetText(text, 0);
     return text;
 }
 
 int UITextEdit::MsgProc(win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
-    if (!textCell_) return NotHandled;
+    if (!m_textCell)
+        return NotHandled;
     if (message == win::WM_KEYDOWN) {
         // While the interface is closed the player is at the table: the game's own keys stay with it.
-        if (!UIFrameWork::Instance().IsModal() && IsGameKey(uint32_t(wParam))) return NotHandled;
+        if (!UIFrameWork::Instance().IsModal() && IsGameKey(uint32_t(wParam)))
+            return NotHandled;
         if (wParam == win::VK_RETURN) {
             const std::string text = GetText();
             if (!text.empty()) {
-                UIFrameWork::Instance().PostEvent({UIEventText, id_, text, 0});
-                if (clearAfterEnter_) SetText("");
+                UIFrameWork::Instance().PostEvent({UIEventText, m_id, text, 0});
+                if (m_clearAfterEnter)
+                    SetText("");
             }
             return Handled;
         }
@@ -62,7 +68,8 @@ int UITextEdit::MsgProc(win::UINT message, win::WPARAM wParam, win::LPARAM lPara
     }
     if (message == win::WM_CHAR) {
         const win::UINT scanCode = win::UINT((uint64_t(lParam) >> 16) & 0xFF);
-        if (IsGameKey(win::MapVirtualKeyA(scanCode, win::MAPVK_VSC_TO_VK))) return NotHandled;
+        if (IsGameKey(win::MapVirtualKeyA(scanCode, win::MAPVK_VSC_TO_VK)))
+            return NotHandled;
         return OnChar(uint8_t(wParam)) ? Handled : NotHandled;
     }
     return NotHandled;
@@ -72,73 +79,88 @@ bool UITextEdit::OnKeyDown(uint32_t virtualKey) {
     std::string text = GetText();
     const int32_t length = int32_t(text.size());
     switch (virtualKey) {
-    case win::VK_BACK:
-        if (caret_ >= 1 && !text.empty()) {
-            --caret_;
-            text.erase(size_t(caret_), 1);
-            textCell_->SetText(text, 0, false);
-        }
-        break;
-    case win::VK_END: caret_ = length; break;
-    case win::VK_HOME: caret_ = 0; break;
-    case win::VK_LEFT:
-        if (caret_ > 0) --caret_;
-        break;
-    case win::VK_RIGHT:
-        if (caret_ < length) ++caret_;
-        break;
-    case win::VK_DELETE:
-        if (caret_ < length) {
-            text.erase(size_t(caret_), 1);
-            textCell_->SetText(text, 0, false);
-        }
-        break;
-    default: return false;
+        case win::VK_BACK:
+            if (m_caret >= 1 && !text.empty()) {
+                --m_caret;
+                text.erase(size_t(m_caret), 1);
+                m_textCell->SetText(text, 0, false);
+            }
+            break;
+        case win::VK_END:
+            m_caret = length;
+            break;
+        case win::VK_HOME:
+            m_caret = 0;
+            break;
+        case win::VK_LEFT:
+            if (m_caret > 0)
+                --m_caret;
+            break;
+        case win::VK_RIGHT:
+            if (m_caret < length)
+                ++m_caret;
+            break;
+        case win::VK_DELETE:
+            if (m_caret < length) {
+                text.erase(size_t(m_caret), 1);
+                m_textCell->SetText(text, 0, false);
+            }
+            break;
+        default:
+            return false;
     }
     PlaceCaret();
     return true;
 }
 
 bool UITextEdit::OnChar(uint8_t character) {
-    if (!textCell_) return false;
-    if (maxLength_ >= 1 && caret_ == maxLength_) return true;
-    if (character < 32) return false;
+    if (!m_textCell)
+        return false;
+    if (m_maxLength >= 1 && m_caret == m_maxLength)
+        return true;
+    if (character < 32)
+        return false;
     const std::string previous = GetText();
-    if (maxLength_ >= 1 && int32_t(previous.size()) >= maxLength_) return false;
+    if (m_maxLength >= 1 && int32_t(previous.size()) >= m_maxLength)
+        return false;
     std::string text = previous;
-    text.insert(size_t(caret_), 1, char(character));
-    textCell_->SetText(text, 0, true);
+    text.insert(size_t(m_caret), 1, char(character));
+    m_textCell->SetText(text, 0, true);
     win::RECT measured;
-    textCell_->MeasureText(measured, -1, 0);
-    const UIRect cell = textCell_->GetRect();
+    m_textCell->MeasureText(measured, -1, 0);
+    const UIRect cell = m_textCell->GetRect();
     if (cell.x + cell.width - measured.right < kRightMargin) {
-        textCell_->SetText(previous, 0, false);
+        m_textCell->SetText(previous, 0, false);
         return true;
     }
-    ++caret_;
+    ++m_caret;
     PlaceCaret();
     return true;
 }
 
 // The caret cell is moved with the text, so a field cleared after Enter shows its caret at the start.
 void UITextEdit::SetText(const std::string& text) {
-    if (!textCell_) return;
-    textCell_->SetText(text, 0, true);
-    caret_ = int32_t(text.size());
+    if (!m_textCell)
+        return;
+    m_textCell->SetText(text, 0, true);
+    m_caret = int32_t(text.size());
     PlaceCaret();
 }
 
 bool UITextEdit::SetTexture(TextureResource* texture) {
-    if (!textCell_) return false;
-    textCell_->Textures().assign(1, texture);
+    if (!m_textCell)
+        return false;
+    m_textCell->Textures().assign(1, texture);
     return true;
 }
 
 void UITextEdit::PlaceCaret() {
-    if (!textCell_ || !caretCell_) return;
-    const UIText* line = textCell_->GetLine(0);
-    if (!line) return;
+    if (!m_textCell || !m_caretCell)
+        return;
+    const UIText* line = m_textCell->GetLine(0);
+    if (!line)
+        return;
     win::RECT measured;
-    const int32_t width = caret_ > 0 ? line->Measure(measured, caret_) : 0;
-    caretCell_->MoveTo(line->GetRect().x + width, caretCell_->GetRect().y);
+    const int32_t width = m_caret > 0 ? line->Measure(measured, m_caret) : 0;
+    m_caretCell->MoveTo(line->GetRect().x + width, m_caretCell->GetRect().y);
 }

@@ -12,7 +12,8 @@ public:
     using UIWindow::UIWindow;
 
     // False (and no cells) when Create fails.
-    bool CreateControl(uint32_t flags, int32_t offsetX, int32_t offsetY, const UIRect& rect, int32_t frameWidth, int32_t frameHeight);
+    bool CreateControl(uint32_t flags, int32_t offsetX, int32_t offsetY, const UIRect& rect, int32_t frameWidth,
+                       int32_t frameHeight);
     int MsgProc(win::UINT message, win::WPARAM wParam, win::LPARAM lParam) override;
     // True for the editing keys (Backspace, End, Home, Left, Right, Delete).
     bool OnKeyDown(uint32_t virtualKey);
@@ -25,16 +26,16 @@ public:
     bool SetTexture(TextureResource* texture);
     void PlaceCaret();
 
-    void SetMaxLength(int32_t length) { maxLength_ = length; }
-    void SetClearAfterEnter(bool clear) { clearAfterEnter_ = clear; }
-    int32_t GetCaret() const { return caret_; }
-    UICellObject* GetTextCell() const { return textCell_; }
-    UICellObject* GetCaretCell() const { return caretCell_; }
+    void SetMaxLength(int32_t length) { m_maxLength = length; }
+    void SetClearAfterEnter(bool clear) { m_clearAfterEnter = clear; }
+    int32_t GetCaret() const { return m_caret; }
+    UICellObject* GetTextCell() const { return m_textCell; }
+    UICellObject* GetCaretCell() const { return m_caretCell; }
 
 private:
-    UICellObject* textCell_ = nullptr;
-    UICellObject* caretCell_ = nullptr;
-    bool clearAfterEnter_ = true;
-    int32_t caret_ = 0;
-    int32_t maxLength_ = 0;
+    UICellObject* m_textCell = nullptr;
+    UICellObject* m_caretCell = nullptr;
+    bool m_clearAfterEnter = true;
+    int32_t m_caret = 0;
+    int32_t m_maxLength = 0;
 };

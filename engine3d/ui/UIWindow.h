@@ -25,7 +25,7 @@ public:
     // Message answers.
     static constexpr int NotHandled = 0, Handled = 1, HandledOpen = 2;
 
-    explicit UIWindow(RenderGroup* group) : group_(group) {}
+    explicit UIWindow(RenderGroup* group) : m_group(group) {}
     virtual ~UIWindow() = default;
 
     // False when a size is 0 and no width or height rule gives one. The rectangle's place is relative
@@ -38,27 +38,27 @@ public:
     void Align(const UIRect& parent);
 
     void SetVisible(bool on);
-    RenderGroup* GetRenderGroup() const { return group_; }
-    const UIRect& GetRect() const { return rect_; }
+    RenderGroup* GetRenderGroup() const { return m_group; }
+    const UIRect& GetRect() const { return m_rect; }
     void SetSize(int32_t width, int32_t height);
-    const std::vector<UIElement*>& GetElements() const { return elements_; }
+    const std::vector<UIElement*>& GetElements() const { return m_elements; }
 
     bool SetState(uint32_t bits);
     bool ClearState(uint32_t bits);
-    bool HasState(uint32_t bits) const { return (state_ & bits) == bits; }
-    void SetHotKey(uint32_t virtualKey) { hotKey_ = virtualKey; }
-    uint32_t GetHotKey() const { return hotKey_; }
-    void SetId(int32_t id) { id_ = id; }
-    int32_t GetId() const { return id_; }
+    bool HasState(uint32_t bits) const { return (m_state & bits) == bits; }
+    void SetHotKey(uint32_t virtualKey) { m_hotKey = virtualKey; }
+    uint32_t GetHotKey() const { return m_hotKey; }
+    void SetId(int32_t id) { m_id = id; }
+    int32_t GetId() const { return m_id; }
 
 protected:
-    uint32_t state_ = 0;
-    uint32_t flags_ = 0;
-    UIRect rect_;
-    int32_t offsetX_ = 0;
-    int32_t offsetY_ = 0;
-    RenderGroup* group_;
-    std::vector<UIElement*> elements_;
-    uint32_t hotKey_ = 0;
-    int32_t id_ = 0;
+    uint32_t m_state = 0;
+    uint32_t m_flags = 0;
+    UIRect m_rect;
+    int32_t m_offsetX = 0;
+    int32_t m_offsetY = 0;
+    RenderGroup* m_group;
+    std::vector<UIElement*> m_elements;
+    uint32_t m_hotKey = 0;
+    int32_t m_id = 0;
 };

@@ -20,11 +20,12 @@ public:
 
     // The sentinel (made on first use); its parent, sibling and first child are itself while empty.
     node* root() {
-        if (!sentinel_) sentinel_ = MakeSentinel();
-        return sentinel_;
+        if (!m_sentinel)
+            m_sentinel = MakeSentinel();
+        return m_sentinel;
     }
-    bool empty() const { return !sentinel_ || sentinel_->child == sentinel_; }
-    node* top() { return empty() ? root() : sentinel_->child; }
+    bool empty() const { return !m_sentinel || m_sentinel->child == m_sentinel; }
+    node* top() { return empty() ? root() : m_sentinel->child; }
 
     // Appends a node as the last child of parent. Under the sentinel of a non-empty tree, the new
     // node becomes the top node and the old top node its only child. Allocation failure throws
@@ -45,7 +46,8 @@ public:
             return made;
         }
         node* last = parent->child;
-        while (last->next) last = last->next;
+        while (last->next)
+            last = last->next;
         last->next = made;
         return made;
     }
@@ -53,18 +55,21 @@ public:
     // The first node in pre-order holding the value; the sentinel when none does.
     node* Find(const T& value) {
         for (node* n = top(); n != root(); n = Next(n))
-            if (n->value == value) return n;
+            if (n->value == value)
+                return n;
         return root();
     }
 
     template <class Function>
     void ForEach(node* first, node* end, Function function) {
-        for (node* n = first; n != end && n != root(); n = Next(n)) function(n->value);
+        for (node* n = first; n != end && n != root(); n = Next(n))
+            function(n->value);
     }
 
     // The node after n in pre-order; the sentinel after the last.
     node* Next(node* n) {
-        if (n->child) return n->child;
+        if (n->child)
+            return n->child;
         return NextSkippingChildren(n);
     }
 
@@ -72,14 +77,16 @@ public:
     node* NextSkippingChildren(node* n) {
         node* sentinel = root();
         for (; n != sentinel; n = n->parent)
-            if (n->next) return n->next;
+            if (n->next)
+                return n->next;
         return sentinel;
     }
 
     // Frees the node and all its descendants.
     void Erase(node* n) {
         node* sentinel = root();
-        if (!n || n == sentinel) return;
+        if (!n || n == sentinel)
+            return;
         node* parent = n->parent;
         if (parent == sentinel) {
             sentinel->child = sentinel;
@@ -87,7 +94,8 @@ public:
             parent->child = n->next;
         } else {
             node* before = parent->child;
-            while (before->next != n) before = before->next;
+            while (before->next != n)
+                before = before->next;
             before->next = n->next;
         }
         Free(n);
@@ -95,10 +103,12 @@ public:
 
     // Frees every node and the sentinel.
     void Clear() {
-        if (!sentinel_) return;
-        if (!empty()) Free(sentinel_->child);
-        delete sentinel_;
-        sentinel_ = nullptr;
+        if (!m_sentinel)
+            return;
+        if (!empty())
+            Free(m_sentinel->child);
+        delete m_sentinel;
+        m_sentinel = nullptr;
     }
 
 private:
@@ -118,5 +128,5 @@ private:
         delete n;
     }
 
-    node* sentinel_ = nullptr;
+    node* m_sentinel = nullptr;
 };

@@ -26,7 +26,8 @@ RenderItem* NewItem(RenderGroup* parent, MeshResource* mesh, TextureResource* te
     RenderItem* item = SceneController::Instance().CreateRenderItem(parent, "");
     item->SetTechnique(technique);
     item->SetBeginFlags(kBeginFlags);
-    if (texture) item->Textures().push_back(texture);
+    if (texture)
+        item->Textures().push_back(texture);
     item->SetWorldMatrix(world);
     item->SetMesh(mesh);
     return item;
@@ -58,7 +59,8 @@ bool SceneBuilder::BuildTable() {
     ResourceController::RegisterTexture("txtr_tissue");
     MeshResource* slate = ResourceController::RegisterMesh("TableSlate" + suffix);
     NewItem(nullptr, slate, nullptr, Identity(), "RenderTable");
-    if (parts_ && parts_->GetGameType() == kSnooker) BuildMarkings();
+    if (m_parts && m_parts->GetGameType() == kSnooker)
+        BuildMarkings();
 
     RenderGroup* ballShadows = NewGroup(nullptr, "");
     RenderGroup* slateCueShadow = NewGroup(nullptr, "");
@@ -66,9 +68,11 @@ bool SceneBuilder::BuildTable() {
     RenderGroup* railCueShadow = NewGroup(nullptr, "");
     RenderGroup* balls = NewGroup(nullptr, "");
     NewGroup(nullptr, "", "GroupBallsCueShadow");
-    if (parts_) parts_->CreateBallItems(balls, ballShadows);
+    if (m_parts)
+        m_parts->CreateBallItems(balls, ballShadows);
     BuildTableBody(table);
-    if (parts_) parts_->CreateCueItems(slateCueShadow, railCueShadow);
+    if (m_parts)
+        m_parts->CreateCueItems(slateCueShadow, railCueShadow);
     return true;
 }
 
@@ -78,7 +82,8 @@ bool SceneBuilder::BuildMarkings() {
     MeshResource* spots = ResourceController::RegisterMesh("SpotMarks");
     ResourceController::RegisterTexture("txtr_table_mark");
     RenderGroup* markings = NewGroup(nullptr, "RenderTableMarker");
-    for (MeshResource* mesh : {baulk, d, spots}) NewItem(markings, mesh, nullptr, Identity());
+    for (MeshResource* mesh : {baulk, d, spots})
+        NewItem(markings, mesh, nullptr, Identity());
     return true;
 }
 
@@ -128,19 +133,22 @@ bool SceneBuilder::BuildTableBody(RenderGroup* tableGroup) {
     QuarterTurnZTransform(t, c[0].Centre, c[2].Centre), NewItem(pockets, cornerCoat, coatCorner, t);
     HalfTurnTransform(t, m[0].Centre, m[1].Centre), NewItem(pockets, middleCoat, coatMiddle, t);
     // The right rail's foot half turns end for end about the middle of its own stretch.
-    HalfTurnTransform(t, c[0].Jaw1Back, {m[1].Jaw1Back.X, m[1].Jaw1Back.Y - g.MiddleGap}), NewItem(rails, longRail, railLong, t);
-    LengthShiftTransform(t, {0.0, m[1].Jaw2Back.Y - c[0].Jaw1Back.Y + g.MiddleGap}), NewItem(rails, longRail, railLong, t);
+    HalfTurnTransform(t, c[0].Jaw1Back, {m[1].Jaw1Back.X, m[1].Jaw1Back.Y - g.MiddleGap}),
+        NewItem(rails, longRail, railLong, t);
+    LengthShiftTransform(t, {0.0, m[1].Jaw2Back.Y - c[0].Jaw1Back.Y + g.MiddleGap}),
+        NewItem(rails, longRail, railLong, t);
     HalfTurnTransform(t, c[0].Jaw1Back, c[3].Jaw1Back), NewItem(rails, longRail, railLong, t);
     HalfTurnTransform(t, c[0].Jaw2Back, c[3].Jaw2Back), NewItem(rails, shortRail, railShort, t);
     const int legCount = g.GetTableKind() == 2 ? 6 : 4;
-    for (int index = 1; index < legCount; ++index) GetLegTransform(t, index), NewItem(legs, leg, nullptr, t);
+    for (int index = 1; index < legCount; ++index)
+        GetLegTransform(t, index), NewItem(legs, leg, nullptr, t);
     return true;
 }
 
 // The room's meshes are registered under description names: the style's effect file names the variant.
 bool SceneBuilder::BuildRoom() {
-    for (const char* texture : {"txtr_room_floor", "txtr_room_podium", "txtr_room_round_wall", "txtr_room_flat_wall", "txtr_room_ceil",
-                                "txtr_room_posters", "txtr_far_decor"})
+    for (const char* texture : {"txtr_room_floor", "txtr_room_podium", "txtr_room_round_wall", "txtr_room_flat_wall",
+                                "txtr_room_ceil", "txtr_room_posters", "txtr_far_decor"})
         ResourceController::RegisterTexture(texture);
     MeshResource* floor = ResourceController::RegisterMesh("RoomFloor");
     MeshResource* podium = ResourceController::RegisterMesh("RoomPodium");
@@ -170,6 +178,7 @@ bool SceneBuilder::BuildRoom() {
     NewItem(nullptr, farDecor, nullptr, sector1, "RenderRoomFarDecor");
     NewItem(nullptr, farDecor, nullptr, sector2, "RenderRoomFarDecor");
     NewItem(nullptr, posters, nullptr, identity, "RenderRoomPosters");
-    if (parts_) parts_->AddToIntroTrack(introWall);
+    if (m_parts)
+        m_parts->AddToIntroTrack(introWall);
     return true;
 }

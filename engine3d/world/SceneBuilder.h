@@ -16,7 +16,7 @@ public:
     uint32_t RoomStyle = 0;  // 0 plaster, 1 wood, 2 castle
 
     // The game's ball set, cue and rules as the scene reaches them; null builds the table alone.
-    void SetGameParts(SceneGameParts* parts) { parts_ = parts; }
+    void SetGameParts(SceneGameParts* parts) { m_parts = parts; }
 
     // Registers the effect of the style (3 and more count as 0) and the table size, then builds the
     // table and the room around it (after Environment::Init and Environment::Build).
@@ -33,5 +33,5 @@ protected:
     SceneBuilder() = default;
 
 private:
-    SceneGameParts* parts_ = nullptr;
+    SceneGameParts* m_parts = nullptr;
 };

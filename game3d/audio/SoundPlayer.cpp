@@ -21,12 +21,12 @@ struct SoundEntry {
 
 // By index; the resource identifier in the library is the index + 1.
 constexpr SoundEntry kSounds[SoundPlayer::SoundCount] = {
-    {"BALL_HIT_BALL_1.wav", 7, 0.001f, 1.0f},     {"BALL_HIT_BALL_2.wav", 7, 0.2f, 1.0f},
-    {"BALL_CUSHION.wav", 8, 0.05f, 0.5f},         {"DROP_INTO_POCKET_1.wav", 4, 0.7f, 1.0f},
-    {"DROP_INTO_POCKET_2.wav", 4, 0.7f, 1.0f},    {"HIT_CUE_BALL_1.wav", 1, 0.2f, 0.5f},
-    {"HIT_CUE_BALL_2.wav", 1, 0.1f, 1.0f},        {"PLACE_BALL_ON_TABLE.wav", 2, 0.5f, 0.6f},
-    {"BALL_GROUP_1.wav", 2, 0.2f, 1.0f},          {"BALL_GROUP_2.wav", 2, 0.1f, 1.0f},
-    {"BALL_GROUP_3.wav", 2, 0.1f, 1.0f},          {"BALL_GROUP_4.wav", 2, 0.1f, 1.0f},
+    {"BALL_HIT_BALL_1.wav", 7, 0.001f, 1.0f},  {"BALL_HIT_BALL_2.wav", 7, 0.2f, 1.0f},
+    {"BALL_CUSHION.wav", 8, 0.05f, 0.5f},      {"DROP_INTO_POCKET_1.wav", 4, 0.7f, 1.0f},
+    {"DROP_INTO_POCKET_2.wav", 4, 0.7f, 1.0f}, {"HIT_CUE_BALL_1.wav", 1, 0.2f, 0.5f},
+    {"HIT_CUE_BALL_2.wav", 1, 0.1f, 1.0f},     {"PLACE_BALL_ON_TABLE.wav", 2, 0.5f, 0.6f},
+    {"BALL_GROUP_1.wav", 2, 0.2f, 1.0f},       {"BALL_GROUP_2.wav", 2, 0.1f, 1.0f},
+    {"BALL_GROUP_3.wav", 2, 0.1f, 1.0f},       {"BALL_GROUP_4.wav", 2, 0.1f, 1.0f},
     {"SHUFFLE_RACK.wav", 1, 0.7f, 0.8f},
 };
 
@@ -78,7 +78,8 @@ bool SoundPlayer::BuildLibrary() {
     const std::string building = m_name + ".build";
     std::string error;
     std::vector<uint8_t> image;
-    if (!resmod::ReadImageFile(kSourceFolder + m_name, image, error) || !resmod::WriteImageFile(building, image, error)) {
+    if (!resmod::ReadImageFile(kSourceFolder + m_name, image, error) ||
+        !resmod::WriteImageFile(building, image, error)) {
         std::fprintf(stderr, "sounds: %s\n", error.c_str());
         return false;
     }
@@ -89,7 +90,8 @@ bool SoundPlayer::BuildLibrary() {
         std::string readError;
         if (!resmod::ReadImageFile(kSourceFolder + kSounds[index].file, wave, readError) || wave.empty())
             continue;
-        if (update->Update(resmod::kRtRcData, static_cast<uint32_t>(index + 1), resmod::kLangEnUs, wave.data(), wave.size()))
+        if (update->Update(resmod::kRtRcData, static_cast<uint32_t>(index + 1), resmod::kLangEnUs, wave.data(),
+                           wave.size()))
             std::fprintf(stderr, "> Add to sound library: %s\n", kSounds[index].file);
     }
     built = built && update->End(false, &error) && std::rename(building.c_str(), m_name.c_str()) == 0;

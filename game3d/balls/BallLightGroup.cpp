@@ -4,9 +4,11 @@
 #include "platform/gfx/DrawState.h"
 
 void BallLightGroup::Render() {
-    if (!enabled_) return;
+    if (!m_enabled)
+        return;
     BeginEffect();
-    gfx::SetTexture(RenderContext::GetDevice(), 1, cube_ ? cube_->GetObject() : nullptr);
-    for (IRenderObject* child : children_) child->Render();
+    gfx::SetTexture(RenderContext::GetDevice(), 1, m_cube ? m_cube->GetObject() : nullptr);
+    for (IRenderObject* child : m_children)
+        child->Render();
     EndEffect();
 }

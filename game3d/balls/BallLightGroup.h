@@ -6,9 +6,9 @@
 
 class BallLightGroup : public RenderGroup {
 public:
-    explicit BallLightGroup(CubeTextureResource* cube) : cube_(cube) {}
+    explicit BallLightGroup(CubeTextureResource* cube) : m_cube(cube) {}
     void Render() override;
 
 private:
-    CubeTextureResource* cube_;
+    CubeTextureResource* m_cube;
 };

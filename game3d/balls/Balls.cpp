@@ -20,21 +20,24 @@ namespace {
 constexpr uint32_t kBeginDoNotSaveShaderState = 2;
 
 MeshResource* FindOrRegisterMesh(const std::string& name) {
-    if (MeshResource* mesh = ResourceController::RegisterMesh(name)) return mesh;
+    if (MeshResource* mesh = ResourceController::RegisterMesh(name))
+        return mesh;
     return dynamic_cast<MeshResource*>(CacheStorage<IResourceBase>::Instance().Find(name));
 }
 
 CubeTextureResource* FindOrRegisterCube(const std::string& name) {
-    if (CubeTextureResource* cube = ResourceController::RegisterCubeTexture(name)) return cube;
+    if (CubeTextureResource* cube = ResourceController::RegisterCubeTexture(name))
+        return cube;
     return dynamic_cast<CubeTextureResource*>(CacheStorage<IResourceBase>::Instance().Find(name));
 }
 
 std::vector<std::string> BallTextureNames(uint32_t gameType, uint32_t ballCount) {
     if (gameType == TableGeometry::GameTypeSnooker)
-        return {"txtr_ball0", "txtr_ball_red", "txtr_ball_yellow", "txtr_ball_green",
-                "txtr_ball_brown", "txtr_ball_blue", "txtr_ball_pink", "txtr_ball_black"};
+        return {"txtr_ball0",      "txtr_ball_red",  "txtr_ball_yellow", "txtr_ball_green",
+                "txtr_ball_brown", "txtr_ball_blue", "txtr_ball_pink",   "txtr_ball_black"};
     std::vector<std::string> names;
-    for (uint32_t b = 0; b < ballCount; ++b) names.push_back("txtr_ball" + std::to_string(b));
+    for (uint32_t b = 0; b < ballCount; ++b)
+        names.push_back("txtr_ball" + std::to_string(b));
     return names;
 }
 
@@ -50,7 +53,8 @@ gfx::D3DXMATRIX RotationTranslation(const Quaternion& q, float x, float y, float
 }  // namespace
 
 double RandomBetween(double& value, double low, double high) {
-    if (high == 0.0) high = DBL_MAX;
+    if (high == 0.0)
+        high = DBL_MAX;
     value = low + (high - low) * sys::Rand15() / sys::kRand15Max;
     return value;
 }
@@ -58,16 +62,16 @@ double RandomBetween(double& value, double low, double high) {
 Balls::Balls() { Reset(); }
 
 void Balls::Reset() {
-    ballGroup_ = nullptr;
-    ballItems_.clear();
-    shadowItems_.clear();
-    ballMesh_ = draftMesh_ = nullptr;
-    playing_ = false;
-    keyframes_.assign(1, ShotKeyframe{});
-    report_.Reset();
-    frameTimes_.clear();
-    drops_.clear();
-    std::fill(std::begin(rackSequence_), std::end(rackSequence_), 0u);
+    m_ballGroup = nullptr;
+    m_ballItems.clear();
+    m_shadowItems.clear();
+    m_ballMesh = m_draftMesh = nullptr;
+    m_playing = false;
+    m_keyframes.assign(1, ShotKeyframe{});
+    m_report.Reset();
+    m_frameTimes.clear();
+    m_drops.clear();
+    std::fill(std::begin(m_rackSequence), std::end(m_rackSequence), 0u);
 }
 
 uint32_t Balls::GameType() const {
@@ -82,21 +86,24 @@ uint32_t Balls::BallCount() const {
 
 void Balls::EnsureBalls() {
     const uint32_t count = BallCount();
-    for (ShotKeyframe& keyframe : keyframes_)
-        if (keyframe.Balls.size() != count) keyframe.Balls.resize(count);
+    for (ShotKeyframe& keyframe : m_keyframes)
+        if (keyframe.Balls.size() != count)
+            keyframe.Balls.resize(count);
 }
 
 void Balls::CreateRenderItems(RenderGroup* ballGroup, RenderGroup* shadowGroup) {
-    ballGroup_ = ballGroup;
+    m_ballGroup = ballGroup;
     const uint32_t gameType = GameType();
     const uint32_t count = BallCount();
     std::vector<TextureResource*> textures;
-    for (const std::string& name : BallTextureNames(gameType, count)) textures.push_back(ResourceController::FindOrRegisterTexture(name));
-    CubeTextureResource* lights[2] = {FindOrRegisterCube("txtr_ball_lightmap_1"), FindOrRegisterCube("txtr_ball_lightmap_2")};
+    for (const std::string& name : BallTextureNames(gameType, count))
+        textures.push_back(ResourceController::FindOrRegisterTexture(name));
+    CubeTextureResource* lights[2] = {FindOrRegisterCube("txtr_ball_lightmap_1"),
+                                      FindOrRegisterCube("txtr_ball_lightmap_2")};
     TextureResource* shadow = ResourceController::FindOrRegisterTexture("txtr_ball_shadow");
     const std::string suffix = TableGeometry::Instance().GetBallSuffix();
-    ballMesh_ = FindOrRegisterMesh("Ball" + suffix);
-    draftMesh_ = FindOrRegisterMesh("BallDraft" + suffix);
+    m_ballMesh = FindOrRegisterMesh("Ball" + suffix);
+    m_draftMesh = FindOrRegisterMesh("BallDraft" + suffix);
     MeshResource* shadowMesh = FindOrRegisterMesh("BallShadow" + suffix);
 
     ballGroup->SetTechnique("RenderBall");
@@ -108,35 +115,38 @@ void Balls::CreateRenderItems(RenderGroup* ballGroup, RenderGroup* shadowGroup) 
     ballGroup->AddChild(lightGroups[0]);
     ballGroup->AddChild(lightGroups[1]);
 
-    keyframes_.assign(1, ShotKeyframe{});
-    keyframes_[0].Balls.assign(count, BallState{});
-    ballItems_.clear();
-    shadowItems_.clear();
+    m_keyframes.assign(1, ShotKeyframe{});
+    m_keyframes[0].Balls.assign(count, BallState{});
+    m_ballItems.clear();
+    m_shadowItems.clear();
     for (uint32_t b = 0; b < count; ++b) {
         auto* item = new RenderItem();
-        item->SetMesh(ballMesh_);
+        item->SetMesh(m_ballMesh);
         item->SetUseTextureMatrix(true);
         size_t texture = b;
-        if (gameType == TableGeometry::GameTypeSnooker) texture = b == 0 ? 0 : b <= 15 ? 1 : b - 14;
+        if (gameType == TableGeometry::GameTypeSnooker)
+            texture = b == 0 ? 0 : b <= 15 ? 1 : b - 14;
         item->Textures().assign(1, texture < textures.size() ? textures[texture] : nullptr);
         lightGroups[b & 1]->AddChild(item);
-        ballItems_.push_back(item);
+        m_ballItems.push_back(item);
         auto* shadowItem = new RenderItem();
         shadowItem->SetMesh(shadowMesh);
         shadowGroup->AddChild(shadowItem);
-        shadowItems_.push_back(shadowItem);
+        m_shadowItems.push_back(shadowItem);
     }
 }
 
 void Balls::UseNoCubeTechnique() {
-    if (!ballGroup_) return;
-    ballGroup_->SetTechnique("RenderBallNoCube");
-    ballGroup_->SetBeginFlags(kBeginDoNotSaveShaderState);
+    if (!m_ballGroup)
+        return;
+    m_ballGroup->SetTechnique("RenderBallNoCube");
+    m_ballGroup->SetBeginFlags(kBeginDoNotSaveShaderState);
 }
 
 bool Balls::CameraView(gfx::D3DXMATRIX& view, gfx::D3DXMATRIX& projection, gfx::D3DXVECTOR3& eye) const {
-    if (!host_) return false;
-    host_->GetCameraView(view, projection, eye);
+    if (!m_host)
+        return false;
+    m_host->GetCameraView(view, projection, eye);
     return true;
 }
 
@@ -156,8 +166,10 @@ gfx::D3DXMATRIX Balls::ReflectionMatrix(const gfx::D3DXMATRIX& transposed, uint3
 }
 
 void Balls::UpdateWorldMatrices() {
-    if (host_) host_->UpdateIndicator(kAimingIndicator);
-    if (ballItems_.empty()) return;
+    if (m_host)
+        m_host->UpdateIndicator(kAimingIndicator);
+    if (m_ballItems.empty())
+        return;
     const TableGeometry& g = TableGeometry::Instance();
     const float R = static_cast<float>(g.BallRadius);
     const float span = std::max(static_cast<float>(g.PlayingWidth + 2.0 * g.CushionWidth),
@@ -171,58 +183,67 @@ void Balls::UpdateWorldMatrices() {
     gfx::D3DXMatrixRotationX(&tilt, -0.32f);
     gfx::D3DXMatrixMultiply(&tilted, &view, &tilt);
     gfx::D3DXMatrixTranspose(&transposed, &tilted);
-    if (camera) volume_.Build(view, projection);
+    if (camera)
+        m_volume.Build(view, projection);
 
-    const std::vector<BallState>& states = keyframes_[0].Balls;
-    for (size_t b = 0; b < ballItems_.size() && b < states.size(); ++b) {
+    const std::vector<BallState>& states = m_keyframes[0].Balls;
+    for (size_t b = 0; b < m_ballItems.size() && b < states.size(); ++b) {
         const BallState& ball = states[b];
-        const gfx::D3DXVECTOR3 centre(static_cast<float>(ball.DisplayPosition.X), R, static_cast<float>(ball.DisplayPosition.Y));
-        const bool shown = !ball.Pocketed && (!camera || volume_.ContainsSphere(centre, R));
-        ballItems_[b]->SetEnabled(shown);
-        shadowItems_[b]->SetEnabled(shown);
-        if (!shown) continue;
-        ballItems_[b]->SetWorldMatrix(RotationTranslation(ball.DisplayOrientation, centre.x, centre.y, centre.z));
+        const gfx::D3DXVECTOR3 centre(static_cast<float>(ball.DisplayPosition.X), R,
+                                      static_cast<float>(ball.DisplayPosition.Y));
+        const bool shown = !ball.Pocketed && (!camera || m_volume.ContainsSphere(centre, R));
+        m_ballItems[b]->SetEnabled(shown);
+        m_shadowItems[b]->SetEnabled(shown);
+        if (!shown)
+            continue;
+        m_ballItems[b]->SetWorldMatrix(RotationTranslation(ball.DisplayOrientation, centre.x, centre.y, centre.z));
         const double outX = 12.0 * (ball.DisplayPosition.X - g.Centre.X) / half;
         const double outY = 12.0 * (ball.DisplayPosition.Y - g.Centre.Y) / half;
         gfx::D3DXMATRIX shadow;
-        gfx::D3DXMatrixTranslation(&shadow, static_cast<float>(ball.DisplayPosition.X + outX), 0.0f, static_cast<float>(ball.DisplayPosition.Y + outY));
-        shadowItems_[b]->SetWorldMatrix(shadow);
-        ballItems_[b]->SetTextureMatrix(ReflectionMatrix(transposed, static_cast<uint32_t>(b), ball.DisplayPosition));
+        gfx::D3DXMatrixTranslation(&shadow, static_cast<float>(ball.DisplayPosition.X + outX), 0.0f,
+                                   static_cast<float>(ball.DisplayPosition.Y + outY));
+        m_shadowItems[b]->SetWorldMatrix(shadow);
+        m_ballItems[b]->SetTextureMatrix(ReflectionMatrix(transposed, static_cast<uint32_t>(b), ball.DisplayPosition));
         const gfx::D3DXVECTOR3 toEye = eye - centre;
         const bool near = !camera || gfx::D3DXVec3LengthSq(&toEye) <= half * half;
-        ballItems_[b]->SetMesh(near ? ballMesh_ : draftMesh_);
+        m_ballItems[b]->SetMesh(near ? m_ballMesh : m_draftMesh);
     }
-    for (const PocketDrop& drop : drops_) {
-        if (drop.Ball >= ballItems_.size()) continue;
-        const gfx::D3DXVECTOR3 centre(static_cast<float>(drop.Position.X), drop.Height, static_cast<float>(drop.Position.Y));
-        if (camera && !volume_.ContainsSphere(centre, R)) continue;
-        RenderItem* item = ballItems_[drop.Ball];
+    for (const PocketDrop& drop : m_drops) {
+        if (drop.Ball >= m_ballItems.size())
+            continue;
+        const gfx::D3DXVECTOR3 centre(static_cast<float>(drop.Position.X), drop.Height,
+                                      static_cast<float>(drop.Position.Y));
+        if (camera && !m_volume.ContainsSphere(centre, R))
+            continue;
+        RenderItem* item = m_ballItems[drop.Ball];
         item->SetEnabled(true);
         item->SetWorldMatrix(RotationTranslation(drop.Orientation, centre.x, centre.y, centre.z));
         item->SetTextureMatrix(transposed);
-        item->SetMesh(draftMesh_);
+        item->SetMesh(m_draftMesh);
     }
 }
 
 void Balls::RenderForAiming(const gfx::D3DXMATRIX& view) {
-    if (!ballGroup_) return;
+    if (!m_ballGroup)
+        return;
     gfx::D3DXMATRIX tilt, tilted, transposed;
     gfx::D3DXMatrixRotationX(&tilt, -0.65f);
     gfx::D3DXMatrixMultiply(&tilted, &view, &tilt);
     gfx::D3DXMatrixTranspose(&transposed, &tilted);
-    const std::vector<BallState>& states = keyframes_[0].Balls;
-    std::vector<bool> enabled(ballItems_.size());
-    std::vector<MeshResource*> meshes(ballItems_.size());
-    for (size_t b = 0; b < ballItems_.size() && b < states.size(); ++b) {
-        enabled[b] = ballItems_[b]->IsEnabled();
-        meshes[b] = ballItems_[b]->GetMesh();
-        ballItems_[b]->SetEnabled(!states[b].Pocketed);
-        ballItems_[b]->SetTextureMatrix(ReflectionMatrix(transposed, static_cast<uint32_t>(b), states[b].DisplayPosition));
-        ballItems_[b]->SetMesh(draftMesh_);
+    const std::vector<BallState>& states = m_keyframes[0].Balls;
+    std::vector<bool> enabled(m_ballItems.size());
+    std::vector<MeshResource*> meshes(m_ballItems.size());
+    for (size_t b = 0; b < m_ballItems.size() && b < states.size(); ++b) {
+        enabled[b] = m_ballItems[b]->IsEnabled();
+        meshes[b] = m_ballItems[b]->GetMesh();
+        m_ballItems[b]->SetEnabled(!states[b].Pocketed);
+        m_ballItems[b]->SetTextureMatrix(
+            ReflectionMatrix(transposed, static_cast<uint32_t>(b), states[b].DisplayPosition));
+        m_ballItems[b]->SetMesh(m_draftMesh);
     }
-    ballGroup_->Render();
-    for (size_t b = 0; b < ballItems_.size() && b < states.size(); ++b) {
-        ballItems_[b]->SetEnabled(enabled[b]);
-        ballItems_[b]->SetMesh(meshes[b]);
+    m_ballGroup->Render();
+    for (size_t b = 0; b < m_ballItems.size() && b < states.size(); ++b) {
+        m_ballItems[b]->SetEnabled(enabled[b]);
+        m_ballItems[b]->SetMesh(meshes[b]);
     }
 }

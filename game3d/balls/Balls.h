@@ -30,7 +30,7 @@ public:
 
     // The scene builder hands in the groups; registers the balls' textures and meshes.
     void CreateRenderItems(RenderGroup* ballGroup, RenderGroup* shadowGroup);
-    void SetHost(BallsHost* host) { host_ = host; }
+    void SetHost(BallsHost* host) { m_host = host; }
 
     // Racks.
     void SetRackSequence(const uint32_t* values, size_t count);
@@ -72,17 +72,17 @@ public:
     // What the game flow and the link ask.
     void RespotBalls(const std::vector<uint32_t>& balls) { Respot(balls); }
     void RerackBalls() { Rerack(); }
-    bool BallsMoving() const { return playing_; }
-    bool AreBallsMoving() const { return playing_; }
-    std::vector<BallState>& BallStates() { return keyframes_[0].Balls; }
-    const ShotKeyframe& CurrentKeyframe() const { return keyframes_[0]; }
+    bool BallsMoving() const { return m_playing; }
+    bool AreBallsMoving() const { return m_playing; }
+    std::vector<BallState>& BallStates() { return m_keyframes[0].Balls; }
+    const ShotKeyframe& CurrentKeyframe() const { return m_keyframes[0]; }
 
-    const std::vector<ShotKeyframe>& Keyframes() const { return keyframes_; }
-    const std::vector<PocketDrop>& PocketDrops() const { return drops_; }
-    const ShotReport& Report() const { return report_; }
-    RenderItem* BallItem(size_t ball) const { return ball < ballItems_.size() ? ballItems_[ball] : nullptr; }
-    RenderItem* ShadowItem(size_t ball) const { return ball < shadowItems_.size() ? shadowItems_[ball] : nullptr; }
-    RenderGroup* BallGroup() const { return ballGroup_; }
+    const std::vector<ShotKeyframe>& Keyframes() const { return m_keyframes; }
+    const std::vector<PocketDrop>& PocketDrops() const { return m_drops; }
+    const ShotReport& Report() const { return m_report; }
+    RenderItem* BallItem(size_t ball) const { return ball < m_ballItems.size() ? m_ballItems[ball] : nullptr; }
+    RenderItem* ShadowItem(size_t ball) const { return ball < m_shadowItems.size() ? m_shadowItems[ball] : nullptr; }
+    RenderGroup* BallGroup() const { return m_ballGroup; }
     // Back to the state of a new ball set (render items are owned by the scene).
     void Reset();
 
@@ -102,18 +102,18 @@ private:
     bool CameraView(gfx::D3DXMATRIX& view, gfx::D3DXMATRIX& projection, gfx::D3DXVECTOR3& eye) const;
     gfx::D3DXMATRIX ReflectionMatrix(const gfx::D3DXMATRIX& transposed, uint32_t ball, const Point2D& at) const;
 
-    RenderGroup* ballGroup_ = nullptr;
-    std::vector<RenderItem*> ballItems_;
-    std::vector<RenderItem*> shadowItems_;
-    MeshResource* ballMesh_ = nullptr;
-    MeshResource* draftMesh_ = nullptr;
-    bool playing_ = false;
-    std::vector<ShotKeyframe> keyframes_;
-    ShotReport report_;
-    std::vector<double> frameTimes_;
-    std::vector<double> sortedTimes_;
-    std::vector<PocketDrop> drops_;
-    uint32_t rackSequence_[kRackValues] = {};
-    BallsHost* host_ = nullptr;
-    ViewVolume volume_;
+    RenderGroup* m_ballGroup = nullptr;
+    std::vector<RenderItem*> m_ballItems;
+    std::vector<RenderItem*> m_shadowItems;
+    MeshResource* m_ballMesh = nullptr;
+    MeshResource* m_draftMesh = nullptr;
+    bool m_playing = false;
+    std::vector<ShotKeyframe> m_keyframes;
+    ShotReport m_report;
+    std::vector<double> m_frameTimes;
+    std::vector<double> m_sortedTimes;
+    std::vector<PocketDrop> m_drops;
+    uint32_t m_rackSequence[kRackValues] = {};
+    BallsHost* m_host = nullptr;
+    ViewVolume m_volume;
 };

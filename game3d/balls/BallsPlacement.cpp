@@ -28,10 +28,12 @@ constexpr int kRandomPlaceTries = 20000;
 bool Crossing(const Point2D& a, const Point2D& b, const Point2D& c, const Point2D& d, Point2D& at) {
     const double rx = b.X - a.X, ry = b.Y - a.Y, sx = d.X - c.X, sy = d.Y - c.Y;
     const double denominator = rx * sy - ry * sx;
-    if (denominator == 0.0) return false;
+    if (denominator == 0.0)
+        return false;
     const double t = ((c.X - a.X) * sy - (c.Y - a.Y) * sx) / denominator;
     const double u = ((c.X - a.X) * ry - (c.Y - a.Y) * rx) / denominator;
-    if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0) return false;
+    if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0)
+        return false;
     at = {a.X + t * rx, a.Y + t * ry};
     return true;
 }
@@ -41,7 +43,9 @@ Rect2D Shrunk(Rect2D r, double m) {
     return r;
 }
 
-bool Inside(const Rect2D& r, const Point2D& p) { return p.X >= r.X && p.X <= r.X + r.Width && p.Y >= r.Y && p.Y <= r.Y + r.Height; }
+bool Inside(const Rect2D& r, const Point2D& p) {
+    return p.X >= r.X && p.X <= r.X + r.Width && p.Y >= r.Y && p.Y <= r.Y + r.Height;
+}
 
 Point2D RandomPoint(const Rect2D& r) {
     double x = 0.0, y = 0.0;
@@ -55,8 +59,9 @@ Point2D RandomPoint(const Rect2D& r) {
 bool Balls::IsSpotOccupied(const Point2D& point) const {
     const TableGeometry& g = TableGeometry::Instance();
     const double limit = 2.0 * g.BallRadius + g.BallGap;
-    for (const BallState& ball : keyframes_[0].Balls)
-        if (!ball.Pocketed && std::hypot(ball.Position.X - point.X, ball.Position.Y - point.Y) < limit) return true;
+    for (const BallState& ball : m_keyframes[0].Balls)
+        if (!ball.Pocketed && std::hypot(ball.Position.X - point.X, ball.Position.Y - point.Y) < limit)
+            return true;
     return false;
 }
 
@@ -64,19 +69,25 @@ Point2D Balls::SpotPosition(uint32_t ball) const {
     const TableGeometry& g = TableGeometry::Instance();
     Point2D spot;
     switch (GameType()) {
-    case kGameEightBall:
-    case kGameNineBall: return ball == 0 ? g.HeadSpot : g.FootSpot;
-    case TableGeometry::GameTypeSnooker:
-        if (ball == 0) return g.GetSpot(spot, 0);
-        if (ball < 16 || ball > 21) return g.HeadSpot;
-        g.GetSpot(spot, ball - 14);
-        if (!IsSpotOccupied(spot)) return spot;
-        for (uint32_t other = 7; other >= 2; --other) {
-            Point2D free;
-            if (other != ball - 14 && !IsSpotOccupied(g.GetSpot(free, other))) return free;
-        }
-        return spot;
-    default: return g.HeadSpot;
+        case kGameEightBall:
+        case kGameNineBall:
+            return ball == 0 ? g.HeadSpot : g.FootSpot;
+        case TableGeometry::GameTypeSnooker:
+            if (ball == 0)
+                return g.GetSpot(spot, 0);
+            if (ball < 16 || ball > 21)
+                return g.HeadSpot;
+            g.GetSpot(spot, ball - 14);
+            if (!IsSpotOccupied(spot))
+                return spot;
+            for (uint32_t other = 7; other >= 2; --other) {
+                Point2D free;
+                if (other != ball - 14 && !IsSpotOccupied(g.GetSpot(free, other)))
+                    return free;
+            }
+            return spot;
+        default:
+            return g.HeadSpot;
     }
 }
 
@@ -96,18 +107,22 @@ bool Balls::ConstrainBallPosition(uint32_t ball, Point2D& point) const {
         area = Shrunk(area, m);
     }
     Point2D spot4;
-    if (placement == PlacementInD) g.GetSpot(spot4, 4);
-    const std::vector<BallState>& balls = keyframes_[0].Balls;
+    if (placement == PlacementInD)
+        g.GetSpot(spot4, 4);
+    const std::vector<BallState>& balls = m_keyframes[0].Balls;
     bool settled = false;
     for (int pass = 0; pass < 5 && !settled; ++pass) {
         settled = true;
         if (!Inside(area, point)) {
             const Point2D centre{area.X + area.Width / 2.0, area.Y + area.Height / 2.0};
-            const Point2D corners[4] = {{area.X, area.Y + area.Height}, {area.X, area.Y}, {area.X + area.Width, area.Y},
+            const Point2D corners[4] = {{area.X, area.Y + area.Height},
+                                        {area.X, area.Y},
+                                        {area.X + area.Width, area.Y},
                                         {area.X + area.Width, area.Y + area.Height}};
             Point2D at;
             bool found = false;
-            for (int e = 0; e < 4 && !found; ++e) found = Crossing(point, centre, corners[e], corners[(e + 1) % 4], at);
+            for (int e = 0; e < 4 && !found; ++e)
+                found = Crossing(point, centre, corners[e], corners[(e + 1) % 4], at);
             if (found)
                 point = at;
             else
@@ -115,13 +130,16 @@ bool Balls::ConstrainBallPosition(uint32_t ball, Point2D& point) const {
         }
         if (placement == PlacementInD) {
             const double d = std::hypot(point.X - spot4.X, point.Y - spot4.Y);
-            if (d > g.DRadius) point = {spot4.X + (point.X - spot4.X) * g.DRadius / d, spot4.Y + (point.Y - spot4.Y) * g.DRadius / d};
+            if (d > g.DRadius)
+                point = {spot4.X + (point.X - spot4.X) * g.DRadius / d, spot4.Y + (point.Y - spot4.Y) * g.DRadius / d};
         }
         for (uint32_t other = 0; other < balls.size(); ++other) {
-            if (other == ball || balls[other].Pocketed) continue;
+            if (other == ball || balls[other].Pocketed)
+                continue;
             const Point2D& p = balls[other].Position;
             const double d = std::hypot(point.X - p.X, point.Y - p.Y);
-            if (d >= minDist) continue;
+            if (d >= minDist)
+                continue;
             settled = false;
             const Point2D n = d > 0.0 ? Point2D{(point.X - p.X) / d, (point.Y - p.Y) / d} : Point2D{0.0, 1.0};
             point = {p.X + n.X * (minDist + kFloatEpsilon), p.Y + n.Y * (minDist + kFloatEpsilon)};
@@ -137,7 +155,7 @@ void Balls::RespotObjectBall(uint32_t ball) {
     const double m = g.BallRadius + g.BallGap;
     const double limit = 2.0 * g.BallRadius + g.BallGap;
     const double step = limit + 1e-12;
-    std::vector<BallState>& balls = keyframes_[0].Balls;
+    std::vector<BallState>& balls = m_keyframes[0].Balls;
     const Point2D spot = SpotPosition(ball);
     Rect2D area;
     g.GetPlayingRect(area);
@@ -148,14 +166,17 @@ void Balls::RespotObjectBall(uint32_t ball) {
     for (int pass = 0; pass < kRespotWalkPasses && !free; ++pass) {
         free = true;
         for (uint32_t other = 0; other < balls.size(); ++other) {
-            if (other == ball || balls[other].Pocketed) continue;
-            if (std::hypot(balls[other].Position.X - p.X, balls[other].Position.Y - p.Y) >= limit) continue;
+            if (other == ball || balls[other].Pocketed)
+                continue;
+            if (std::hypot(balls[other].Position.X - p.X, balls[other].Position.Y - p.Y) >= limit)
+                continue;
             free = false;
             p = {p.X + step * dx, p.Y + step * dy};
             if (!Inside(area, p)) {
                 p = spot;
                 dy = -dy;
-                if (dy < 0.0) dx = sys::Rand15() * 0.4 / sys::kRand15Max - 0.2;
+                if (dy < 0.0)
+                    dx = sys::Rand15() * 0.4 / sys::kRand15Max - 0.2;
             }
         }
     }
@@ -171,9 +192,11 @@ void Balls::RespotCueBall() {
     const double m = g.BallRadius + g.BallGap;
     Point2D p = SpotPosition(0);
     Point2D base = p;
-    if (GameType() == TableGeometry::GameTypeSnooker) g.GetSpot(base, 4);
+    if (GameType() == TableGeometry::GameTypeSnooker)
+        g.GetSpot(base, 4);
     for (int tries = 0; tries < 2000 && IsSpotOccupied(p); ++tries) {
-        if (ConstrainBallPosition(0, p)) continue;
+        if (ConstrainBallPosition(0, p))
+            continue;
         double ox = 0.0, oy = 0.0;
         if (tries < 499) {
             RandomBetween(ox, -g.DRadius, g.DRadius);
@@ -187,8 +210,9 @@ void Balls::RespotCueBall() {
     Rect2D area;
     g.GetPlayingRect(area);
     area = Shrunk(area, m);
-    for (int tries = 0; tries < kRandomPlaceTries && IsSpotOccupied(p); ++tries) p = RandomPoint(area);
-    keyframes_[0].Balls[0].Position = p;
+    for (int tries = 0; tries < kRandomPlaceTries && IsSpotOccupied(p); ++tries)
+        p = RandomPoint(area);
+    m_keyframes[0].Balls[0].Position = p;
 }
 
 void Balls::PlaceBall(uint32_t ball) {
@@ -202,15 +226,18 @@ void Balls::Respot(const std::vector<uint32_t>& list) {
     EnsureBalls();
     std::vector<uint32_t> order = list;
     const uint32_t gameType = GameType();
-    if (gameType == TableGeometry::GameTypeSnooker) std::sort(order.begin(), order.end());
-    std::vector<BallState>& balls = keyframes_[0].Balls;
+    if (gameType == TableGeometry::GameTypeSnooker)
+        std::sort(order.begin(), order.end());
+    std::vector<BallState>& balls = m_keyframes[0].Balls;
     for (uint32_t b : order) {
-        if (b >= balls.size() || !balls[b].Pocketed) continue;
-        const bool allowed = gameType == kGameEightBall           ? b == 0 || b == 8
-                             : gameType == kGameNineBall          ? b == 0 || b == 9
+        if (b >= balls.size() || !balls[b].Pocketed)
+            continue;
+        const bool allowed = gameType == kGameEightBall                   ? b == 0 || b == 8
+                             : gameType == kGameNineBall                  ? b == 0 || b == 9
                              : gameType == TableGeometry::GameTypeSnooker ? b == 0 || (b >= 16 && b <= 21)
-                                                                           : true;
-        if (!allowed) continue;
+                                                                          : true;
+        if (!allowed)
+            continue;
         PlaceBall(b);
         BallState& state = balls[b];
         const double r1 = sys::Rand15(), r2 = sys::Rand15();
@@ -226,35 +253,41 @@ void Balls::Respot(const std::vector<uint32_t>& list) {
         state.Moving = 0;
         state.Velocity = {};
         std::fill(std::begin(state.Spin), std::end(state.Spin), 0.0);
-        if (RenderItem* item = BallItem(b)) item->SetEnabled(true);
-        if (RenderItem* item = ShadowItem(b)) item->SetEnabled(true);
+        if (RenderItem* item = BallItem(b))
+            item->SetEnabled(true);
+        if (RenderItem* item = ShadowItem(b))
+            item->SetEnabled(true);
         SoundPlayer::Instance().Play(SoundPlaceBall, 1.0f);
     }
 }
 
 void Balls::DragCueBall(double dx, double dy, float yaw) {
-    if (std::fabs(dx) < kFloatEpsilon && std::fabs(dy) < kFloatEpsilon) return;
+    if (std::fabs(dx) < kFloatEpsilon && std::fabs(dy) < kFloatEpsilon)
+        return;
     const double c = std::cos(yaw), s = std::sin(yaw);
     // (dx, 0, -dy) times the rotation about the vertical by the yaw (row vectors).
     const double mx = dx * c - dy * s;
     const double mz = -dx * s - dy * c;
     const double length = std::hypot(mx, mz);
-    if (length < kFloatEpsilon) return;
+    if (length < kFloatEpsilon)
+        return;
     Point2D step{mx, mz};
     int steps = 1;
     if (length >= 0.5) {
         step = {mx * 0.5 / length, mz * 0.5 / length};
         steps = static_cast<int>(std::ceil(length / 0.5));
     }
-    BallState& cue = keyframes_[0].Balls[0];
+    BallState& cue = m_keyframes[0].Balls[0];
     const Point2D start = cue.Position;
     Point2D position = start;
     for (int i = 0; i < steps; ++i) {
         Point2D candidate{position.X + step.X, position.Y + step.Y};
-        if (!ConstrainBallPosition(0, candidate)) break;
+        if (!ConstrainBallPosition(0, candidate))
+            break;
         position = candidate;
     }
-    const double moved = (position.X - start.X) * (position.X - start.X) + (position.Y - start.Y) * (position.Y - start.Y);
+    const double moved =
+        (position.X - start.X) * (position.X - start.X) + (position.Y - start.Y) * (position.Y - start.Y);
     NetPlay& link = NetPlay::Instance();
     if (link.IsOnline() && !Game::Instance().IsCurrentRemote() && moved > kFloatEpsilon)
         link.SendCueBallPosition(CueBallPosition{position.X, position.Y});
@@ -263,11 +296,15 @@ void Balls::DragCueBall(double dx, double dy, float yaw) {
 }
 
 bool Balls::IsDraggingCueBall() const {
-    if (playing_) return false;
+    if (m_playing)
+        return false;
     const Game& game = Game::Instance();
     const CueBallPlacement placement = game.Placement();
-    if (placement != PlacementHeadArea && placement != PlacementInD && placement != PlacementAnywhere) return false;
-    if (game.IsCurrentRemote() || game.IsComputerOnTurn()) return false;
-    if (!host_ || !host_->AreDragActionsActive()) return false;
-    return !keyframes_[0].Balls.empty() && !keyframes_[0].Balls[0].Pocketed;
+    if (placement != PlacementHeadArea && placement != PlacementInD && placement != PlacementAnywhere)
+        return false;
+    if (game.IsCurrentRemote() || game.IsComputerOnTurn())
+        return false;
+    if (!m_host || !m_host->AreDragActionsActive())
+        return false;
+    return !m_keyframes[0].Balls.empty() && !m_keyframes[0].Balls[0].Pocketed;
 }

@@ -54,13 +54,15 @@ Quaternion Multiply(const Quaternion& a, const Quaternion& b) {
 
 bool Balls::TakeShot(const D3DXVECTOR3& T, const D3DXVECTOR3& D, float S) {
     Game& game = Game::Instance();
-    if (game.IsCurrentRemote() || keyframes_[0].Balls.empty()) return false;
+    if (game.IsCurrentRemote() || m_keyframes[0].Balls.empty())
+        return false;
     NetPlay& link = NetPlay::Instance();
     const float volume = std::clamp(S / 9000.0f, 0.00001f, 1.0f);
     SoundPlayer::Instance().Play(SoundHitCueBall, volume);
-    if (link.IsOnline()) link.SendCueStrike(volume);
+    if (link.IsOnline())
+        link.SendCueStrike(volume);
 
-    BallState& cue = keyframes_[0].Balls[0];
+    BallState& cue = m_keyframes[0].Balls[0];
     const float r = static_cast<float>(TableGeometry::Instance().BallRadius);
     const float rm = r * 0.001f;
     const D3DXVECTOR3 C(static_cast<float>(cue.DisplayPosition.X), r, static_cast<float>(cue.DisplayPosition.Y));
@@ -74,7 +76,8 @@ bool Balls::TakeShot(const D3DXVECTOR3& T, const D3DXVECTOR3& D, float S) {
     const float w = std::clamp(v * 2.5f * h / rm, 0.0f, 300.0f);
     const D3DXVECTOR3 N4 = Normalised(D3DXVECTOR3(D.x, 0.0f, D.z));
     float b = Dot(N3, D3DXVECTOR3(N4.z, 0.0f, -N4.x));
-    if (b < 0.0f) b *= std::sqrt(1.0f - 0.9f * std::sin(1.5f) + 0.9f * std::sin(std::fabs(1.5f * D.y)));
+    if (b < 0.0f)
+        b *= std::sqrt(1.0f - 0.9f * std::sin(1.5f) + 0.9f * std::sin(std::fabs(1.5f * D.y)));
 
     const Point2D velocity{static_cast<double>(N1.x * v), static_cast<double>(N1.z * v)};
     if (!std::isfinite(velocity.X) || !std::isfinite(velocity.Y) || (velocity.X == 0.0 && velocity.Y == 0.0)) {
@@ -87,36 +90,38 @@ bool Balls::TakeShot(const D3DXVECTOR3& T, const D3DXVECTOR3& D, float S) {
     cue.Spin[SpinSide] = FiniteOr0(-w * 0.2f * std::fabs(D.y) * Dot(N3, N4));
     cue.Spin[SpinVertical] = FiniteOr0(-w * 0.4f * N3.y);
 
-    keyframes_[0].Time = 0.0;
+    m_keyframes[0].Time = 0.0;
     cue.Moving = 1;
     cue.Position = cue.DisplayPosition;
-    SimulateShot(Physics::Instance(), keyframes_, report_);
+    SimulateShot(Physics::Instance(), m_keyframes, m_report);
     SoundRecorder& recorder = SoundRecorder::Instance();
     recorder.Compress(false);
     if (link.IsOnline()) {
         std::vector<uint8_t> sounds;
         recorder.Serialize(sounds);
         link.SendShotSounds(sounds);
-        link.SendShotTrack(keyframes_);
+        link.SendShotTrack(m_keyframes);
     }
-    if (host_) {
-        host_->UpdateIndicator(kShotIndicator);
-        host_->RestartFrameClock();
+    if (m_host) {
+        m_host->UpdateIndicator(kShotIndicator);
+        m_host->RestartFrameClock();
     }
-    playing_ = true;
+    m_playing = true;
     return true;
 }
 
 double Balls::SmoothFrameTime(double elapsed) {
-    frameTimes_.push_back(elapsed);
-    const double fps = host_ ? host_->FramesPerSecond() : 0.0;
+    m_frameTimes.push_back(elapsed);
+    const double fps = m_host ? m_host->FramesPerSecond() : 0.0;
     const size_t n = static_cast<size_t>(std::max(0.0, std::floor(fps + 0.5)));
-    if (frameTimes_.size() > 2 * n + 2) frameTimes_.erase(frameTimes_.begin());
-    sortedTimes_.assign(frameTimes_.begin(), frameTimes_.end());
-    std::sort(sortedTimes_.begin(), sortedTimes_.end());
-    const size_t k = sortedTimes_.size() / 10;
-    const size_t kept = sortedTimes_.size() - 2 * k;
-    return std::accumulate(sortedTimes_.begin() + static_cast<std::ptrdiff_t>(k), sortedTimes_.end() - static_cast<std::ptrdiff_t>(k), 0.0) /
+    if (m_frameTimes.size() > 2 * n + 2)
+        m_frameTimes.erase(m_frameTimes.begin());
+    m_sortedTimes.assign(m_frameTimes.begin(), m_frameTimes.end());
+    std::sort(m_sortedTimes.begin(), m_sortedTimes.end());
+    const size_t k = m_sortedTimes.size() / 10;
+    const size_t kept = m_sortedTimes.size() - 2 * k;
+    return std::accumulate(m_sortedTimes.begin() + static_cast<std::ptrdiff_t>(k),
+                           m_sortedTimes.end() - static_cast<std::ptrdiff_t>(k), 0.0) /
            static_cast<double>(kept);
 }
 
@@ -134,54 +139,59 @@ void Balls::DisplayAt(BallState& ball, double t) const {
 
 void Balls::Update(double elapsed) {
     const double dt = SmoothFrameTime(elapsed);
-    if (keyframes_.size() >= 2) {
-        double t = dt + keyframes_[0].Time;
-        const size_t m = keyframes_.size() - 1;
+    if (m_keyframes.size() >= 2) {
+        double t = dt + m_keyframes[0].Time;
+        const size_t m = m_keyframes.size() - 1;
         size_t i = 0;
-        while (i < m && keyframes_[i + 1].Time <= t) {
-            t -= keyframes_[i + 1].Time;
+        while (i < m && m_keyframes[i + 1].Time <= t) {
+            t -= m_keyframes[i + 1].Time;
             ++i;
         }
-        if (i == m) t = 0.0;
+        if (i == m)
+            t = 0.0;
         if (i > 0) {
             ShotSoundPlayback::PassKeyframes(i);
             StartPocketDrops(i);
-            keyframes_.erase(keyframes_.begin(), keyframes_.begin() + static_cast<std::ptrdiff_t>(i));
+            m_keyframes.erase(m_keyframes.begin(), m_keyframes.begin() + static_cast<std::ptrdiff_t>(i));
         }
-        keyframes_[0].Time = t;
-        for (BallState& ball : keyframes_[0].Balls) DisplayAt(ball, t);
+        m_keyframes[0].Time = t;
+        for (BallState& ball : m_keyframes[0].Balls)
+            DisplayAt(ball, t);
         UpdatePocketDrops(dt);
-    } else if (playing_) {
+    } else if (m_playing) {
         FinishPlayback(dt);
     }
     UpdateWorldMatrices();
 }
 
 void Balls::FinishPlayback(double dt) {
-    if (!drops_.empty()) {
+    if (!m_drops.empty()) {
         UpdatePocketDrops(dt);
         return;
     }
     Game& game = Game::Instance();
     if (NetPlay::Instance().IsOnline() && game.IsCurrentRemote()) {
-        if (game.ApplyTurnResult()) playing_ = false;
+        if (game.ApplyTurnResult())
+            m_playing = false;
         return;
     }
-    playing_ = false;
-    game.OnShotFinished(report_);
+    m_playing = false;
+    game.OnShotFinished(m_report);
 }
 
 void Balls::StartRemoteShot(std::vector<ShotKeyframe>& keyframes) {
-    if (keyframes.empty()) return;
+    if (keyframes.empty())
+        return;
     Game::Instance().StopClock();
-    keyframes_ = std::move(keyframes);
+    m_keyframes = std::move(keyframes);
     keyframes.clear();
     Physics& physics = Physics::Instance();
-    for (size_t k = 0; k + 1 < keyframes_.size(); ++k) {
-        std::vector<BallState>& now = keyframes_[k].Balls;
-        std::vector<BallState>& next = keyframes_[k + 1].Balls;
+    for (size_t k = 0; k + 1 < m_keyframes.size(); ++k) {
+        std::vector<BallState>& now = m_keyframes[k].Balls;
+        std::vector<BallState>& next = m_keyframes[k + 1].Balls;
         for (size_t b = 0; b < now.size() && b < next.size(); ++b) {
-            if (next[b].Pocketed || !next[b].Moving) Rest(next[b]);
+            if (next[b].Pocketed || !next[b].Moving)
+                Rest(next[b]);
             if (now[b].Pocketed) {
                 Rest(now[b]);
                 continue;
@@ -193,52 +203,63 @@ void Balls::StartRemoteShot(std::vector<ShotKeyframe>& keyframes) {
                 next[b].DisplayOrientation = next[b].Orientation;
                 continue;
             }
-            const double t = keyframes_[k + 1].Time;
-            next[b].Orientation = t > 0.0 ? physics.AdvanceBall(now[b], t, physics.StopTime(now[b])).Orientation : now[b].Orientation;
+            const double t = m_keyframes[k + 1].Time;
+            next[b].Orientation =
+                t > 0.0 ? physics.AdvanceBall(now[b], t, physics.StopTime(now[b])).Orientation : now[b].Orientation;
         }
     }
-    if (host_) {
-        host_->UpdateIndicator(kShotIndicator);
-        host_->RestartFrameClock();
+    if (m_host) {
+        m_host->UpdateIndicator(kShotIndicator);
+        m_host->RestartFrameClock();
     }
-    playing_ = true;
+    m_playing = true;
 }
 
 void Balls::SetCueBallFromPeer(const std::vector<uint8_t>& payload) {
     CueBallPosition position;
-    if (!position.Read(payload) || keyframes_[0].Balls.empty()) return;
-    if (host_) host_->SetCueVisible(false);
-    BallState& cue = keyframes_[0].Balls[0];
+    if (!position.Read(payload) || m_keyframes[0].Balls.empty())
+        return;
+    if (m_host)
+        m_host->SetCueVisible(false);
+    BallState& cue = m_keyframes[0].Balls[0];
     cue.Position = cue.DisplayPosition = {position.X, position.Z};
 }
 
 void Balls::StartPocketDrops(size_t count) {
-    if (count >= keyframes_.size()) return;
+    if (count >= m_keyframes.size())
+        return;
     const TableGeometry& g = TableGeometry::Instance();
     Physics& physics = Physics::Instance();
     const bool remote = Game::Instance().IsCurrentRemote();
-    const size_t balls = keyframes_[0].Balls.size();
+    const size_t balls = m_keyframes[0].Balls.size();
     for (uint32_t ball = 0; ball < balls; ++ball) {
-        if (keyframes_[0].Balls[ball].Pocketed || !keyframes_[count].Balls[ball].Pocketed) continue;
+        if (m_keyframes[0].Balls[ball].Pocketed || !m_keyframes[count].Balls[ball].Pocketed)
+            continue;
         size_t j = 0;
-        while (!keyframes_[j + 1].Balls[ball].Pocketed) ++j;
-        BallState s = keyframes_[j].Balls[ball];
-        const double t = keyframes_[j + 1].Time;
+        while (!m_keyframes[j + 1].Balls[ball].Pocketed)
+            ++j;
+        BallState s = m_keyframes[j].Balls[ball];
+        const double t = m_keyframes[j + 1].Time;
         BallState entry = s;
-        for (double& spin : entry.Spin) spin = FiniteOr0(spin);
-        if (s.Moving && t > 0.0) entry = physics.AdvanceBall(s, t, physics.StopTime(s));
-        if (entry.Velocity.X == 0.0 && entry.Velocity.Y == 0.0) entry.Velocity = s.Velocity;
+        for (double& spin : entry.Spin)
+            spin = FiniteOr0(spin);
+        if (s.Moving && t > 0.0)
+            entry = physics.AdvanceBall(s, t, physics.StopTime(s));
+        if (entry.Velocity.X == 0.0 && entry.Velocity.Y == 0.0)
+            entry.Velocity = s.Velocity;
 
-        Point2D centre = keyframes_[j + 1].Balls[ball].Position;
+        Point2D centre = m_keyframes[j + 1].Balls[ball].Position;
         if (remote) {
             double best = INFINITY;
             for (const Point2D& pocket : g.GetPockets()) {
                 const double d = std::hypot(pocket.X - entry.Position.X, pocket.Y - entry.Position.Y);
-                if (d < best) best = d, centre = pocket;
+                if (d < best)
+                    best = d, centre = pocket;
             }
         }
         Point2D toward{centre.X - entry.Position.X, centre.Y - entry.Position.Y};
-        if (toward.X == 0.0 && toward.Y == 0.0) toward = {centre.X - g.Centre.X, centre.Y - g.Centre.Y};
+        if (toward.X == 0.0 && toward.Y == 0.0)
+            toward = {centre.X - g.Centre.X, centre.Y - g.Centre.Y};
         const double length = std::hypot(toward.X, toward.Y);
         const Point2D n = length > 0.0 ? Point2D{toward.X / length, toward.Y / length} : Point2D{};
         Point2D v = entry.Velocity;
@@ -256,7 +277,7 @@ void Balls::StartPocketDrops(size_t count) {
         drop.Velocity = v;
         std::copy(std::begin(entry.Spin), std::end(entry.Spin), std::begin(drop.Spin));
         drop.StartHeight = drop.Height = static_cast<float>(g.BallRadius);
-        drops_.push_back(drop);
+        m_drops.push_back(drop);
     }
 }
 
@@ -264,15 +285,16 @@ void Balls::UpdatePocketDrops(double dt) {
     const TableGeometry& g = TableGeometry::Instance();
     const double R = g.BallRadius;
     const float floor = static_cast<float>(g.RailHeight + g.PocketFloorHeight + g.BallRadius - g.BedDepth);
-    for (size_t i = 0; i < drops_.size();) {
-        PocketDrop& drop = drops_[i];
+    for (size_t i = 0; i < m_drops.size();) {
+        PocketDrop& drop = m_drops[i];
         if (std::fabs(floor - drop.Height) < 1.0f) {
-            drops_.erase(drops_.begin() + static_cast<std::ptrdiff_t>(i));
+            m_drops.erase(m_drops.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         drop.Time += static_cast<float>(dt);
         drop.Height = std::max(drop.StartHeight - 4900.0f * drop.Time * drop.Time, floor);
-        drop.Position = {drop.Position.X + drop.Velocity.X * dt * 1000.0, drop.Position.Y + drop.Velocity.Y * dt * 1000.0};
+        drop.Position = {drop.Position.X + drop.Velocity.X * dt * 1000.0,
+                         drop.Position.Y + drop.Velocity.Y * dt * 1000.0};
         const Point2D d{drop.PocketCentre.X - drop.Position.X, drop.PocketCentre.Y - drop.Position.Y};
         const double distance = std::hypot(d.X, d.Y);
         if (distance > R && drop.Velocity.X * d.X + drop.Velocity.Y * d.Y < 0.0) {
@@ -285,7 +307,8 @@ void Balls::UpdatePocketDrops(double dt) {
         const double ex = speed > 0.0 ? drop.Velocity.X / speed : 0.0, ey = speed > 0.0 ? drop.Velocity.Y / speed : 0.0;
         const double wf = drop.Spin[SpinForward], ws = drop.Spin[SpinSide], wv = drop.Spin[SpinVertical];
         const double half = dt / 2.0;
-        Quaternion q{static_cast<float>(half * (wf * ey - ws * ex)), static_cast<float>(half * wv), static_cast<float>(-half * (wf * ex + ws * ey)), 1.0f};
+        Quaternion q{static_cast<float>(half * (wf * ey - ws * ex)), static_cast<float>(half * wv),
+                     static_cast<float>(-half * (wf * ex + ws * ey)), 1.0f};
         const float norm = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
         q = {q.x / norm, q.y / norm, q.z / norm, q.w / norm};
         drop.Orientation = Multiply(drop.Orientation, q);

@@ -16,16 +16,17 @@ void ViewVolume::Build(const gfx::D3DXMATRIX& view, const gfx::D3DXMATRIX& proje
     gfx::D3DXMATRIX m;
     gfx::D3DXMatrixMultiply(&m, &view, &projection);
     const gfx::D3DXVECTOR4 x = Column(m, 0), y = Column(m, 1), z = Column(m, 2), w = Column(m, 3);
-    planes_[0] = Normalised(w + x);
-    planes_[1] = Normalised(w - x);
-    planes_[2] = Normalised(w + y);
-    planes_[3] = Normalised(w - y);
-    planes_[4] = Normalised(z);
-    planes_[5] = Normalised(w - z);
+    m_planes[0] = Normalised(w + x);
+    m_planes[1] = Normalised(w - x);
+    m_planes[2] = Normalised(w + y);
+    m_planes[3] = Normalised(w - y);
+    m_planes[4] = Normalised(z);
+    m_planes[5] = Normalised(w - z);
 }
 
 bool ViewVolume::ContainsSphere(const gfx::D3DXVECTOR3& centre, float radius) const {
-    for (const gfx::D3DXVECTOR4& p : planes_)
-        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return false;
+    for (const gfx::D3DXVECTOR4& p : m_planes)
+        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius)
+            return false;
     return true;
 }

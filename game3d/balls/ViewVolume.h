@@ -13,5 +13,5 @@ public:
     bool ContainsSphere(const gfx::D3DXVECTOR3& centre, float radius) const;
 
 private:
-    gfx::D3DXVECTOR4 planes_[6];  // (a, b, c, d): a x + b y + c z + d >= 0 inside
+    gfx::D3DXVECTOR4 m_planes[6];  // (a, b, c, d): a x + b y + c z + d >= 0 inside
 };

@@ -10,8 +10,7 @@ public:
 
     // `direction` is where the cue ball is sent (table plane, unit length); `tipGap` the tip's distance
     // from the ball in millimetres; a `speed` above zero is the strike, in millimetres per second.
-    virtual void GetShot(double elapsedSeconds, Point2D& direction, float& elevation, float& tipGap,
-                         float& speed) = 0;
+    virtual void GetShot(double elapsedSeconds, Point2D& direction, float& elevation, float& tipGap, float& speed) = 0;
     // `lift` in millimetres: how far the cue had to rise this frame to clear the table or a ball.
     virtual void OnCueLifted(float lift) = 0;
 };

@@ -38,13 +38,16 @@ bool IsMiddlePocket(int32_t pocket) { return pocket == 2 || pocket == 3; }
 // straighter one, else the better value. Those three steps need not be transitive, so the best candidate
 // is found in one pass rather than by sorting with them.
 double PocketValue(const ShotCandidate& c, int32_t level) {
-    if (level > 0) return 7.0 * c.Approach + 7.0 * c.CutCosine - 0.5 * c.CueTravel - 0.1 * c.ObjectTravel;
+    if (level > 0)
+        return 7.0 * c.Approach + 7.0 * c.CutCosine - 0.5 * c.CueTravel - 0.1 * c.ObjectTravel;
     return 3.0 * c.Approach - (IsMiddlePocket(c.Pocket) ? 4.0 : 0.0) - 7.0 * c.CueTravel;
 }
 
 bool ComparePocketShots(const ShotCandidate& a, const ShotCandidate& b, int32_t level) {
-    if (a.ObjectBlocked != b.ObjectBlocked) return !a.ObjectBlocked;
-    if (a.CutCosine * b.CutCosine < 0.0) return a.CutCosine > b.CutCosine;
+    if (a.ObjectBlocked != b.ObjectBlocked)
+        return !a.ObjectBlocked;
+    if (a.CutCosine * b.CutCosine < 0.0)
+        return a.CutCosine > b.CutCosine;
     return PocketValue(a, level) > PocketValue(b, level);
 }
 
@@ -53,11 +56,13 @@ double CrossingFraction(const Point2D& p, const Point2D& q, const Point2D& a, co
     const Point2D r = Sub(q, p);
     const Point2D s = Sub(b, a);
     const double denominator = r.X * s.Y - r.Y * s.X;
-    if (denominator == 0.0) return -1.0;
+    if (denominator == 0.0)
+        return -1.0;
     const Point2D w = Sub(a, p);
     const double t = (w.X * s.Y - w.Y * s.X) / denominator;
     const double u = (w.X * r.Y - w.Y * r.X) / denominator;
-    if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0) return -1.0;
+    if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0)
+        return -1.0;
     return t;
 }
 
@@ -82,9 +87,9 @@ void BotPoolClassic::Reset() {
     m_candidates.clear();
 }
 
-void BotPoolClassic::GetShot(double elapsedSeconds, Point2D& direction, float& elevation, float& tipGap,
-                             float& speed) {
-    if (m_chosen.Ball == 0) PlanShot();
+void BotPoolClassic::GetShot(double elapsedSeconds, Point2D& direction, float& elevation, float& tipGap, float& speed) {
+    if (m_chosen.Ball == 0)
+        PlanShot();
     elevation = m_elevation;
     direction = {m_chosen.DirectionX, m_chosen.DirectionZ};
     m_aimTime += static_cast<float>(elapsedSeconds);
@@ -118,7 +123,8 @@ void BotPoolClassic::PlanShot() {
         const Point2D cue = m_balls[kCueBall].DisplayPosition;
         Point2D toCentre = Unit(Sub(m_table.Centre, cue));
         // The cue ball sitting on the centre itself has no direction towards it: play up the table.
-        if (toCentre.X == 0.0 && toCentre.Y == 0.0) toCentre = {0.0, 1.0};
+        if (toCentre.X == 0.0 && toCentre.Y == 0.0)
+            toCentre = {0.0, 1.0};
         const double j1 = sys::Rand15() * 0.2 / sys::kRand15Max - 0.1;
         const double j2 = sys::Rand15() * 0.2 / sys::kRand15Max - 0.1;
         const Point2D direction = Unit(Add(toCentre, {j1, j2}));
@@ -132,7 +138,8 @@ void BotPoolClassic::PlanShot() {
 }
 
 void BotPoolClassic::PreparePocketTargets() {
-    if (!m_pocketCentres.empty()) return;
+    if (!m_pocketCentres.empty())
+        return;
     const PocketShape* order[6] = {&m_table.CornerPockets[0], &m_table.CornerPockets[1], &m_table.MiddlePockets[0],
                                    &m_table.MiddlePockets[1], &m_table.CornerPockets[2], &m_table.CornerPockets[3]};
     for (const PocketShape* shape : order) {
@@ -151,7 +158,8 @@ std::vector<int32_t> BotPoolClassic::CollectTargetBalls() const {
     // Nine-ball and snooker name the ball on; aiming at any other ball is a foul every time.
     if (gameType == kGameTypeNineBall) {
         for (int32_t ball = 1; ball < static_cast<int32_t>(m_balls.size()) && targets.empty(); ++ball)
-            if (onTable(ball)) targets.push_back(ball);
+            if (onTable(ball))
+                targets.push_back(ball);
         return targets;
     }
     if (gameType == TableGeometry::GameTypeSnooker && m_player) {
@@ -166,17 +174,22 @@ std::vector<int32_t> BotPoolClassic::CollectTargetBalls() const {
             lo = 1;
         }
         for (int32_t ball = lo; ball <= hi; ++ball)
-            if (onTable(ball)) targets.push_back(ball);
-        if (!targets.empty()) return targets;
+            if (onTable(ball))
+                targets.push_back(ball);
+        if (!targets.empty())
+            return targets;
     }
     if (m_player && m_player->Pocketed.size() == 7 && gameType != TableGeometry::GameTypeSnooker)
         return {kEightBall};
     int32_t lo = 1;
     int32_t hi = rules ? static_cast<int32_t>(rules->GetBallCount()) - 1 : static_cast<int32_t>(m_balls.size()) - 1;
-    if (m_player && m_player->Target == 2) hi = 7;
-    if (m_player && m_player->Target == 3) lo = 9;
+    if (m_player && m_player->Target == 2)
+        hi = 7;
+    if (m_player && m_player->Target == 3)
+        lo = 9;
     for (int32_t ball = lo; ball <= hi; ++ball)
-        if (onTable(ball)) targets.push_back(ball);
+        if (onTable(ball))
+            targets.push_back(ball);
     return targets;
 }
 
@@ -186,12 +199,15 @@ bool BotPoolClassic::FindPocketShot(const std::vector<int32_t>& targets, int32_t
             ShotCandidate candidate;
             candidate.Ball = ball;
             candidate.Pocket = pocket;
-            if (EvaluatePocketShot(candidate)) m_candidates.push_back(candidate);
+            if (EvaluatePocketShot(candidate))
+                m_candidates.push_back(candidate);
         }
-    if (m_candidates.empty()) return false;
+    if (m_candidates.empty())
+        return false;
     const ShotCandidate* best = &m_candidates.front();
     for (const ShotCandidate& candidate : m_candidates)
-        if (ComparePocketShots(candidate, *best, m_level)) best = &candidate;
+        if (ComparePocketShots(candidate, *best, m_level))
+            best = &candidate;
     m_chosen = *best;
     return true;
 }
@@ -210,8 +226,10 @@ Point2D BotPoolClassic::AimPoint(int32_t pocket) {
     PreparePocketTargets();
     const Point2D centre = m_pocketCentres[pocket];
     const Point2D mouth = m_pocketMouths[pocket];
-    if (!BreakDone()) return centre;
-    if (m_level == 2) return Add(Scale(centre, 0.3), Scale(mouth, 0.7));
+    if (!BreakDone())
+        return centre;
+    if (m_level == 2)
+        return Add(Scale(centre, 0.3), Scale(mouth, 0.7));
     double ox = 0.0, oz = 0.0;
     if (m_level == 1) {
         double t = 0.0;
@@ -223,8 +241,10 @@ Point2D BotPoolClassic::AimPoint(int32_t pocket) {
         } else {
             bot::RandomDouble(ox, 75.0, 100.0);
             bot::RandomDouble(oz, 75.0, 100.0);
-            if (bot::RandomInt(0, 100) < 50) ox = -ox;
-            if (bot::RandomInt(0, 100) < 50) oz = -oz;
+            if (bot::RandomInt(0, 100) < 50)
+                ox = -ox;
+            if (bot::RandomInt(0, 100) < 50)
+                oz = -oz;
         }
         return Add(between, {ox, oz});
     }
@@ -240,8 +260,10 @@ Point2D BotPoolClassic::AimPoint(int32_t pocket) {
     }
     bot::RandomDouble(ox, lo, hi);
     bot::RandomDouble(oz, lo, hi);
-    if (bot::RandomInt(0, 100) < 50) ox = -ox;
-    if (bot::RandomInt(0, 100) < 50) oz = -oz;
+    if (bot::RandomInt(0, 100) < 50)
+        ox = -ox;
+    if (bot::RandomInt(0, 100) < 50)
+        oz = -oz;
     return Add(centre, {ox, oz});
 }
 
@@ -251,7 +273,8 @@ double BotPoolClassic::RayHit(const Point2D& origin, const Point2D& dir, const P
     const double distance = Length(w);
     const double s = Dot(w, dir);
     const double offSquared = distance * distance - s * s;
-    if ((s < 0.0 && distance > contact) || offSquared > contact * contact) return -1.0;
+    if ((s < 0.0 && distance > contact) || offSquared > contact * contact)
+        return -1.0;
     const double t = std::sqrt(contact * contact - offSquared);
     return std::max(distance > contact ? s - t : s + t, 0.0);
 }
@@ -260,9 +283,11 @@ bool BotPoolClassic::PathBlocked(const Point2D& origin, const Point2D& target, i
     const Point2D dir = Unit(Sub(target, origin));
     const double reach = Length(Sub(target, origin));
     for (size_t i = withCueBall ? 0 : 1; i < m_balls.size(); ++i) {
-        if (static_cast<int32_t>(i) == skip || m_balls[i].Pocketed) continue;
+        if (static_cast<int32_t>(i) == skip || m_balls[i].Pocketed)
+            continue;
         const double hit = RayHit(origin, dir, m_balls[i].Position);
-        if (hit >= 0.0 && hit < reach) return true;
+        if (hit >= 0.0 && hit < reach)
+            return true;
     }
     return false;
 }
@@ -277,12 +302,14 @@ bool BotPoolClassic::EvaluatePocketShot(ShotCandidate& candidate) {
     const Point2D direction = Unit(Sub(ghost, cue));
     candidate.DirectionX = direction.X;
     candidate.DirectionZ = direction.Y;
-    if (PathBlocked(cue, ghost, candidate.Ball, false)) return false;
+    if (PathBlocked(cue, ghost, candidate.Ball, false))
+        return false;
     candidate.ObjectBlocked = PathBlocked(ball, aim, candidate.Ball, true);
     candidate.CutCosine = Dot(direction, u);
     if (IsMiddlePocket(candidate.Pocket)) {
         candidate.Approach = std::fabs(u.X);
-        if (candidate.Approach < std::cos(30.0 * M_PI / 180.0)) candidate.Approach *= 0.1;
+        if (candidate.Approach < std::cos(30.0 * M_PI / 180.0))
+            candidate.Approach *= 0.1;
     } else {
         candidate.Approach = std::min(std::fabs(u.X), std::fabs(u.Y)) / std::sqrt(2.0);
     }
@@ -296,14 +323,15 @@ bool BotPoolClassic::FindContactShot(const std::vector<int32_t>& targets) {
         ShotCandidate candidate;
         candidate.Ball = ball;
         candidate.Pocket = -1;
-        if (EvaluateContactShot(candidate)) m_candidates.push_back(candidate);
+        if (EvaluateContactShot(candidate))
+            m_candidates.push_back(candidate);
     }
-    if (m_candidates.empty()) return false;
+    if (m_candidates.empty())
+        return false;
     // Largest rating first; the first of equals stays first.
-    const auto best = std::max_element(m_candidates.begin(), m_candidates.end(),
-                                       [](const ShotCandidate& a, const ShotCandidate& b) {
-                                           return a.CueTravel < b.CueTravel;
-                                       });
+    const auto best =
+        std::max_element(m_candidates.begin(), m_candidates.end(),
+                         [](const ShotCandidate& a, const ShotCandidate& b) { return a.CueTravel < b.CueTravel; });
     m_chosen = *best;
     return true;
 }
@@ -324,7 +352,8 @@ bool BotPoolClassic::EvaluateContactShot(ShotCandidate& candidate) {
     bool found = false;
     for (double side : {-1.0, 1.0}) {
         const Point2D aim = Add(ball, Scale(normal, side * 0.95 * contact));
-        if (PathBlocked(cue, aim, candidate.Ball, false)) continue;
+        if (PathBlocked(cue, aim, candidate.Ball, false))
+            continue;
         const Point2D leave = Unit(Sub(ball, aim));
         const Point2D end = Add(ball, Scale(leave, longest));
         double fraction = 1.0;
@@ -344,7 +373,8 @@ bool BotPoolClassic::EvaluateContactShot(ShotCandidate& candidate) {
         }
         found = true;
     }
-    if (found) return true;
+    if (found)
+        return true;
 
     struct Side {
         bool alongX;  // the side is a line of constant x
@@ -388,8 +418,9 @@ void BotPoolClassic::ChooseSpeed() {
         const bool middle = IsMiddlePocket(m_chosen.Pocket);
         const double object = std::max(m_chosen.ObjectTravel * (middle ? 2700.0 : 3000.0), 500.0);
         const double cue = std::max(m_chosen.CueTravel * (middle ? 1700.0 : 2500.0), 500.0);
-        m_speed = static_cast<float>(object + cue - 500.0 * (1.0 - m_chosen.Approach) +
-                                     1000.0 * (1.0 - m_chosen.CutCosine));
+        m_speed =
+            static_cast<float>(object + cue - 500.0 * (1.0 - m_chosen.Approach) + 1000.0 * (1.0 - m_chosen.CutCosine));
     }
-    if (m_game.Placement() == PlacementHeadArea) m_speed += 500.0f;
+    if (m_game.Placement() == PlacementHeadArea)
+        m_speed += 500.0f;
 }

@@ -65,8 +65,7 @@ bool NetPlay::Send(const LinkMessage& message) {
     const win::CopyData data{message.code, message.size, message.data};
     for (int attempt = 0; attempt < SendTries; ++attempt) {
         intptr_t result = 0;
-        if (win::MessageWindow::SendTimeout(m_lobbyWindow, win::WM_COPYDATA, 0, &data,
-                                            LinkSendTimeoutMs, &result) &&
+        if (win::MessageWindow::SendTimeout(m_lobbyWindow, win::WM_COPYDATA, 0, &data, LinkSendTimeoutMs, &result) &&
             result == static_cast<intptr_t>(LinkAck))
             return true;
     }
@@ -83,9 +82,7 @@ void NetPlay::Flush(bool force) {
     m_holdBack.Flush(force, sys::TimeGetTime(), [this](const LinkMessage& m) { return Send(m); });
 }
 
-bool NetPlay::SendNow(uint32_t code, const void* data, uint32_t size) {
-    return Send(LinkMessage{code, size, data});
-}
+bool NetPlay::SendNow(uint32_t code, const void* data, uint32_t size) { return Send(LinkMessage{code, size, data}); }
 
 bool NetPlay::SendAfterFlush(uint32_t code, const void* data, uint32_t size) {
     Flush(true);
@@ -93,9 +90,7 @@ bool NetPlay::SendAfterFlush(uint32_t code, const void* data, uint32_t size) {
 }
 
 // What is still held at shutdown is dropped.
-bool NetPlay::SendClosing() {
-    return SendNow(LinkClosing, nullptr, 0);
-}
+bool NetPlay::SendClosing() { return SendNow(LinkClosing, nullptr, 0); }
 
 bool NetPlay::SendCueOrientation(const std::vector<uint8_t>& bytes) {
     const LinkMessage message{LinkCueOrientation, static_cast<uint32_t>(bytes.size()), bytes.data()};
@@ -129,9 +124,7 @@ bool NetPlay::SendTurnResult(const std::vector<uint8_t>& bytes) {
     return SendNow(LinkTurnResult, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-bool NetPlay::SendTimeUp() {
-    return SendAfterFlush(LinkTimeUp, nullptr, 0);
-}
+bool NetPlay::SendTimeUp() { return SendAfterFlush(LinkTimeUp, nullptr, 0); }
 
 bool NetPlay::SendChat(const std::string& text) {
     std::vector<char> bytes;
@@ -201,74 +194,74 @@ void NetPlay::Dispatch(const Received& message) {
     const uint32_t code = message.payload.code;
     const auto& bytes = message.payload.bytes;
     switch (code) {
-    case LinkCueOrientation:
-    case LinkShotSounds:
-    case LinkShotTrack:
-    case LinkTurnResult:
-    case LinkCameraView:
-        if (message.hasData || message.size == 0)
-            DispatchPayload(message.payload);
-        return;
-    case LinkCueBallPosition:
-        if (message.hasData && bytes.size() == CueBallPosition::Size)
-            m_game->SetCueBallFromPeer(bytes);
-        return;
-    case LinkCueStrike:
-        if (message.hasData && bytes.size() == StrikeVolumeSize) {
-            float volume = 0.0f;
-            size_t position = 0;
-            ReadBytes(volume, bytes, position, 0);
-            m_game->PlayCueStrike(volume);
-        }
-        return;
-    case LinkTimeUp:
-        if (m_game->IsCurrentRemote())
-            m_game->OnPeerTimeUp();
-        return;
-    case LinkChat:
-        DispatchChat(message);
-        return;
-    case LinkGameOver:
-        DispatchGameOver(message);
-        return;
-    default:
-        return;
+        case LinkCueOrientation:
+        case LinkShotSounds:
+        case LinkShotTrack:
+        case LinkTurnResult:
+        case LinkCameraView:
+            if (message.hasData || message.size == 0)
+                DispatchPayload(message.payload);
+            return;
+        case LinkCueBallPosition:
+            if (message.hasData && bytes.size() == CueBallPosition::Size)
+                m_game->SetCueBallFromPeer(bytes);
+            return;
+        case LinkCueStrike:
+            if (message.hasData && bytes.size() == StrikeVolumeSize) {
+                float volume = 0.0f;
+                size_t position = 0;
+                ReadBytes(volume, bytes, position, 0);
+                m_game->PlayCueStrike(volume);
+            }
+            return;
+        case LinkTimeUp:
+            if (m_game->IsCurrentRemote())
+                m_game->OnPeerTimeUp();
+            return;
+        case LinkChat:
+            DispatchChat(message);
+            return;
+        case LinkGameOver:
+            DispatchGameOver(message);
+            return;
+        default:
+            return;
     }
 }
 
 void NetPlay::DispatchPayload(const LinkPayload& payload) {
     switch (payload.code) {
-    case LinkCueOrientation:
-        m_game->SetRemoteOrientation(payload);
-        return;
-    case LinkShotSounds: {
-        ShotSoundTrack::Frames frames;
-        if (ShotSoundTrack::Read(payload.bytes, frames)) {
-            m_game->PlayShotSounds(payload);
+        case LinkCueOrientation:
+            m_game->SetRemoteOrientation(payload);
+            return;
+        case LinkShotSounds: {
+            ShotSoundTrack::Frames frames;
+            if (ShotSoundTrack::Read(payload.bytes, frames)) {
+                m_game->PlayShotSounds(payload);
+                return;
+            }
+            // The shot then plays without sounds, never with those left over from the shot before.
+            SoundRecorder::Instance().Clear();
+            ReportRejected(payload.code, payload.bytes.size());
             return;
         }
-        // The shot then plays without sounds, never with those left over from the shot before.
-        SoundRecorder::Instance().Clear();
-        ReportRejected(payload.code, payload.bytes.size());
-        return;
-    }
-    case LinkShotTrack: {
-        std::vector<ShotKeyframe> keyframes;
-        if (ReadShotTrack(payload.bytes, keyframes, m_game->CurrentKeyframe()))
-            m_game->StartRemoteShot(keyframes);
-        else
-            ReportRejected(payload.code, payload.bytes.size());
-        return;
-    }
-    case LinkTurnResult:
-        if (ReadsWholeTurnResult(payload.bytes, m_game->CurrentKeyframe()))
-            m_game->ReceiveTurnResult(payload);
-        else
-            ReportRejected(payload.code, payload.bytes.size());
-        return;
-    default:
-        m_game->ApplyPeerView(payload);
-        return;
+        case LinkShotTrack: {
+            std::vector<ShotKeyframe> keyframes;
+            if (ReadShotTrack(payload.bytes, keyframes, m_game->CurrentKeyframe()))
+                m_game->StartRemoteShot(keyframes);
+            else
+                ReportRejected(payload.code, payload.bytes.size());
+            return;
+        }
+        case LinkTurnResult:
+            if (ReadsWholeTurnResult(payload.bytes, m_game->CurrentKeyframe()))
+                m_game->ReceiveTurnResult(payload);
+            else
+                ReportRejected(payload.code, payload.bytes.size());
+            return;
+        default:
+            m_game->ApplyPeerView(payload);
+            return;
     }
 }
 
@@ -287,10 +280,6 @@ void NetPlay::DispatchGameOver(const Received& message) {
     m_game->EndGame(finish.Reason, !finish.Won);
 }
 
-void NetPlay::DestroyLinkWindow() {
-    m_ownWindow.Destroy();
-}
+void NetPlay::DestroyLinkWindow() { m_ownWindow.Destroy(); }
 
-void NetPlay::ClearReceived() {
-    m_received.clear();
-}
+void NetPlay::ClearReceived() { m_received.clear(); }

@@ -11,9 +11,7 @@ namespace {
 constexpr size_t MaskBytesDropped = 1;
 constexpr size_t MaxBalls = 24;
 
-void WriteFloat(double value, std::vector<uint8_t>& out) {
-    WriteBytes(static_cast<float>(value), out, 0);
-}
+void WriteFloat(double value, std::vector<uint8_t>& out) { WriteBytes(static_cast<float>(value), out, 0); }
 
 void WriteKeyframe(const ShotKeyframe& keyframe, const std::vector<size_t>& listed, std::vector<uint8_t>& out) {
     if (listed.empty())

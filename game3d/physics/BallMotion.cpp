@@ -8,7 +8,10 @@
 using namespace plane;
 
 BallMotion::BallMotion(const BallState& ball, double slideDecel, double rollDecel, double radius)
-    : Moving(ball.Moving != 0), Start(ball.Position), Velocity(ball.Velocity), SlideDecel(slideDecel),
+    : Moving(ball.Moving != 0),
+      Start(ball.Position),
+      Velocity(ball.Velocity),
+      SlideDecel(slideDecel),
       RollDecel(rollDecel) {
     if (!Moving)
         return;

@@ -11,8 +11,8 @@
 // Indices into BallState::Spin.
 enum BallSpin {
     SpinForward = 0,  // about the horizontal axis across the motion; positive rolls the ball forward
-    SpinSide = 1,     // about the direction of motion
-    SpinVertical = 2, // about the vertical axis
+    SpinSide = 1,  // about the direction of motion
+    SpinVertical = 2,  // about the vertical axis
 };
 
 struct BallState {

@@ -86,8 +86,11 @@ bool Crosses(const Point2D& p0, const Point2D& p1, const Point2D& q0, const Poin
 }  // namespace
 
 Physics::Physics()
-    : m_gravity(9.8), m_slidingFriction(0.1), m_rollingResistance(0.009),
-      m_slideDecel(m_slidingFriction * m_gravity), m_rollDecel(m_rollingResistance * m_gravity) {}
+    : m_gravity(9.8),
+      m_slidingFriction(0.1),
+      m_rollingResistance(0.009),
+      m_slideDecel(m_slidingFriction * m_gravity),
+      m_rollDecel(m_rollingResistance * m_gravity) {}
 
 void Physics::LoadTable() {
     const TableGeometry& table = TableGeometry::Instance();
@@ -224,8 +227,8 @@ Quaternion Physics::Rotation(const BallMotion& motion, const BallState& ball, do
                               static_cast<float>(-0.5 * W.X), 0.0f};
         const Quaternion change = Multiply(q, rate);
         const float step = static_cast<float>(k);
-        q = Normalise(Quaternion{q.x + step * change.x, q.y + step * change.y, q.z + step * change.z,
-                                 q.w + step * change.w});
+        q = Normalise(
+            Quaternion{q.x + step * change.x, q.y + step * change.y, q.z + step * change.z, q.w + step * change.w});
         tau += k;
     }
     q = Normalise(q);
@@ -290,8 +293,8 @@ bool Physics::PrepareStep(ShotKeyframe& in) {
         if (stop > 0.0 && stop < c.EarliestStopTime)
             c.EarliestStopTime = stop;
         const double sideSpeed = m_radius * ball.Spin[SpinSide];
-        const double measure = std::max(motion.Speed * motion.Speed, motion.RollSpeed * motion.RollSpeed) +
-                               sideSpeed * sideSpeed;
+        const double measure =
+            std::max(motion.Speed * motion.Speed, motion.RollSpeed * motion.RollSpeed) + sideSpeed * sideSpeed;
         fastest = std::max(fastest, measure);
     }
     if (c.EarliestStopTime == kFarTime || c.EarliestStopTime <= 0.0)
@@ -337,8 +340,8 @@ bool Physics::FindEvents(const ShotKeyframe& in) {
             FindStopEvent(i, tNext);
             FindBallEvents(in, i, tNext, tPrev);
             const Point2D& start = c.StartPositions[i];
-            const bool free = m_freeMin.X < start.X && start.X < m_freeMax.X && m_freeMin.Y < start.Y &&
-                              start.Y < m_freeMax.Y;
+            const bool free =
+                m_freeMin.X < start.X && start.X < m_freeMax.X && m_freeMin.Y < start.Y && start.Y < m_freeMax.Y;
             if (free)
                 continue;
             FindCushionEvent(i, tNext, tPrev);
@@ -526,16 +529,16 @@ void Physics::FindJawEvent(uint32_t i, double tNext, double tPrev) {
 double Physics::Gap(PhysicsEventKind kind, uint32_t ball, uint32_t target, double t) const {
     const Point2D p = m_context.Motions[ball].PositionAt(t);
     switch (kind) {
-    case PhysicsEventKind::Cushion:
-        return Dot(p - m_segments[target].Start, m_normals[target]);
-    case PhysicsEventKind::Pocket:
-        return Length(p - m_pocketCentres[target]) - m_pocketRadii[target];
-    case PhysicsEventKind::Jaw:
-        return Length(p - m_jawPoints[target]) - m_ballRadiusMm;
-    case PhysicsEventKind::Ball:
-        return Length(p - m_context.Motions[target].PositionAt(t)) - 2.0 * m_ballRadiusMm;
-    case PhysicsEventKind::Stop:
-        break;
+        case PhysicsEventKind::Cushion:
+            return Dot(p - m_segments[target].Start, m_normals[target]);
+        case PhysicsEventKind::Pocket:
+            return Length(p - m_pocketCentres[target]) - m_pocketRadii[target];
+        case PhysicsEventKind::Jaw:
+            return Length(p - m_jawPoints[target]) - m_ballRadiusMm;
+        case PhysicsEventKind::Ball:
+            return Length(p - m_context.Motions[target].PositionAt(t)) - 2.0 * m_ballRadiusMm;
+        case PhysicsEventKind::Stop:
+            break;
     }
     return 0.0;
 }
@@ -745,27 +748,27 @@ void Physics::ApplyEvents(ShotKeyframe& out) {
         RecordEventSound(event);
         BallState& ball = out.Balls[event.Ball];
         switch (event.Kind) {
-        case PhysicsEventKind::Cushion:
-            CushionResponse(out, event);
-            break;
-        case PhysicsEventKind::Jaw:
-            JawResponse(out, event);
-            break;
-        case PhysicsEventKind::Ball:
-            BallResponse(out, event);
-            break;
-        case PhysicsEventKind::Pocket:
-            ball.Moving = 0;
-            ball.Pocketed = 1;
-            ball.Position = m_pocketCentres[event.Pocket];
-            c.WorkingSpins[event.Ball] = {};
-            c.WorkingVerticalSpins[event.Ball] = 0.0;
-            break;
-        case PhysicsEventKind::Stop:
-            ball.Moving = 0;
-            c.WorkingSpins[event.Ball] = {};
-            c.WorkingVerticalSpins[event.Ball] = 0.0;
-            break;
+            case PhysicsEventKind::Cushion:
+                CushionResponse(out, event);
+                break;
+            case PhysicsEventKind::Jaw:
+                JawResponse(out, event);
+                break;
+            case PhysicsEventKind::Ball:
+                BallResponse(out, event);
+                break;
+            case PhysicsEventKind::Pocket:
+                ball.Moving = 0;
+                ball.Pocketed = 1;
+                ball.Position = m_pocketCentres[event.Pocket];
+                c.WorkingSpins[event.Ball] = {};
+                c.WorkingVerticalSpins[event.Ball] = 0.0;
+                break;
+            case PhysicsEventKind::Stop:
+                ball.Moving = 0;
+                c.WorkingSpins[event.Ball] = {};
+                c.WorkingVerticalSpins[event.Ball] = 0.0;
+                break;
         }
     }
 }
@@ -796,18 +799,18 @@ void Physics::ReturnWorkingMotion(ShotKeyframe& out) {
 void Physics::RecordEventSound(const PhysicsEvent& event) const {
     uint32_t sound = 0;
     switch (event.Kind) {
-    case PhysicsEventKind::Cushion:
-    case PhysicsEventKind::Jaw:
-        sound = kSoundBallCushion;
-        break;
-    case PhysicsEventKind::Ball:
-        sound = kSoundBallHitBall;
-        break;
-    case PhysicsEventKind::Pocket:
-        sound = kSoundDropIntoPocket;
-        break;
-    case PhysicsEventKind::Stop:
-        return;
+        case PhysicsEventKind::Cushion:
+        case PhysicsEventKind::Jaw:
+            sound = kSoundBallCushion;
+            break;
+        case PhysicsEventKind::Ball:
+            sound = kSoundBallHitBall;
+            break;
+        case PhysicsEventKind::Pocket:
+            sound = kSoundDropIntoPocket;
+            break;
+        case PhysicsEventKind::Stop:
+            return;
     }
     const float speed = static_cast<float>(Length(m_context.WorkingVelocities[event.Ball]));
     SoundRecorder::Instance().Record(sound, std::min(1.0f, speed * kSoundPerSpeed));
@@ -866,8 +869,8 @@ void Physics::JawResponse(ShotKeyframe& out, const PhysicsEvent& event) {
                  kRailRestitution * c.WorkingVerticalSpins[i]);
 }
 
-void Physics::RailResponse(ShotKeyframe& out, uint32_t ball, const Point2D& normal, const Point2D& u,
-                           const Point2D& un, const Point2D& W, const Point2D& Wn, double wv) {
+void Physics::RailResponse(ShotKeyframe& out, uint32_t ball, const Point2D& normal, const Point2D& u, const Point2D& un,
+                           const Point2D& W, const Point2D& Wn, double wv) {
     StepContext& c = m_context;
     const Point2D ut = u - un;
     const Point2D Wt = W - Wn;

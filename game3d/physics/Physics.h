@@ -95,11 +95,11 @@ private:
     double m_slidingFriction = 0.0;
     double m_rollingResistance = 0.0;
     double m_slideDecel = 0.0;  // as
-    double m_rollDecel = 0.0;   // ar
-    double m_radius = 0.0;      // R, metres
-    double m_slideSpinDecel = 0.0;    // alpha s
-    double m_rollSpinDecel = 0.0;     // alpha r
-    double m_verticalSpinDecel = 0.0; // alpha v
+    double m_rollDecel = 0.0;  // ar
+    double m_radius = 0.0;  // R, metres
+    double m_slideSpinDecel = 0.0;  // alpha s
+    double m_rollSpinDecel = 0.0;  // alpha r
+    double m_verticalSpinDecel = 0.0;  // alpha v
 
     // Table fields.
     double m_ballRadiusMm = 0.0;
@@ -117,9 +117,9 @@ private:
     double m_contactSin = 0.0;
     double m_contactCos = 0.0;
     double m_contactDistance = 0.0;  // Dc
-    double m_contactLimit = 0.0;     // largest squared distance whose root is not above Dc
-    double m_restReachLimit = 0.0;   // the same for the search reach of a ball at rest
-    double m_movingReachLimit = 0.0; // and of a moving ball
+    double m_contactLimit = 0.0;  // largest squared distance whose root is not above Dc
+    double m_restReachLimit = 0.0;  // the same for the search reach of a ball at rest
+    double m_movingReachLimit = 0.0;  // and of a moving ball
 
     StepContext m_context;
     size_t m_reservedBalls = 0;

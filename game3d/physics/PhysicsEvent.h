@@ -6,10 +6,10 @@
 
 enum class PhysicsEventKind : uint32_t {
     Cushion = 0,  // a cushion segment
-    Jaw = 1,      // a jaw point
-    Ball = 2,     // one or more other balls
+    Jaw = 1,  // a jaw point
+    Ball = 2,  // one or more other balls
     Pocket = 3,
-    Stop = 4,     // the ball comes to rest
+    Stop = 4,  // the ball comes to rest
 };
 
 struct PhysicsEvent {

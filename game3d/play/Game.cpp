@@ -20,9 +20,7 @@ const char* const kNineBallObjects[] = {"Object: (1) YELLOW", "Object: (2) BLUE"
                                         "Object: (7) BROWN",  "Object: (8) BLACK",  "Object: (9) GAME BALL"};
 const char* const kSnookerColours[] = {"YELLOW", "GREEN", "BROWN", "BLUE", "PINK", "BLACK"};
 
-const char* TimeUpLine(const GameRules& rules) {
-    return rules.HasOpened() ? "TIME UP - TURN LOOSED" : "TIME UP FOUL";
-}
+const char* TimeUpLine(const GameRules& rules) { return rules.HasOpened() ? "TIME UP - TURN LOOSED" : "TIME UP FOUL"; }
 }  // namespace
 
 Game::Game() : m_timers(std::make_unique<sys::TimerQueue>()) {}
@@ -127,32 +125,33 @@ void Game::ResumeAfterNoShot() {
 void Game::OnShotFinished(const ShotReport& report) {
     if (IsCurrentRemote() || m_gameOver)
         return;
-    ShotContext context{report, GetCurrentPlayer(), GetOtherPlayer(), m_placement, m_services->BallStates(),
-                        m_services->IsOnline(), m_vsComputer, m_currentPlayer};
+    ShotContext context{report,       GetCurrentPlayer(),       GetOtherPlayer(),
+                        m_placement,  m_services->BallStates(), m_services->IsOnline(),
+                        m_vsComputer, m_currentPlayer};
     m_rules->EvaluateShot(context);
     const ShotOutcome outcome = context.Outcome;
     m_placement = m_rules->GetPlacement(outcome);
 
     switch (outcome) {
-    case OutcomeContinue:
-        m_timeUpCount = 0;
-        break;
-    case OutcomePass:
-        SwitchTurn();
-        m_timeUpCount = 0;
-        break;
-    case OutcomeFoul:
-    case OutcomeFoulBallInHand:
-    case OutcomeBreakFoul:
-    case OutcomeFoulInOff:
-        SwitchTurn();
-        break;
-    case OutcomeReRack:
-        context.Respot.clear();
-        m_services->RerackBalls();
-        break;
-    default:
-        break;
+        case OutcomeContinue:
+            m_timeUpCount = 0;
+            break;
+        case OutcomePass:
+            SwitchTurn();
+            m_timeUpCount = 0;
+            break;
+        case OutcomeFoul:
+        case OutcomeFoulBallInHand:
+        case OutcomeBreakFoul:
+        case OutcomeFoulInOff:
+            SwitchTurn();
+            break;
+        case OutcomeReRack:
+            context.Respot.clear();
+            m_services->RerackBalls();
+            break;
+        default:
+            break;
     }
 
     m_services->RespotBalls(context.Respot);
@@ -291,17 +290,17 @@ void Game::UpdateStateInfo(uint32_t code) {
         return;
     m_stateLines = {};
     switch (m_rules->GetGameType()) {
-    case 0:
-        StateLinesPool(code);
-        break;
-    case 2:
-        StateLinesSnooker(code);
-        break;
-    case 3:
-        StateLines9Ball(code);
-        break;
-    default:
-        break;
+        case 0:
+            StateLinesPool(code);
+            break;
+        case 2:
+            StateLinesSnooker(code);
+            break;
+        case 3:
+            StateLines9Ball(code);
+            break;
+        default:
+            break;
     }
     m_services->PostGameEvent(UIEventGameInfo, GameInfoStateLines, 0);
     if ((code >= OutcomeFoul && code <= OutcomeReRack) || code == kTimeUpCode)

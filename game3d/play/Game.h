@@ -17,7 +17,6 @@ struct InitialData;
 struct TurnResultState;
 class ShotReport;
 
-
 enum ClockState : uint32_t {
     ClockSettingUp = 0,
     ClockRunning = 1,

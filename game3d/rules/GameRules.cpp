@@ -6,11 +6,11 @@
 
 GameRules* CreateGameRules(uint32_t gameKind) {
     switch (gameKind) {
-    case 2:
-        return new SnookerRules();
-    case 3:
-        return new Ball9Rules();
-    default:
-        return new PoolRules();
+        case 2:
+            return new SnookerRules();
+        case 3:
+            return new Ball9Rules();
+        default:
+            return new PoolRules();
     }
 }

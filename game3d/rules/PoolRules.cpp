@@ -91,8 +91,7 @@ ShotOutcome PoolRules::EvaluateOpenTable(ShotContext& context, const Pots& pots)
         CreditGroupBalls(context.Current, context.Other);
         return OutcomeContinue;
     }
-    const bool noCushion = context.Report.cueCushionsAfterHit == 0 &&
-                           context.Report.objectBallCushionCount == 0;
+    const bool noCushion = context.Report.cueCushionsAfterHit == 0 && context.Report.objectBallCushionCount == 0;
     return noCushion ? OutcomeFoulBallInHand : OutcomePass;
 }
 
@@ -121,8 +120,8 @@ ShotOutcome PoolRules::EvaluateGroups(ShotContext& context, const Pots& pots) {
             return OutcomeWin;
         }
     }
-    const bool nothing = context.Report.cueCushionsAfterHit == 0 &&
-                         context.Report.objectBallCushionCount == 0 && !pots.object;
+    const bool nothing =
+        context.Report.cueCushionsAfterHit == 0 && context.Report.objectBallCushionCount == 0 && !pots.object;
     return nothing ? OutcomeFoulBallInHand : OutcomePass;
 }
 
@@ -139,19 +138,19 @@ void PoolRules::CreditGroupBalls(PlayerRecord& a, PlayerRecord& b) {
 
 CueBallPlacement PoolRules::GetPlacement(ShotOutcome outcome) const {
     switch (outcome) {
-    case OutcomeContinue:
-    case OutcomePass:
-    case OutcomeWin:
-    case OutcomeLoss:
-    case OutcomeLossByFouls:
-        return PlacementAsItLies;
-    case OutcomeFoulBallInHand:
-        return PlacementAnywhere;
-    case OutcomeBreakFoul:
-    case OutcomeReRack:
-        return PlacementHeadArea;
-    default:
-        return PlacementNone;
+        case OutcomeContinue:
+        case OutcomePass:
+        case OutcomeWin:
+        case OutcomeLoss:
+        case OutcomeLossByFouls:
+            return PlacementAsItLies;
+        case OutcomeFoulBallInHand:
+            return PlacementAnywhere;
+        case OutcomeBreakFoul:
+        case OutcomeReRack:
+            return PlacementHeadArea;
+        default:
+            return PlacementNone;
     }
 }
 

@@ -16,7 +16,8 @@ bool Holds(const std::vector<uint32_t>& balls, uint32_t ball) {
 bool IsRed(uint32_t ball) { return ball >= 1 && ball <= 15; }
 
 uint32_t BallsOnTable(const std::vector<BallState>& states) {
-    return static_cast<uint32_t>(std::count_if(states.begin(), states.end(), [](const BallState& s) { return !s.Pocketed; }));
+    return static_cast<uint32_t>(
+        std::count_if(states.begin(), states.end(), [](const BallState& s) { return !s.Pocketed; }));
 }
 
 uint32_t AbsBallOn(const PlayerRecord& player) { return static_cast<uint32_t>(std::abs(player.BallOn)); }
@@ -248,17 +249,17 @@ void SnookerRules::EvaluateShot(ShotContext& context) {
 
 CueBallPlacement SnookerRules::GetPlacement(ShotOutcome outcome) const {
     switch (outcome) {
-    case OutcomeContinue:
-    case OutcomePass:
-    case OutcomeFoul:
-    case OutcomeWin:
-    case OutcomeLoss:
-        return PlacementAsItLies;
-    case OutcomeFoulInOff:
-    case OutcomeReRack:
-        return PlacementInD;
-    default:
-        return PlacementNone;
+        case OutcomeContinue:
+        case OutcomePass:
+        case OutcomeFoul:
+        case OutcomeWin:
+        case OutcomeLoss:
+            return PlacementAsItLies;
+        case OutcomeFoulInOff:
+        case OutcomeReRack:
+            return PlacementInD;
+        default:
+            return PlacementNone;
     }
 }
 

@@ -120,9 +120,9 @@ bool Application::CreateMainWindow() {
     RegisterWindowClass(true);
     const win::DWORD style = m_fullScreen ? kFullScreenStyle : kWindowedStyle;
     const win::RECT rect = m_fullScreen ? GetFullScreenRect(style) : GetWindowedRect(style);
-    m_mainWindow = win::CreateWindowEx(0, kWindowClass, kTitle, style, m_fullScreen ? 0 : rect.left,
-                                       m_fullScreen ? 0 : rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                                       nullptr);
+    m_mainWindow =
+        win::CreateWindowEx(0, kWindowClass, kTitle, style, m_fullScreen ? 0 : rect.left, m_fullScreen ? 0 : rect.top,
+                            rect.right - rect.left, rect.bottom - rect.top, nullptr);
     if (!m_mainWindow)
         return ReportError("Failure to create main window", false, nullptr);
     if (!m_fullScreen)
@@ -173,67 +173,66 @@ void Application::RefreshWindow() {
     win::InvalidateRect(m_mainWindow, nullptr, true);
 }
 
-win::LRESULT Application::HandleMessage(win::HWND window, win::UINT message, win::WPARAM wParam,
-                                        win::LPARAM lParam) {
+win::LRESULT Application::HandleMessage(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
     GuiManager& gui = GuiManager::Instance();
     switch (message) {
-    case win::WM_PAINT:
-        gui.EraseBackground();
-        gui.Paint();
-        win::ValidateRect(window, nullptr);
-        return 1;
-    case win::WM_ERASEBKGND:
-        gui.EraseBackground();
-        return 1;
-    case win::WM_CLOSE:
-        if (window == m_mainWindow)
-            m_mainWindow = nullptr;
-        win::DestroyWindow(window);
-        return 0;
-    case win::WM_DESTROY:
-        win::PostQuitMessage(0);
-        return 0;
-    case win::WM_WININICHANGE:
-        gui.Relayout();
-        break;
-    case win::WM_ACTIVATEAPP:
-    case win::WM_MOVE:
-        gui.MarkWindowDirty();
-        break;
-    case win::WM_SIZE:
-        // The window layer reports the finished size; the surface is fitted to it at once.
-        RefreshWindow();
-        break;
-    case win::WM_NCHITTEST:
-        if (!m_fullScreen && (win::GetAsyncKeyState(win::VK_LBUTTON) & 0x8000) &&
-            (win::GetAsyncKeyState(win::VK_CONTROL) & 0x8000))
-            return win::HTCAPTION;
-        break;
-    case win::WM_KEYDOWN:
-    case win::WM_CHAR:
-        gui.OnKey(static_cast<int>(wParam), message == win::WM_CHAR);
-        break;
-    case win::WM_SYSKEYDOWN:
-        if (wParam == win::VK_RETURN && (lParam & win::KF_ALTDOWN_BIT))
-            ToggleFullScreen();
-        return 0;
-    case win::WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == win::SC_MAXIMIZE) {
-            ToggleFullScreen();
+        case win::WM_PAINT:
+            gui.EraseBackground();
+            gui.Paint();
+            win::ValidateRect(window, nullptr);
+            return 1;
+        case win::WM_ERASEBKGND:
+            gui.EraseBackground();
+            return 1;
+        case win::WM_CLOSE:
+            if (window == m_mainWindow)
+                m_mainWindow = nullptr;
+            win::DestroyWindow(window);
             return 0;
-        }
-        if ((wParam & 0xFFF0) == win::SC_CLOSE) {
-            gui.ShowDialog(kExitBox, true);
+        case win::WM_DESTROY:
+            win::PostQuitMessage(0);
             return 0;
-        }
-        break;
-    case win::WM_MOUSEMOVE:
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONUP:
-        gui.OnMouse(message, win::GetXLParam(lParam), win::GetYLParam(lParam), wParam);
-        break;
-    default:
-        break;
+        case win::WM_WININICHANGE:
+            gui.Relayout();
+            break;
+        case win::WM_ACTIVATEAPP:
+        case win::WM_MOVE:
+            gui.MarkWindowDirty();
+            break;
+        case win::WM_SIZE:
+            // The window layer reports the finished size; the surface is fitted to it at once.
+            RefreshWindow();
+            break;
+        case win::WM_NCHITTEST:
+            if (!m_fullScreen && (win::GetAsyncKeyState(win::VK_LBUTTON) & 0x8000) &&
+                (win::GetAsyncKeyState(win::VK_CONTROL) & 0x8000))
+                return win::HTCAPTION;
+            break;
+        case win::WM_KEYDOWN:
+        case win::WM_CHAR:
+            gui.OnKey(static_cast<int>(wParam), message == win::WM_CHAR);
+            break;
+        case win::WM_SYSKEYDOWN:
+            if (wParam == win::VK_RETURN && (lParam & win::KF_ALTDOWN_BIT))
+                ToggleFullScreen();
+            return 0;
+        case win::WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == win::SC_MAXIMIZE) {
+                ToggleFullScreen();
+                return 0;
+            }
+            if ((wParam & 0xFFF0) == win::SC_CLOSE) {
+                gui.ShowDialog(kExitBox, true);
+                return 0;
+            }
+            break;
+        case win::WM_MOUSEMOVE:
+        case win::WM_LBUTTONDOWN:
+        case win::WM_LBUTTONUP:
+            gui.OnMouse(message, win::GetXLParam(lParam), win::GetYLParam(lParam), wParam);
+            break;
+        default:
+            break;
     }
     return win::DefWindowProc(window, message, wParam, lParam);
 }

@@ -87,66 +87,85 @@ void Druvel::RegisterDialogs() {
     gui.AddDialog(&m_practice, DlgPractice::kId, "Practice");
     gui.AddDialog(&m_settings, DlgSettings::kId, "Settings");
     // Each box keeps its own id and has no caption.
-    for (MsgBox* box : std::initializer_list<MsgBox*>{
-             &m_exitBox, &m_waitConnectBox, &m_errConnectBox, &m_errLoginBox, &m_waitServerBox, &m_errServerBox,
-             &m_invRejectedBox, &m_spectRejectedBox, &m_waitJoinBox, &m_updateStartBox, &m_updateProgressBox,
-             &m_updateResultBox, &m_moduleErrorBox})
+    for (MsgBox* box : std::initializer_list<MsgBox*>{&m_exitBox, &m_waitConnectBox, &m_errConnectBox, &m_errLoginBox,
+                                                      &m_waitServerBox, &m_errServerBox, &m_invRejectedBox,
+                                                      &m_spectRejectedBox, &m_waitJoinBox, &m_updateStartBox,
+                                                      &m_updateProgressBox, &m_updateResultBox, &m_moduleErrorBox})
         gui.AddDialog(box, 0, "");
 }
 
 void Druvel::OnCommand(int commandId, int buttonId) {
     GuiManager& gui = GuiManager::Instance();
     switch (commandId) {
-    case MsgBox_Exit::kId:
-        if (buttonId == MsgBox::Yes) {
+        case MsgBox_Exit::kId:
+            if (buttonId == MsgBox::Yes) {
+                QuitApplication();
+                return;
+            }
+            gui.ShowDialog(m_exitBox.GetPrevious() ? m_exitBox.GetPrevious()->GetId() : DlgLobby::kId, true);
+            return;
+        case MsgBox_WaitConnect::kId:
+            if (buttonId == MsgBox::Abort)
+                CloseSession();
+            return;
+        case kServerListBack:
+            CloseSession();
+            return;
+        case MsgBox_ErrConnect::kId:
+            if (buttonId == MsgBox::Cancel)
+                CloseSession();
+            else
+                StartWebEntry();
+            return;
+        case MsgBox_ErrLogin::kId:
+            if (buttonId == MsgBox::Retry)
+                StartWebEntry();
+            else
+                CloseSession();
+            return;
+        case MsgBox_WaitServer::kId:
+            if (buttonId == MsgBox::Cancel)
+                ShowServerList();
+            return;
+        case kEntryCancel:
+        case kLobbyBack:
+            ShowServerList();
+            return;
+        case MsgBox_ErrServer::kId:
+            if (buttonId == MsgBox::Back)
+                ShowServerList();
+            else
+                ConnectToServer();
+            return;
+        case kLoginOrConnect:
+            ConnectToServer();
+            return;
+        case MsgBox_InvRejected::kId:
+        case MsgBox_SpectRejected::kId:
+            ShowLobby();
+            return;
+        case MsgBox_3DModuleError::kId:
             QuitApplication();
             return;
-        }
-        gui.ShowDialog(m_exitBox.GetPrevious() ? m_exitBox.GetPrevious()->GetId() : DlgLobby::kId, true);
-        return;
-    case MsgBox_WaitConnect::kId:
-        if (buttonId == MsgBox::Abort)
-            CloseSession();
-        return;
-    case kServerListBack: CloseSession(); return;
-    case MsgBox_ErrConnect::kId:
-        if (buttonId == MsgBox::Cancel)
-            CloseSession();
-        else
-            StartWebEntry();
-        return;
-    case MsgBox_ErrLogin::kId:
-        if (buttonId == MsgBox::Retry)
-            StartWebEntry();
-        else
-            CloseSession();
-        return;
-    case MsgBox_WaitServer::kId:
-        if (buttonId == MsgBox::Cancel)
-            ShowServerList();
-        return;
-    case kEntryCancel:
-    case kLobbyBack: ShowServerList(); return;
-    case MsgBox_ErrServer::kId:
-        if (buttonId == MsgBox::Back)
-            ShowServerList();
-        else
-            ConnectToServer();
-        return;
-    case kLoginOrConnect: ConnectToServer(); return;
-    case MsgBox_InvRejected::kId:
-    case MsgBox_SpectRejected::kId: ShowLobby(); return;
-    case MsgBox_3DModuleError::kId: QuitApplication(); return;
-    case kBackCommand:
-        if (gui.GetCurrentDialog() != &m_start)
-            gui.ShowDialog(DlgStart::kId, true);
-        return;
-    case kPlayOnline:
-    case kNewsStart: CheckForUpdate(); return;
-    case kRegister: sys::OpenInBrowser(WebSite::RegistrationUrl()); return;
-    case kCashier: sys::OpenInBrowser(WebSite::CashierUrl()); return;
-    case kChooseServer: ChooseServer(); return;
-    default: return;
+        case kBackCommand:
+            if (gui.GetCurrentDialog() != &m_start)
+                gui.ShowDialog(DlgStart::kId, true);
+            return;
+        case kPlayOnline:
+        case kNewsStart:
+            CheckForUpdate();
+            return;
+        case kRegister:
+            sys::OpenInBrowser(WebSite::RegistrationUrl());
+            return;
+        case kCashier:
+            sys::OpenInBrowser(WebSite::CashierUrl());
+            return;
+        case kChooseServer:
+            ChooseServer();
+            return;
+        default:
+            return;
     }
 }
 
@@ -355,9 +374,7 @@ void Druvel::OnUserText(const char* senderName, const char* text) {
 
 void Druvel::OnGameData(const std::vector<uint8_t>&) {}
 
-void Druvel::OnServerInfo(const ServerInfo& info) {
-    m_servers.UpdateServer(info, sys::TimeGetTime() + kServerReplyMs);
-}
+void Druvel::OnServerInfo(const ServerInfo& info) { m_servers.UpdateServer(info, sys::TimeGetTime() + kServerReplyMs); }
 
 void Druvel::OnMasterConnectFailed(const char*) {
     if (!IsCurrent(MsgBox_WaitServer::kId))

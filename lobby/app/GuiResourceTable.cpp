@@ -24,8 +24,12 @@ struct ColourSetEntry {
 };
 
 constexpr FontSetEntry kFontSets[] = {
-    {3, "beckett.ttf", {21, 30, 45, 64}}, {4, "jugend.ttf", {20, 28, 45, 64}},   {5, "artim.ttf", {18, 20, 35, 64}},
-    {6, "speem.ttf", {18, 19, 35, 64}},   {7, "arialn.ttf", {14, 16, 45, 64}},   {8, "bnkgothm.ttf", {14, 17, 14, 18}},
+    {3, "beckett.ttf", {21, 30, 45, 64}},
+    {4, "jugend.ttf", {20, 28, 45, 64}},
+    {5, "artim.ttf", {18, 20, 35, 64}},
+    {6, "speem.ttf", {18, 19, 35, 64}},
+    {7, "arialn.ttf", {14, 16, 45, 64}},
+    {8, "bnkgothm.ttf", {14, 17, 14, 18}},
     {9, "", {14, 17, 17, 17}},
 };
 
@@ -37,10 +41,10 @@ constexpr ColourSetEntry kColourSets[] = {
     {18, {0xFF473A1B, 0xFFFBEEC5, 0xFFFBEEC5, 0xFFFBEEC5}},
 };
 
-constexpr const char* kScreens[] = {"screen_start.jpg",      "screen_login.jpg",      "screen_choose_server.jpg",
-                                    "screen_lobby.jpg",      "screen_invitation.jpg", "screen_daily_news.jpg",
-                                    "screen_msgbox.tif",     "sign_star.tif",         "sign_ball_black.tif",
-                                    "sign_ball_red.tif",     "sign_ball_n9.tif",      "sign_chalk.tif",
+constexpr const char* kScreens[] = {"screen_start.jpg",  "screen_login.jpg",      "screen_choose_server.jpg",
+                                    "screen_lobby.jpg",  "screen_invitation.jpg", "screen_daily_news.jpg",
+                                    "screen_msgbox.tif", "sign_star.tif",         "sign_ball_black.tif",
+                                    "sign_ball_red.tif", "sign_ball_n9.tif",      "sign_chalk.tif",
                                     "sign_coins.tif"};
 
 }  // namespace

@@ -59,8 +59,9 @@ void TestDriver::Run(const std::string& line) {
         std::string kind;
         int x = 0, y = 0;
         words >> kind >> x >> y;
-        const win::UINT message = kind == "down" ? win::WM_LBUTTONDOWN : kind == "up" ? win::WM_LBUTTONUP
-                                                                                    : win::WM_MOUSEMOVE;
+        const win::UINT message = kind == "down" ? win::WM_LBUTTONDOWN
+                                  : kind == "up" ? win::WM_LBUTTONUP
+                                                 : win::WM_MOUSEMOVE;
         // A person's button stays held between the press and the release (the slider's auto-repeat asks).
         if (kind == "down" || kind == "up")
             win::SetAsyncKeyState(win::VK_LBUTTON, kind == "down");

@@ -20,26 +20,22 @@ constexpr int kCursorResource = 138;
 constexpr win::DWORD kExTransparent = 0x20;
 
 // The hosts by their window; all live on the GUI's thread.
-std::map<win::HWND, HTMLWindow*>& Hosts()
-{
+std::map<win::HWND, HTMLWindow*>& Hosts() {
     static std::map<win::HWND, HTMLWindow*> hosts;
     return hosts;
 }
 
-bool NewsScreenCurrent()
-{
+bool NewsScreenCurrent() {
     Dialog* current = GuiManager::Instance().GetCurrentDialog();
     return current && current->GetId() == HTMLWindow::kNewsDialogId;
 }
 
-bool& SkipQueued()
-{
+bool& SkipQueued() {
     static bool queued = false;
     return queued;
 }
 
-void RunQueuedSkip(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD)
-{
+void RunQueuedSkip(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
     win::KillTimer(nullptr, id);
     SkipQueued() = false;
     if (NewsScreenCurrent() && GetGuiHost())
@@ -48,21 +44,16 @@ void RunQueuedSkip(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD)
 
 }  // namespace
 
-void HTMLWindow::QueueSkipNews()
-{
+void HTMLWindow::QueueSkipNews() {
     if (SkipQueued() || !NewsScreenCurrent())
         return;
     // A one-shot timer of no delay: the command runs in the message loop's next turn.
     SkipQueued() = win::SetTimer(nullptr, 0, 0, RunQueuedSkip) != 0;
 }
 
-HTMLWindow::HTMLWindow() : m_view([this](int x, int y) { Press(x, y); })
-{
-    m_view.SetVisible(false);
-}
+HTMLWindow::HTMLWindow() : m_view([this](int x, int y) { Press(x, y); }) { m_view.SetVisible(false); }
 
-HTMLWindow::~HTMLWindow()
-{
+HTMLWindow::~HTMLWindow() {
     // The browser's fetch thread posts to the window: it ends first.
     m_browser.reset();
     if (m_window) {
@@ -72,8 +63,7 @@ HTMLWindow::~HTMLWindow()
     }
 }
 
-bool HTMLWindow::Create()
-{
+bool HTMLWindow::Create() {
     win::WNDCLASS windowClass;
     windowClass.style = kClassStyle;
     windowClass.lpfnWndProc = WindowProc;
@@ -102,14 +92,12 @@ bool HTMLWindow::Create()
     return true;
 }
 
-bool HTMLWindow::Navigate(const std::string& address)
-{
+bool HTMLWindow::Navigate(const std::string& address) {
     m_failed = !m_browser || !m_browser->Navigate(address);
     return !m_failed;
 }
 
-void HTMLWindow::Show(bool show)
-{
+void HTMLWindow::Show(bool show) {
     if (!show) {
         if (m_browser)
             m_browser->Stop();
@@ -123,8 +111,7 @@ void HTMLWindow::Show(bool show)
     Redraw();
 }
 
-void HTMLWindow::Reposition()
-{
+void HTMLWindow::Reposition() {
     if (!m_window)
         return;
     // The page is laid out on the virtual surface; the surface's scaling into the window carries it
@@ -137,8 +124,7 @@ void HTMLWindow::Reposition()
         m_browser->SetViewSize(surfaceRect.width, surfaceRect.height);
 }
 
-win::LRESULT HTMLWindow::WindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
-{
+win::LRESULT HTMLWindow::WindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
     if (message != kFetchDoneMessage)
         return win::DefWindowProc(window, message, wParam, lParam);
     const auto found = Hosts().find(window);
@@ -147,31 +133,24 @@ win::LRESULT HTMLWindow::WindowProc(win::HWND window, win::UINT message, win::WP
     return 0;
 }
 
-void HTMLWindow::PostFetchDone()
-{
-    win::PostMessage(m_window, kFetchDoneMessage, 0, 0);
-}
+void HTMLWindow::PostFetchDone() { win::PostMessage(m_window, kFetchDoneMessage, 0, 0); }
 
-void HTMLWindow::OnDocumentComplete(const std::string&)
-{
+void HTMLWindow::OnDocumentComplete(const std::string&) {
     if (m_failed)
         QueueSkipNews();
 }
 
-void HTMLWindow::OnNavigateError(const std::string&)
-{
+void HTMLWindow::OnNavigateError(const std::string&) {
     m_failed = true;
     QueueSkipNews();
 }
 
-void HTMLWindow::OnInvalidate()
-{
+void HTMLWindow::OnInvalidate() {
     if (m_view.IsVisible())
         Redraw();
 }
 
-void HTMLWindow::Press(int x, int y)
-{
+void HTMLWindow::Press(int x, int y) {
     if (!m_browser)
         return;
     m_browser->MouseMove(x, y);
@@ -179,8 +158,7 @@ void HTMLWindow::Press(int x, int y)
     m_browser->MouseUp(x, y);
 }
 
-void HTMLWindow::Redraw()
-{
+void HTMLWindow::Redraw() {
     if (!m_browser)
         return;
     m_browser->Draw(m_view.Pixels(), 0, 0);

@@ -9,8 +9,7 @@ namespace {
 constexpr int kBackgroundImage = 24;
 }  // namespace
 
-DlgDailyNews::DlgDailyNews() : m_menu(0x11, 100, 45)
-{
+DlgDailyNews::DlgDailyNews() : m_menu(0x11, 100, 45) {
     SetId(kId);
     SetDefaultItem(kStart);
     image = kBackgroundImage;
@@ -33,14 +32,12 @@ DlgDailyNews::DlgDailyNews() : m_menu(0x11, 100, 45)
 
 DlgDailyNews::~DlgDailyNews() = default;
 
-const std::string& DlgDailyNews::NewsAddress()
-{
+const std::string& DlgDailyNews::NewsAddress() {
     static const std::string address = WebSite::NewsUrl();
     return address;
 }
 
-bool DlgDailyNews::OpenNews()
-{
+bool DlgDailyNews::OpenNews() {
     auto host = std::make_unique<HTMLWindow>();
     // A host that could not be created is not configured any further.
     if (!host->Create()) {
@@ -53,26 +50,18 @@ bool DlgDailyNews::OpenNews()
     return m_available;
 }
 
-bool DlgDailyNews::IsAvailable() const
-{
-    return m_available && m_host && m_host->IsOk();
-}
+bool DlgDailyNews::IsAvailable() const { return m_available && m_host && m_host->IsOk(); }
 
-bool DlgDailyNews::IsCurrent() const
-{
-    return GuiManager::Instance().GetCurrentDialog() == this;
-}
+bool DlgDailyNews::IsCurrent() const { return GuiManager::Instance().GetCurrentDialog() == this; }
 
-void DlgDailyNews::OnShow()
-{
+void DlgDailyNews::OnShow() {
     m_hiddenWhileSizing = false;
     // Queued, not sent: this runs inside ShowDialog, which must finish before the next screen shows.
     if (!IsAvailable())
         HTMLWindow::QueueSkipNews();
 }
 
-void DlgDailyNews::OnPainted()
-{
+void DlgDailyNews::OnPainted() {
     if (m_hiddenWhileSizing)
         return;
     if (IsAvailable()) {
@@ -85,30 +74,26 @@ void DlgDailyNews::OnPainted()
     HTMLWindow::QueueSkipNews();
 }
 
-void DlgDailyNews::OnHide()
-{
+void DlgDailyNews::OnHide() {
     m_hiddenWhileSizing = false;
     if (m_host)
         m_host->Show(false);
 }
 
-void DlgDailyNews::OnSizing()
-{
+void DlgDailyNews::OnSizing() {
     if (!m_host || !IsCurrent())
         return;
     m_hiddenWhileSizing = true;
     m_host->Show(false);
 }
 
-void DlgDailyNews::OnResized()
-{
+void DlgDailyNews::OnResized() {
     m_hiddenWhileSizing = false;
     if (m_host && IsCurrent())
         m_host->Reposition();
 }
 
-void DlgDailyNews::OnClose()
-{
+void DlgDailyNews::OnClose() {
     if (!m_host)
         return;
     m_host->Show(false);

@@ -13,8 +13,7 @@ constexpr int kRowsPerPage = 27;
 constexpr int kRowHeight = 18;
 constexpr int kColumnWidth = 370;
 
-void SetUpHeading(FrameItem& item, const std::string& text, int width, int height, int x, int y)
-{
+void SetUpHeading(FrameItem& item, const std::string& text, int width, int height, int x, int y) {
     item.SetText(text);
     item.SetSize(0, width, height);
     item.SetAlignment(0x22);
@@ -25,8 +24,7 @@ void SetUpHeading(FrameItem& item, const std::string& text, int width, int heigh
     item.fontSize = 0;
 }
 
-void SetUpList(GListScroll& list, int x, int y)
-{
+void SetUpList(GListScroll& list, int x, int y) {
     list.AddTextColumn(kColumnWidth, "", false, true, true);
     list.SetAlignment(0x22);
     list.SetOffset(x, y, false);
@@ -35,9 +33,9 @@ void SetUpList(GListScroll& list, int x, int y)
 }  // namespace
 
 DlgHelp::DlgHelp()
-    : m_leftList(kRowsPerPage, kRowHeight, false, 0), m_rightList(kRowsPerPage, kRowHeight, false, 0),
-      m_menu(0x11, 225, 45)
-{
+    : m_leftList(kRowsPerPage, kRowHeight, false, 0),
+      m_rightList(kRowsPerPage, kRowHeight, false, 0),
+      m_menu(0x11, 225, 45) {
     SetId(kId);
     image = kBackgroundImage;
     SetUpHeading(m_title, "[PellowVuva Billiard Help Page]", 500, 30, 262, 40);
@@ -55,14 +53,12 @@ DlgHelp::DlgHelp()
         AddChild(item, false);
 }
 
-void DlgHelp::SetHelpText(const std::string& text)
-{
+void DlgHelp::SetHelpText(const std::string& text) {
     m_helpText = text;
     m_pagesBuilt = false;
 }
 
-void DlgHelp::OnCommand(FrameItem* item)
-{
+void DlgHelp::OnCommand(FrameItem* item) {
     if (item && item->GetId() == kBackToMain) {
         GuiManager::Instance().ShowDialog(kStartDialog, true);
         return;
@@ -70,16 +66,14 @@ void DlgHelp::OnCommand(FrameItem* item)
     Dialog::OnCommand(item);
 }
 
-void DlgHelp::OnShow()
-{
+void DlgHelp::OnShow() {
     if (!m_pagesBuilt)
         BuildPages();
     m_leftList.SetFirstLine(0, false);
     m_rightList.SetFirstLine(0, false);
 }
 
-void DlgHelp::BuildPages()
-{
+void DlgHelp::BuildPages() {
     m_pagesBuilt = true;
     m_leftList.ClearLines(false);
     m_rightList.ClearLines(false);

@@ -12,8 +12,13 @@ constexpr int kMaxLength = 16;
 }  // namespace
 
 DlgPractice::DlgPractice()
-    : m_playerA(true, kMaxLength), m_playerB(true, kMaxLength), m_game(true), m_firstShot(true),
-      m_timeLimit(true), m_room(true), m_menu(0x21, 235, 75) {
+    : m_playerA(true, kMaxLength),
+      m_playerB(true, kMaxLength),
+      m_game(true),
+      m_firstShot(true),
+      m_timeLimit(true),
+      m_room(true),
+      m_menu(0x21, 235, 75) {
     image = 23;
     SetDefaultItem(Play);
     SetUpTitle(m_title, "[Practice Game]");
@@ -27,7 +32,7 @@ DlgPractice::DlgPractice()
     m_menu.AddItem("play", Play, true);
     PlaceAt(m_menu, 0, 540);
     for (FrameItem* item : std::initializer_list<FrameItem*>{&m_title, &m_playerA, &m_playerB, &m_game, &m_firstShot,
-                                                            &m_timeLimit, &m_room, &m_menu})
+                                                             &m_timeLimit, &m_room, &m_menu})
         AddChild(item, false);
 }
 

@@ -46,11 +46,21 @@ void DlgStart::OnCommand(FrameItem* item) {
         return;
     GuiManager& gui = GuiManager::Instance();
     switch (item->GetId()) {
-    case Practice: gui.ShowDialog(kPracticeDialog, true); break;
-    case Settings: gui.ShowDialog(kSettingsDialog, true); break;
-    case Help: gui.ShowDialog(kHelpDialog, true); break;
-    case Exit: gui.ShowDialog(kExitBox, true); break;
-    default: Dialog::OnCommand(item); break;
+        case Practice:
+            gui.ShowDialog(kPracticeDialog, true);
+            break;
+        case Settings:
+            gui.ShowDialog(kSettingsDialog, true);
+            break;
+        case Help:
+            gui.ShowDialog(kHelpDialog, true);
+            break;
+        case Exit:
+            gui.ShowDialog(kExitBox, true);
+            break;
+        default:
+            Dialog::OnCommand(item);
+            break;
     }
 }
 

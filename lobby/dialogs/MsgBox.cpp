@@ -18,8 +18,7 @@ constexpr int kTextHeight = 80;
 constexpr int kButtonsOffset = 70;
 }  // namespace
 
-MsgBox::MsgBox(int boxId, int button1, int button2, int button3)
-    : Dialog(DialogStyle::Box), m_buttons(0x11, 120, 45) {
+MsgBox::MsgBox(int boxId, int button1, int button2, int button3) : Dialog(DialogStyle::Box), m_buttons(0x11, 120, 45) {
     SetId(boxId);
     image = kBoxImage;
     // The box is as large as its picture, centred on the screen it covers.
@@ -38,7 +37,8 @@ MsgBox::MsgBox(int boxId, int button1, int button2, int button3)
     m_buttons.SetAlignment(0x11);
     m_buttons.SetOffset(0, kButtonsOffset, false);
     const int buttons[] = {button1, button2, button3};
-    const int count = static_cast<int>(std::count_if(std::begin(buttons), std::end(buttons), [](int b) { return b > 0; }));
+    const int count =
+        static_cast<int>(std::count_if(std::begin(buttons), std::end(buttons), [](int b) { return b > 0; }));
     if (count == 2)
         m_buttons.SetSpacing(kTwoButtonSpacing, 0);
     for (int button : buttons)

@@ -9,9 +9,7 @@ class MsgBox_3DModuleError : public MsgBox {
 public:
     static constexpr int kId = 23;
 
-    MsgBox_3DModuleError() : MsgBox(kId, Abort) {
-        SetOffset(10, -55, false);
-    }
+    MsgBox_3DModuleError() : MsgBox(kId, Abort) { SetOffset(10, -55, false); }
 };
 
 }  // namespace lobby

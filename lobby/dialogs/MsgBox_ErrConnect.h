@@ -9,9 +9,7 @@ class MsgBox_ErrConnect : public MsgBox {
 public:
     static constexpr int kId = 13;
 
-    MsgBox_ErrConnect() : MsgBox(kId, Cancel, Retry) {
-        SetOffset(15, -75, false);
-    }
+    MsgBox_ErrConnect() : MsgBox(kId, Cancel, Retry) { SetOffset(15, -75, false); }
 };
 
 }  // namespace lobby

@@ -9,9 +9,7 @@ class MsgBox_ErrLogin : public MsgBox {
 public:
     static constexpr int kId = 14;
 
-    MsgBox_ErrLogin() : MsgBox(kId, Back, Retry) {
-        SetOffset(15, -75, false);
-    }
+    MsgBox_ErrLogin() : MsgBox(kId, Back, Retry) { SetOffset(15, -75, false); }
 };
 
 }  // namespace lobby

@@ -9,9 +9,7 @@ class MsgBox_ErrServer : public MsgBox {
 public:
     static constexpr int kId = 16;
 
-    MsgBox_ErrServer() : MsgBox(kId, Back, Retry) {
-        SetOffset(10, -55, false);
-    }
+    MsgBox_ErrServer() : MsgBox(kId, Back, Retry) { SetOffset(10, -55, false); }
 };
 
 }  // namespace lobby

@@ -9,9 +9,7 @@ class MsgBox_InvRejected : public MsgBox {
 public:
     static constexpr int kId = 17;
 
-    MsgBox_InvRejected() : MsgBox(kId, Ok) {
-        SetOffset(10, -55, false);
-    }
+    MsgBox_InvRejected() : MsgBox(kId, Ok) { SetOffset(10, -55, false); }
 };
 
 }  // namespace lobby

@@ -9,9 +9,7 @@ class MsgBox_SpectRejected : public MsgBox {
 public:
     static constexpr int kId = 18;
 
-    MsgBox_SpectRejected() : MsgBox(kId, Ok) {
-        SetOffset(10, -55, false);
-    }
+    MsgBox_SpectRejected() : MsgBox(kId, Ok) { SetOffset(10, -55, false); }
 };
 
 }  // namespace lobby

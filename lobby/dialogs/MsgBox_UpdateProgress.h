@@ -9,9 +9,7 @@ class MsgBox_UpdateProgress : public MsgBox {
 public:
     static constexpr int kId = 21;
 
-    MsgBox_UpdateProgress() : MsgBox(kId, Cancel) {
-        SetOffset(10, -55, false);
-    }
+    MsgBox_UpdateProgress() : MsgBox(kId, Cancel) { SetOffset(10, -55, false); }
 };
 
 }  // namespace lobby

@@ -9,9 +9,7 @@ class MsgBox_UpdateResult : public MsgBox {
 public:
     static constexpr int kId = 22;
 
-    MsgBox_UpdateResult() : MsgBox(kId, Ok) {
-        SetOffset(10, -55, false);
-    }
+    MsgBox_UpdateResult() : MsgBox(kId, Ok) { SetOffset(10, -55, false); }
 };
 
 }  // namespace lobby

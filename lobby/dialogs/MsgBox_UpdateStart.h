@@ -9,9 +9,7 @@ class MsgBox_UpdateStart : public MsgBox {
 public:
     static constexpr int kId = 20;
 
-    MsgBox_UpdateStart() : MsgBox(kId, Yes, No) {
-        SetOffset(10, -55, false);
-    }
+    MsgBox_UpdateStart() : MsgBox(kId, Yes, No) { SetOffset(10, -55, false); }
 };
 
 }  // namespace lobby

@@ -9,9 +9,7 @@ class MsgBox_WaitConnect : public MsgBox {
 public:
     static constexpr int kId = 12;
 
-    MsgBox_WaitConnect() : MsgBox(kId, Abort) {
-        SetOffset(15, -75, false);
-    }
+    MsgBox_WaitConnect() : MsgBox(kId, Abort) { SetOffset(15, -75, false); }
 };
 
 }  // namespace lobby

@@ -9,9 +9,7 @@ class MsgBox_WaitJoin : public MsgBox {
 public:
     static constexpr int kId = 19;
 
-    MsgBox_WaitJoin() : MsgBox(kId, Abort) {
-        SetOffset(10, -55, false);
-    }
+    MsgBox_WaitJoin() : MsgBox(kId, Abort) { SetOffset(10, -55, false); }
 };
 
 }  // namespace lobby

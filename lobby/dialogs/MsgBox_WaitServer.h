@@ -9,9 +9,7 @@ class MsgBox_WaitServer : public MsgBox {
 public:
     static constexpr int kId = 15;
 
-    MsgBox_WaitServer() : MsgBox(kId, Cancel) {
-        SetOffset(10, -55, false);
-    }
+    MsgBox_WaitServer() : MsgBox(kId, Cancel) { SetOffset(10, -55, false); }
 };
 
 }  // namespace lobby

@@ -69,19 +69,28 @@ bool EditStringFrame::OnKeyDown(int key) {
     const size_t length = m_text.size();
     const int end = static_cast<int>(length);
     switch (static_cast<uint32_t>(key)) {
-    case win::VK_BACK:
-        if (m_caret > 0)
-            m_text.erase(static_cast<size_t>(--m_caret), 1);
-        break;
-    case win::VK_LEFT: m_caret = std::max(0, m_caret - 1); break;
-    case win::VK_HOME: m_caret = 0; break;
-    case win::VK_RIGHT: m_caret = std::min(end, m_caret + 1); break;
-    case win::VK_END: m_caret = end; break;
-    case win::VK_DELETE:
-        if (m_caret < end)
-            m_text.erase(static_cast<size_t>(m_caret), 1);
-        break;
-    default: break;
+        case win::VK_BACK:
+            if (m_caret > 0)
+                m_text.erase(static_cast<size_t>(--m_caret), 1);
+            break;
+        case win::VK_LEFT:
+            m_caret = std::max(0, m_caret - 1);
+            break;
+        case win::VK_HOME:
+            m_caret = 0;
+            break;
+        case win::VK_RIGHT:
+            m_caret = std::min(end, m_caret + 1);
+            break;
+        case win::VK_END:
+            m_caret = end;
+            break;
+        case win::VK_DELETE:
+            if (m_caret < end)
+                m_text.erase(static_cast<size_t>(m_caret), 1);
+            break;
+        default:
+            break;
     }
     UpdateScroll();
     return m_caret != caret || m_text.size() != length;
@@ -105,8 +114,8 @@ int EditStringFrame::CaretX(draw2d::Graphics& g) const {
     const draw2d::Font* font = fontSet ? ResourceBinder::Instance().GetFont(fontSet, fontSize) : nullptr;
     if (m_text.empty() || upTo <= 0 || !font)
         return m_rect.x + kCaretInset;
-    const draw2d::RectF range = g.MeasureRange(DisplayText(), *font, ItemLooks::ToRectF(m_rect),
-                                               ItemLooks::TextFormat(GetStyle()), 0, upTo);
+    const draw2d::RectF range =
+        g.MeasureRange(DisplayText(), *font, ItemLooks::ToRectF(m_rect), ItemLooks::TextFormat(GetStyle()), 0, upTo);
     return static_cast<int>(range.Right());
 }
 

@@ -147,8 +147,8 @@ void FrameItem::PaintText(draw2d::Graphics& g) {
     if (HasStyle(Style::Glow)) {
         StepFade();
         const bool hovered = m_state == StateHover;
-        colour = m_fade.running ? binder.GetColor(colourSet, 0, m_fade.level)
-                                : binder.GetColor(colourSet, hovered ? 1 : 0);
+        colour =
+            m_fade.running ? binder.GetColor(colourSet, 0, m_fade.level) : binder.GetColor(colourSet, hovered ? 1 : 0);
         if (hovered || m_fade.running) {
             draw2d::RectF box = g.MeasureString(text, *font, layout, format);
             if (box.IsEmpty())
@@ -162,29 +162,53 @@ void FrameItem::PaintText(draw2d::Graphics& g) {
 void FrameItem::Measure(const ItemRect& area) {
     const draw2d::Image* picture = image ? ResourceBinder::Instance().GetImage(image, 0) : nullptr;
     switch (m_sizeMode & 0xF) {
-    case 1: m_rect.width = picture ? picture->Width() : 0; break;
-    case 2: m_rect.width = area.width; break;
-    default: break;
+        case 1:
+            m_rect.width = picture ? picture->Width() : 0;
+            break;
+        case 2:
+            m_rect.width = area.width;
+            break;
+        default:
+            break;
     }
     switch (m_sizeMode & 0xF0) {
-    case 0x10: m_rect.height = picture ? picture->Height() : 0; break;
-    case 0x20: m_rect.height = area.height; break;
-    default: break;
+        case 0x10:
+            m_rect.height = picture ? picture->Height() : 0;
+            break;
+        case 0x20:
+            m_rect.height = area.height;
+            break;
+        default:
+            break;
     }
 }
 
 void FrameItem::Layout(const ItemRect& area) {
     switch (m_alignment & 0xF) {
-    case 1: m_rect.x = area.x + (area.width - m_rect.width) / 2; break;
-    case 2: m_rect.x = area.x; break;
-    case 4: m_rect.x = area.x + area.width - m_rect.width; break;
-    default: break;
+        case 1:
+            m_rect.x = area.x + (area.width - m_rect.width) / 2;
+            break;
+        case 2:
+            m_rect.x = area.x;
+            break;
+        case 4:
+            m_rect.x = area.x + area.width - m_rect.width;
+            break;
+        default:
+            break;
     }
     switch (m_alignment & 0xF0) {
-    case 0x10: m_rect.y = area.y + (area.height - m_rect.height) / 2; break;
-    case 0x20: m_rect.y = area.y; break;
-    case 0x40: m_rect.y = area.y + area.height - m_rect.height; break;
-    default: break;
+        case 0x10:
+            m_rect.y = area.y + (area.height - m_rect.height) / 2;
+            break;
+        case 0x20:
+            m_rect.y = area.y;
+            break;
+        case 0x40:
+            m_rect.y = area.y + area.height - m_rect.height;
+            break;
+        default:
+            break;
     }
     m_rect.x += m_dx;
     m_rect.y += m_dy;

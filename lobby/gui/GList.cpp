@@ -19,7 +19,10 @@ constexpr const char* kNoPages = "page 0 from 0";
 }  // namespace
 
 GList::GList(int rowsPerPage, int rowHeight, int headerHeight, bool selectable, bool withHeader, bool withPager)
-    : GroupControl(false), m_selectable(selectable), m_rowHeight(rowHeight), m_headerHeight(headerHeight),
+    : GroupControl(false),
+      m_selectable(selectable),
+      m_rowHeight(rowHeight),
+      m_headerHeight(headerHeight),
       m_rowsPerPage(rowsPerPage) {
     if (withHeader) {
         m_header = std::make_unique<GroupControl>(true);
@@ -82,8 +85,7 @@ GColumn* GList::AddColumn(std::unique_ptr<GColumn> column, int width, const std:
         FrameItem* cell = new FrameItem();
         cell->SetAlignment(kLeftTop);
         cell->SetSize(0, width, m_headerHeight);
-        cell->SetStyle(Style::Text | Style::TextCentre | Style::TextMiddle | Style::DashTop | Style::DashBottom,
-                       false);
+        cell->SetStyle(Style::Text | Style::TextCentre | Style::TextMiddle | Style::DashTop | Style::DashBottom, false);
         cell->colourSet = 15;
         cell->fontSet = 4;
         cell->fontSize = 0;
@@ -104,9 +106,9 @@ GColumn* GList::AddColumn(std::unique_ptr<GColumn> column, int width, const std:
 
 GColumn* GList::AddTextColumn(int width, const std::string& title, bool titleClickable, bool smallFont,
                               bool leftAligned) {
-    return AddColumn(std::make_unique<GColumn>(m_rowsPerPage, width, m_rowHeight,
-                                               GColumn::TextCells{smallFont, leftAligned}),
-                     width, title, titleClickable);
+    return AddColumn(
+        std::make_unique<GColumn>(m_rowsPerPage, width, m_rowHeight, GColumn::TextCells{smallFont, leftAligned}), width,
+        title, titleClickable);
 }
 
 GColumn* GList::AddNumberColumn(int width, const std::string& title, bool titleClickable, int cellsPerNumber,
@@ -118,9 +120,9 @@ GColumn* GList::AddNumberColumn(int width, const std::string& title, bool titleC
 
 GColumn* GList::AddSignColumn(int width, const std::string& title, bool titleClickable,
                               const std::vector<int>& signImages, int spacing) {
-    return AddColumn(std::make_unique<GColumn>(m_rowsPerPage, width, m_rowHeight,
-                                               GColumn::SignCells{signImages, spacing}),
-                     width, title, titleClickable);
+    return AddColumn(
+        std::make_unique<GColumn>(m_rowsPerPage, width, m_rowHeight, GColumn::SignCells{signImages, spacing}), width,
+        title, titleClickable);
 }
 
 void GList::SetRow(int row, const std::vector<std::string>& texts) {
@@ -202,24 +204,25 @@ void GList::SetNextPageDisabled(bool disabled, bool repaint) { SetPageButtonDisa
 bool GList::OnChildCommand(int childId) {
     Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
     switch (childId & kKindMask) {
-    case GColumn::kFirstCellId:
-        if (SelectRow(childId & kIdMask, true) && dialog)
-            dialog->OnListSelect(this);
-        return true;
-    case kPrevPageId:
-        if (dialog)
-            dialog->OnListPrevPage(this);
-        return true;
-    case kNextPageId:
-        if (dialog)
-            dialog->OnListNextPage(this);
-        return true;
-    case kFirstHeaderId:
-        m_headerColumn = childId & kIdMask;
-        if (dialog)
-            dialog->OnListHeader(this, m_headerColumn);
-        return true;
-    default: return false;
+        case GColumn::kFirstCellId:
+            if (SelectRow(childId & kIdMask, true) && dialog)
+                dialog->OnListSelect(this);
+            return true;
+        case kPrevPageId:
+            if (dialog)
+                dialog->OnListPrevPage(this);
+            return true;
+        case kNextPageId:
+            if (dialog)
+                dialog->OnListNextPage(this);
+            return true;
+        case kFirstHeaderId:
+            m_headerColumn = childId & kIdMask;
+            if (dialog)
+                dialog->OnListHeader(this, m_headerColumn);
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -92,21 +92,22 @@ bool GListScroll::OnChildCommand(int childId) {
         return true;
     }
     switch (childId) {
-    case GSlider::kLineUp:
-        if (m_firstLine == 0)
+        case GSlider::kLineUp:
+            if (m_firstLine == 0)
+                return false;
+            --m_firstLine;
+            break;
+        case GSlider::kLineDown:
+            if (m_firstLine >= LineCount() - GetRowsPerPage())
+                return false;
+            ++m_firstLine;
+            break;
+        case GSlider::kThumbMoved:
+            if (m_slider)
+                m_firstLine = m_slider->GetPosition();
+            break;
+        default:
             return false;
-        --m_firstLine;
-        break;
-    case GSlider::kLineDown:
-        if (m_firstLine >= LineCount() - GetRowsPerPage())
-            return false;
-        ++m_firstLine;
-        break;
-    case GSlider::kThumbMoved:
-        if (m_slider)
-            m_firstLine = m_slider->GetPosition();
-        break;
-    default: return false;
     }
     Refill();
     RepaintColumns();

@@ -61,8 +61,7 @@ int GSlider::TopFor(int position) const {
 int GSlider::PositionFor(int top) const {
     if (m_last < m_page || !HasTrack())
         return 0;
-    const int position =
-        MulDiv(top - m_rect.y - kArrow, m_last - m_page + 1, m_rect.height - kTrackTravelLoss);
+    const int position = MulDiv(top - m_rect.y - kArrow, m_last - m_page + 1, m_rect.height - kTrackTravelLoss);
     return std::clamp(position, 0, MaxPosition());
 }
 
@@ -114,28 +113,29 @@ bool GSlider::OnChildCommand(int childId) {
         return true;
     const int part = childId & ~kEventMask;
     switch (childId & kEventMask) {
-    case kPressed:
-        if (part == kLineUp || part == kLineDown) {
-            if (GetParent())
-                GetParent()->OnChildCommand(part);
-            StartRepeat(kArrowRepeatMs);
-        } else if (part == kThumbMoved && m_last >= m_page) {
-            m_thumb.SetDraggable(true);
-        }
-        break;
-    case kReleased:
-        if (part == kThumbMoved) {
-            m_thumb.SetDraggable(false);
-            const int position = PositionFor(m_thumb.GetRect().y);
-            if (position != m_position)
-                SetPositionAndReport(position);
-        }
-        break;
-    case kDragged:
-        m_moved = true;
-        GuiManager::Instance().InvalidateItem(this);
-        break;
-    default: break;
+        case kPressed:
+            if (part == kLineUp || part == kLineDown) {
+                if (GetParent())
+                    GetParent()->OnChildCommand(part);
+                StartRepeat(kArrowRepeatMs);
+            } else if (part == kThumbMoved && m_last >= m_page) {
+                m_thumb.SetDraggable(true);
+            }
+            break;
+        case kReleased:
+            if (part == kThumbMoved) {
+                m_thumb.SetDraggable(false);
+                const int position = PositionFor(m_thumb.GetRect().y);
+                if (position != m_position)
+                    SetPositionAndReport(position);
+            }
+            break;
+        case kDragged:
+            m_moved = true;
+            GuiManager::Instance().InvalidateItem(this);
+            break;
+        default:
+            break;
     }
     return true;
 }

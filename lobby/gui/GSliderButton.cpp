@@ -79,23 +79,23 @@ void GSliderButton::AddShape(draw2d::Path& path) const {
     const float x = static_cast<float>(m_rect.x), y = static_cast<float>(m_rect.y);
     auto at = [x, y](float px, float py) { return draw2d::PointF{x + px, y + py}; };
     switch (m_type) {
-    case Up:
-        path.AddLine(at(8, 2), at(14, 12));
-        path.AddLine(at(14, 12), at(2, 12));
-        path.CloseFigure();
-        break;
-    case Down:
-        path.AddLine(at(8, 14), at(14, 4));
-        path.AddLine(at(14, 4), at(2, 4));
-        path.CloseFigure();
-        break;
-    case Thumb:
-        path.AddArc({x + 2, y + 2, 6, 6}, 180, 90);
-        path.AddArc({x + 8, y + 2, 6, 6}, 270, 90);
-        path.AddArc({x + 8, y + 8, 6, 6}, 0, 90);
-        path.AddArc({x + 2, y + 8, 6, 6}, 90, 90);
-        path.CloseFigure();
-        break;
+        case Up:
+            path.AddLine(at(8, 2), at(14, 12));
+            path.AddLine(at(14, 12), at(2, 12));
+            path.CloseFigure();
+            break;
+        case Down:
+            path.AddLine(at(8, 14), at(14, 4));
+            path.AddLine(at(14, 4), at(2, 4));
+            path.CloseFigure();
+            break;
+        case Thumb:
+            path.AddArc({x + 2, y + 2, 6, 6}, 180, 90);
+            path.AddArc({x + 8, y + 2, 6, 6}, 270, 90);
+            path.AddArc({x + 8, y + 8, 6, 6}, 0, 90);
+            path.AddArc({x + 2, y + 8, 6, 6}, 90, 90);
+            path.CloseFigure();
+            break;
     }
 }
 

@@ -109,7 +109,8 @@ bool GuiManager::Relayout() {
         return false;
     int width = 0, height = 0;
     ClientSize(width, height);
-    const float scale = std::min(static_cast<float>(width) / kSurfaceWidth, static_cast<float>(height) / kSurfaceHeight);
+    const float scale =
+        std::min(static_cast<float>(width) / kSurfaceWidth, static_cast<float>(height) / kSurfaceHeight);
     m_client = ItemRect{0, 0, width, height};
     m_surface.width = static_cast<int>(scale * kSurfaceWidth);
     m_surface.height = static_cast<int>(scale * kSurfaceHeight);
@@ -183,7 +184,9 @@ void GuiManager::ShowDialog(int id, bool redraw) {
     }
 }
 
-void GuiManager::Dim() { m_backGraphics->FillRect({0, 0, kSurfaceWidth, kSurfaceHeight}, draw2d::Brush::Solid(kDimColour)); }
+void GuiManager::Dim() {
+    m_backGraphics->FillRect({0, 0, kSurfaceWidth, kSurfaceHeight}, draw2d::Brush::Solid(kDimColour));
+}
 
 void GuiManager::PaintFull(bool itemsOnly) {
     if (!m_current) {
@@ -228,9 +231,9 @@ void GuiManager::PaintOffscreen() {
 }
 
 void GuiManager::DrawSurface(draw2d::Graphics& window) {
-    window.DrawImage(m_backBuffer, draw2d::RectF{static_cast<float>(m_surface.x), static_cast<float>(m_surface.y),
-                                                 static_cast<float>(m_surface.width),
-                                                 static_cast<float>(m_surface.height)});
+    window.DrawImage(m_backBuffer,
+                     draw2d::RectF{static_cast<float>(m_surface.x), static_cast<float>(m_surface.y),
+                                   static_cast<float>(m_surface.width), static_cast<float>(m_surface.height)});
 }
 
 void GuiManager::BlitToWindow(draw2d::Graphics& window, bool effectAllowed) {
@@ -609,15 +612,24 @@ void GuiManager::Notify(int kind, FrameItem* item) {
         return;
     }
     switch (kind) {
-    case NotifyCommand:
-        if (item->HasNotify(Notify::DialogCommand))
-            m_current->OnCommand(item);
-        break;
-    case NotifyItemChanged: m_current->OnItemChanged(item); break;
-    case NotifyShow: m_current->OnShow(); break;
-    case NotifyPainted: m_current->OnPainted(); break;
-    case NotifyHide: m_current->OnHide(); break;
-    default: break;
+        case NotifyCommand:
+            if (item->HasNotify(Notify::DialogCommand))
+                m_current->OnCommand(item);
+            break;
+        case NotifyItemChanged:
+            m_current->OnItemChanged(item);
+            break;
+        case NotifyShow:
+            m_current->OnShow();
+            break;
+        case NotifyPainted:
+            m_current->OnPainted();
+            break;
+        case NotifyHide:
+            m_current->OnHide();
+            break;
+        default:
+            break;
     }
 }
 

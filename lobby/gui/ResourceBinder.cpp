@@ -37,8 +37,7 @@ std::unique_ptr<draw2d::FontFamily> ResourceBinder::PrivateFamily(FontSet& set, 
     return std::make_unique<draw2d::FontFamily>(set.collection->Families()[0]);
 }
 
-void ResourceBinder::RegisterFontSet(int id, const std::string& fileName, int size0, int size1, int size2,
-                                     int size3) {
+void ResourceBinder::RegisterFontSet(int id, const std::string& fileName, int size0, int size1, int size2, int size3) {
     auto set = std::make_unique<FontSet>();
     if (!fileName.empty())
         set->family = PrivateFamily(*set, fileName);
@@ -58,8 +57,7 @@ void ResourceBinder::RegisterFontSet(int id, const std::string& fileName, int si
     m_fontSets[id] = std::move(set);
 }
 
-void ResourceBinder::RegisterColourSet(int id, uint32_t colour0, uint32_t colour1, uint32_t colour2,
-                                       uint32_t colour3) {
+void ResourceBinder::RegisterColourSet(int id, uint32_t colour0, uint32_t colour1, uint32_t colour2, uint32_t colour3) {
     m_colourSets[id] = {colour0, colour1, colour2, colour3};
 }
 
@@ -98,8 +96,8 @@ uint32_t ResourceBinder::GetColor(int id, int index, float blend) const {
     const auto& colours = found->second;
     if (index != 0 || blend < 0.0f || blend > 1.0f)
         return colours[index];
-    return 0xFF000000 | BlendChannel(colours[0], colours[1], 16, blend) | BlendChannel(colours[0], colours[1], 8, blend) |
-           BlendChannel(colours[0], colours[1], 0, blend);
+    return 0xFF000000 | BlendChannel(colours[0], colours[1], 16, blend) |
+           BlendChannel(colours[0], colours[1], 8, blend) | BlendChannel(colours[0], colours[1], 0, blend);
 }
 
 const draw2d::Image* ResourceBinder::GetImage(int id, int variant) const {

@@ -34,7 +34,9 @@ SelectMenu::SelectMenu(int menuStyle, int itemWidth, int itemHeight)
     SetAlignment(0);
 }
 
-void SelectMenu::SetAlignment(uint32_t alignment) { GroupControl::SetAlignment(alignment | (IsRow() ? kRow : kColumn)); }
+void SelectMenu::SetAlignment(uint32_t alignment) {
+    GroupControl::SetAlignment(alignment | (IsRow() ? kRow : kColumn));
+}
 
 FrameItem* SelectMenu::AddItem(const std::string& text, int id, bool enabled) {
     FrameItem* item = new (std::nothrow) FrameItem();

@@ -16,9 +16,8 @@ SignedSwitchControl::SignedSwitchControl(bool large) : GroupControl(false) {
     m_label.colourSet = 11;
     m_label.fontSet = 4;
     m_switch.SetAlignment(kLeftTop);
-    m_switch.SetStyle(Style::Text | Style::DottedLine | Style::Active | Style::Button | Style::Glow |
-                          Style::Translucent,
-                      false);
+    m_switch.SetStyle(
+        Style::Text | Style::DottedLine | Style::Active | Style::Button | Style::Glow | Style::Translucent, false);
     m_switch.colourSet = 12;
     m_switch.fontSet = 5;
     m_label.fontSize = m_switch.fontSize = large ? 1 : 2;

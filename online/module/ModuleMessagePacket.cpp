@@ -23,10 +23,6 @@ bool ModuleMessagePacket::Assign(const void* bytes, size_t size) {
     return true;
 }
 
-uint32_t ModuleMessagePacket::Code() const {
-    return GetLittle(m_bytes.data(), 4);
-}
+uint32_t ModuleMessagePacket::Code() const { return GetLittle(m_bytes.data(), 4); }
 
-uint32_t ModuleMessagePacket::PayloadSize() const {
-    return GetLittle(m_bytes.data() + 4, 4);
-}
+uint32_t ModuleMessagePacket::PayloadSize() const { return GetLittle(m_bytes.data() + 4, 4); }

@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-NetDirector::~NetDirector() {
-    Teardown();
-}
+NetDirector::~NetDirector() { Teardown(); }
 
 bool NetDirector::Start(const std::string& linkId, const InitialData* record) {
     if (record == nullptr)
@@ -78,8 +76,7 @@ bool NetDirector::IsModuleAlive(bool force) {
         return true;
     intptr_t result = 0;
     const win::MessageWindow::Handle target = m_moduleWindow;
-    if (!win::MessageWindow::SendTimeout(target, win::WM_NULL, LinkAck, nullptr, LinkSendTimeoutMs,
-                                         &result) ||
+    if (!win::MessageWindow::SendTimeout(target, win::WM_NULL, LinkAck, nullptr, LinkSendTimeoutMs, &result) ||
         result != static_cast<intptr_t>(LinkAck))
         return false;
     m_lastContact = sys::TimeGetTime();
@@ -94,8 +91,7 @@ void NetDirector::KeepAlive() {
 bool NetDirector::TrySend(const win::CopyData& data) {
     intptr_t result = 0;
     const win::MessageWindow::Handle target = m_moduleWindow;
-    return win::MessageWindow::SendTimeout(target, win::WM_COPYDATA, 0, &data, LinkSendTimeoutMs,
-                                           &result) &&
+    return win::MessageWindow::SendTimeout(target, win::WM_COPYDATA, 0, &data, LinkSendTimeoutMs, &result) &&
            result == static_cast<intptr_t>(LinkAck);
 }
 

@@ -9,13 +9,9 @@ constexpr uint32_t kOpponentAndSpectators = 3;
 
 }  // namespace
 
-void OnlineNetDirectorHandler::SendChat(const std::string& text) {
-    m_manager.SendChat(CGuid(), text.c_str());
-}
+void OnlineNetDirectorHandler::SendChat(const std::string& text) { m_manager.SendChat(CGuid(), text.c_str()); }
 
-void OnlineNetDirectorHandler::FinishGame(const GameFinish& finish) {
-    m_manager.FinishGame(finish);
-}
+void OnlineNetDirectorHandler::FinishGame(const GameFinish& finish) { m_manager.FinishGame(finish); }
 
 void OnlineNetDirectorHandler::KeepTurnResult(const ModuleMessagePacket& packet) {
     m_manager.KeepTurnResult(packet.Bytes());

@@ -19,10 +19,6 @@ void AddressProbe::Process() {
         Interface->ProcessIncoming();
 }
 
-bool AddressProbe::HasTimedOut() const {
-    return rtnet::Clock::Now() - StartTime >= kTimeoutMs;
-}
+bool AddressProbe::HasTimedOut() const { return rtnet::Clock::Now() - StartTime >= kTimeoutMs; }
 
-void AddressProbe::Stop() {
-    Interface.reset();
-}
+void AddressProbe::Stop() { Interface.reset(); }

@@ -8,25 +8,15 @@ const GUID NullGuid{};
 
 }  // namespace
 
-bool CGuid::operator==(const GUID& other) const {
-    return std::memcmp(&m_guid, &other, sizeof(GUID)) == 0;
-}
+bool CGuid::operator==(const GUID& other) const { return std::memcmp(&m_guid, &other, sizeof(GUID)) == 0; }
 
-bool CGuid::operator<(const GUID& other) const {
-    return std::memcmp(&m_guid, &other, sizeof(GUID)) < 0;
-}
+bool CGuid::operator<(const GUID& other) const { return std::memcmp(&m_guid, &other, sizeof(GUID)) < 0; }
 
-bool CGuid::IsNull() const {
-    return *this == NullGuid;
-}
+bool CGuid::IsNull() const { return *this == NullGuid; }
 
-bool CGuid::Generate() {
-    return sys::CreateGuid(&m_guid);
-}
+bool CGuid::Generate() { return sys::CreateGuid(&m_guid); }
 
-void CGuid::ToString(std::string& out) const {
-    out = sys::GuidToString(m_guid);
-}
+void CGuid::ToString(std::string& out) const { out = sys::GuidToString(m_guid); }
 
 void CGuid::FromString(const char* text) {
     if (text == nullptr) {
@@ -36,9 +26,7 @@ void CGuid::FromString(const char* text) {
     ParseGuid(text, m_guid);
 }
 
-bool ParseGuid(const char* text, GUID& out) {
-    return sys::GuidFromString(text, &out);
-}
+bool ParseGuid(const char* text, GUID& out) { return sys::GuidFromString(text, &out); }
 
 int GetBotLevel(const GUID& guid) {
     GUID rest = guid;

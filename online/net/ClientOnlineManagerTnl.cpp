@@ -24,9 +24,7 @@ ClientOnlineManager* GetClientOnlineManager() {
     return &manager;
 }
 
-ClientOnlineManagerTnl::ClientOnlineManagerTnl() : Probe(this) {
-    Settings.Room = static_cast<uint8_t>(sys::Rand15());
-}
+ClientOnlineManagerTnl::ClientOnlineManagerTnl() : Probe(this) { Settings.Room = static_cast<uint8_t>(sys::Rand15()); }
 
 ClientOnlineManagerTnl::~ClientOnlineManagerTnl() {
     Handler = nullptr;
@@ -184,13 +182,9 @@ const Peer* ClientOnlineManagerTnl::FindPlayer(const CGuid& player) const {
     return nullptr;
 }
 
-bool ClientOnlineManagerTnl::IsPeerConnected(const CGuid& player) const {
-    return FindConnection(player) != nullptr;
-}
+bool ClientOnlineManagerTnl::IsPeerConnected(const CGuid& player) const { return FindConnection(player) != nullptr; }
 
-bool ClientOnlineManagerTnl::IsSpectator(const CGuid& player) const {
-    return Spectators.count(player) != 0;
-}
+bool ClientOnlineManagerTnl::IsSpectator(const CGuid& player) const { return Spectators.count(player) != 0; }
 
 bool ClientOnlineManagerTnl::IsWatching(const CGuid& player) const {
     return !WatchedHost.IsNull() && WatchedHost == player.GetGuid();
@@ -316,9 +310,7 @@ void ClientOnlineManagerTnl::SendGameData(const std::vector<uint8_t>& packet, in
     }
 }
 
-void ClientOnlineManagerTnl::KeepTurnResult(const std::vector<uint8_t>& packet) {
-    KeptTurnResult = packet;
-}
+void ClientOnlineManagerTnl::KeepTurnResult(const std::vector<uint8_t>& packet) { KeptTurnResult = packet; }
 
 void ClientOnlineManagerTnl::DisconnectSpectators(const std::string& text) {
     if (Spectators.empty())
@@ -418,9 +410,7 @@ void ClientOnlineManagerTnl::HandleServerInfo(const ServerInfo& info) {
         Handler->OnServerInfo(info);
 }
 
-void ClientOnlineManagerTnl::HandleAddressReply(const IPAddress& address) {
-    ProbeAddress = address;
-}
+void ClientOnlineManagerTnl::HandleAddressReply(const IPAddress& address) { ProbeAddress = address; }
 
 void ClientOnlineManagerTnl::HandleSpectatorJoin(PeerConnection* connection) {
     if (!WatchedHost.IsNull()) {
@@ -428,8 +418,7 @@ void ClientOnlineManagerTnl::HandleSpectatorJoin(PeerConnection* connection) {
         return;
     }
     if (Own.State.State != PlayerPlaying) {
-        connection->Call<&PeerConnection::s2cRejectSpectator>(
-            OwnPlayerText("Player ", " doesn't play set this time."));
+        connection->Call<&PeerConnection::s2cRejectSpectator>(OwnPlayerText("Player ", " doesn't play set this time."));
         return;
     }
     if (Settings.Private) {
@@ -450,16 +439,16 @@ void ClientOnlineManagerTnl::HandleSpectatorJoin(PeerConnection* connection) {
 
 std::string ClientOnlineManagerTnl::OpponentNameForSpectators() const {
     switch (GetBotLevel(Opponent.GetGuid())) {
-    case 0:
-        break;
-    case 1:
-        return "Bot Beginner";
-    case 2:
-        return "Bot Master";
-    case 3:
-        return "Bot Expert";
-    default:
-        return "Bot";
+        case 0:
+            break;
+        case 1:
+            return "Bot Beginner";
+        case 2:
+            return "Bot Master";
+        case 3:
+            return "Bot Expert";
+        default:
+            return "Bot";
     }
     const PeerConnection* opponent = Opponent.IsNull() ? nullptr : FindConnection(Opponent);
     return opponent ? opponent->GetRemote().Name : kOpponentName;
@@ -633,8 +622,8 @@ void ClientOnlineManagerTnl::HandlePeerCommand(PeerConnection*, uint32_t, const 
 
 void ClientOnlineManagerTnl::HandleMasterCommand(uint32_t, const rtnet::ByteBuffer&) {}
 
-void ClientOnlineManagerTnl::HandleMasterConnectFailed(MasterServerConnection* connection,
-                                                       rtnet::TerminationReason, const std::string& text) {
+void ClientOnlineManagerTnl::HandleMasterConnectFailed(MasterServerConnection* connection, rtnet::TerminationReason,
+                                                       const std::string& text) {
     if (Master.Get() == connection)
         Master = {};
     if (Handler)

@@ -43,8 +43,8 @@ void MasterServerConnection::AcceptArrangedConnection(const CGuid& requester, co
     StartPeerConnection(requester, requesterAddresses, data.bytes.data(), data.bytes.size(), false);
 }
 
-void MasterServerConnection::StartPeerConnection(const CGuid& player, const AddressList& addresses,
-                                                 const uint8_t* data, size_t size, bool isInitiator) {
+void MasterServerConnection::StartPeerConnection(const CGuid& player, const AddressList& addresses, const uint8_t* data,
+                                                 size_t size, bool isInitiator) {
     rtnet::NetInterface* netInterface = Owner->GetInterface();
     if (!netInterface)
         return;
@@ -74,8 +74,7 @@ void MasterServerConnection::m2cClientRequestedArrangedConnection(const CGuid& r
     Owner->AcceptConnection(requester, addresses);
 }
 
-void MasterServerConnection::m2cGameRatingsResponse(const CGuid& player, uint8_t type, int16_t value1,
-                                                    int16_t value2) {
+void MasterServerConnection::m2cGameRatingsResponse(const CGuid& player, uint8_t type, int16_t value1, int16_t value2) {
     Owner->HandleGameRatings(player, type, value1, value2);
 }
 
@@ -90,17 +89,13 @@ void MasterServerConnection::m2cArrangedConnectionRejected(const CGuid& player, 
     Owner->HandleArrangementRejected(player);
 }
 
-void MasterServerConnection::m2cSetClientFilter(const ClientState& filter) {
-    Owner->HandleClientFilter(filter);
-}
+void MasterServerConnection::m2cSetClientFilter(const ClientState& filter) { Owner->HandleClientFilter(filter); }
 
 void MasterServerConnection::m2cSendFile(const std::string& name, const rtnet::ByteBuffer& data) {
     Owner->HandleFile(name, data);
 }
 
-void MasterServerConnection::m2cSendTextMessage(const std::string& text) {
-    Owner->HandleServerText(text);
-}
+void MasterServerConnection::m2cSendTextMessage(const std::string& text) { Owner->HandleServerText(text); }
 
 void MasterServerConnection::m2cSendTextMessageFromUser(const std::string& sender, const std::string& text) {
     Owner->HandleUserText(nullptr, true, sender, text);
@@ -119,17 +114,13 @@ void MasterServerConnection::m2cNegotiationSent(const CGuid& sender, const GameS
     Owner->HandleNegotiation(sender, settings);
 }
 
-void MasterServerConnection::m2cNegotiationRejected(uint32_t reason) {
-    Owner->HandleNegotiationRejected(reason);
-}
+void MasterServerConnection::m2cNegotiationRejected(uint32_t reason) { Owner->HandleNegotiationRejected(reason); }
 
 void MasterServerConnection::m2cGameStarted(const CGuid& opponent, const GameSettings& settings) {
     Owner->HandleGameStarted(opponent, settings);
 }
 
-void MasterServerConnection::m2cGameFinished(const GameFinish& result) {
-    Owner->HandleGameFinished(result);
-}
+void MasterServerConnection::m2cGameFinished(const GameFinish& result) { Owner->HandleGameFinished(result); }
 
 void MasterServerConnection::m2cSetStatus(int32_t rating, int32_t coins, int32_t value3, uint32_t value4) {
     Owner->HandleStatus(rating, coins, value3, value4);
@@ -146,9 +137,7 @@ void MasterServerConnection::OnConnectTerminated(rtnet::TerminationReason reason
     Owner->HandleMasterConnectFailed(this, reason, text);
 }
 
-void MasterServerConnection::OnConnectionEstablished() {
-    Owner->HandleMasterConnected();
-}
+void MasterServerConnection::OnConnectionEstablished() { Owner->HandleMasterConnected(); }
 
 void MasterServerConnection::OnConnectionTerminated(rtnet::TerminationReason reason, const std::string& text) {
     Owner->HandleMasterDisconnected(this, reason, text);

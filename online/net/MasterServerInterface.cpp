@@ -41,10 +41,13 @@ const rtnet::RpcTable& MasterServerInterface::Procedures() {
 }
 
 // A side overrides the bodies of what it receives; the others stay empty.
-void MasterServerInterface::c2mQueryPlayers(uint32_t, const CGuid&, int32_t, uint32_t, uint32_t, uint8_t, uint8_t, uint8_t) {}
-void MasterServerInterface::m2cQueryPlayersResponse(uint32_t, uint32_t, uint32_t, uint32_t, bool, const std::vector<Peer>&) {}
+void MasterServerInterface::c2mQueryPlayers(uint32_t, const CGuid&, int32_t, uint32_t, uint32_t, uint8_t, uint8_t,
+                                            uint8_t) {}
+void MasterServerInterface::m2cQueryPlayersResponse(uint32_t, uint32_t, uint32_t, uint32_t, bool,
+                                                    const std::vector<Peer>&) {}
 void MasterServerInterface::c2mRequestArrangedConnection(const CGuid&, const AddressList&, const rtnet::ByteBuffer&) {}
-void MasterServerInterface::m2cClientRequestedArrangedConnection(const CGuid&, const AddressList&, const rtnet::ByteBuffer&) {}
+void MasterServerInterface::m2cClientRequestedArrangedConnection(const CGuid&, const AddressList&,
+                                                                 const rtnet::ByteBuffer&) {}
 void MasterServerInterface::c2mAcceptArrangedConnection(const CGuid&, const AddressList&, const rtnet::ByteBuffer&) {}
 void MasterServerInterface::c2mRejectArrangedConnection(const CGuid&, const rtnet::ByteBuffer&) {}
 void MasterServerInterface::c2mQueryGameRatings(const CGuid&, uint8_t) {}

@@ -37,20 +37,20 @@ void MyNetInterface::SendAddressQuery(const IPAddress& address) {
 
 void MyNetInterface::HandleInfoPacket(const IPAddress& from, uint8_t type, BitStream& stream) {
     switch (type) {
-    case ServerQuery:
-        AnswerServerQuery(from, stream);
-        break;
-    case ServerReply:
-        ReadServerReply(from, stream);
-        break;
-    case AddressQuery:
-        AnswerAddressQuery(from);
-        break;
-    case AddressReply:
-        ReadAddressReply(stream);
-        break;
-    default:
-        break;
+        case ServerQuery:
+            AnswerServerQuery(from, stream);
+            break;
+        case ServerReply:
+            ReadServerReply(from, stream);
+            break;
+        case AddressQuery:
+            AnswerAddressQuery(from);
+            break;
+        case AddressReply:
+            ReadAddressReply(stream);
+            break;
+        default:
+            break;
     }
 }
 

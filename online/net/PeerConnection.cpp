@@ -17,20 +17,19 @@ PeerConnection::PeerConnection(ClientOnlineManagerTnl* owner, const rtnet::IPAdd
 const rtnet::RpcTable& PeerConnection::Procedures() {
     using P = PeerConnection;
     constexpr RpcDirection any = RpcDirection::Any;
-    static const rtnet::RpcTable table(
-        "PeerConnection",
-        {
-            Rpc<&P::p2pSendTextMessage>("p2pSendTextMessage", any),
-            Rpc<&P::p2pSendSignedTextMessage>("p2pSendSignedTextMessage", any),
-            Rpc<&P::p2pSendGameData>("p2pSendGameData", any),
-            Rpc<&P::p2pSendCommand>("p2pSendCommand", any),
-            Rpc<&P::c2sConnectAsSpectator>("c2sConnectAsSpectator", any),
-            Rpc<&P::c2sDisconnectAsSpectator>("c2sDisconnectAsSpectator", any),
-            Rpc<&P::s2cUpdateClientState>("s2cUpdateClientState", any),
-            Rpc<&P::s2cRejectSpectator>("s2cRejectSpectator", any),
-            Rpc<&P::s2cStartSpectatorGame>("s2cStartSpectatorGame", any),
-            Rpc<&P::s2cFinishSpectatorGame>("s2cFinishSpectatorGame", any),
-        });
+    static const rtnet::RpcTable table("PeerConnection",
+                                       {
+                                           Rpc<&P::p2pSendTextMessage>("p2pSendTextMessage", any),
+                                           Rpc<&P::p2pSendSignedTextMessage>("p2pSendSignedTextMessage", any),
+                                           Rpc<&P::p2pSendGameData>("p2pSendGameData", any),
+                                           Rpc<&P::p2pSendCommand>("p2pSendCommand", any),
+                                           Rpc<&P::c2sConnectAsSpectator>("c2sConnectAsSpectator", any),
+                                           Rpc<&P::c2sDisconnectAsSpectator>("c2sDisconnectAsSpectator", any),
+                                           Rpc<&P::s2cUpdateClientState>("s2cUpdateClientState", any),
+                                           Rpc<&P::s2cRejectSpectator>("s2cRejectSpectator", any),
+                                           Rpc<&P::s2cStartSpectatorGame>("s2cStartSpectatorGame", any),
+                                           Rpc<&P::s2cFinishSpectatorGame>("s2cFinishSpectatorGame", any),
+                                       });
     return table;
 }
 
@@ -72,17 +71,11 @@ void PeerConnection::p2pSendCommand(uint32_t command, const rtnet::ByteBuffer& d
     Owner->HandlePeerCommand(this, command, data);
 }
 
-void PeerConnection::c2sConnectAsSpectator() {
-    Owner->HandleSpectatorJoin(this);
-}
+void PeerConnection::c2sConnectAsSpectator() { Owner->HandleSpectatorJoin(this); }
 
-void PeerConnection::c2sDisconnectAsSpectator() {
-    Owner->HandleSpectatorLeave(this);
-}
+void PeerConnection::c2sDisconnectAsSpectator() { Owner->HandleSpectatorLeave(this); }
 
-void PeerConnection::s2cRejectSpectator(const std::string& text) {
-    Owner->HandleSpectatorRejected(this, text);
-}
+void PeerConnection::s2cRejectSpectator(const std::string& text) { Owner->HandleSpectatorRejected(this, text); }
 
 // Only the watched host may start or end the game watched; no peer touches the own game this way.
 void PeerConnection::s2cStartSpectatorGame(const GameSettings& settings) {
@@ -126,17 +119,13 @@ bool PeerConnection::ReadIdentity(rtnet::BitStream& stream, std::string& refusal
     return true;
 }
 
-void PeerConnection::WriteConnectRequest(rtnet::BitStream& stream) {
-    WriteIdentity(stream);
-}
+void PeerConnection::WriteConnectRequest(rtnet::BitStream& stream) { WriteIdentity(stream); }
 
 bool PeerConnection::ReadConnectRequest(rtnet::BitStream& stream, std::string& refusal) {
     return ReadIdentity(stream, refusal);
 }
 
-void PeerConnection::WriteConnectAccept(rtnet::BitStream& stream) {
-    WriteIdentity(stream);
-}
+void PeerConnection::WriteConnectAccept(rtnet::BitStream& stream) { WriteIdentity(stream); }
 
 bool PeerConnection::ReadConnectAccept(rtnet::BitStream& stream, std::string& refusal) {
     return ReadIdentity(stream, refusal);

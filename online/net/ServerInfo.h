@@ -11,6 +11,6 @@ struct ServerInfo {
     std::string Description;
     int PlayersCount = 0;
     int MaxPlayers = 0;
-    int Ping = -1;             // milliseconds; -1 until the server has answered
-    bool ReqPassword = true;   // the server wants a name and a password
+    int Ping = -1;  // milliseconds; -1 until the server has answered
+    bool ReqPassword = true;  // the server wants a name and a password
 };

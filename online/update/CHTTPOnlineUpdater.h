@@ -30,7 +30,7 @@ public:
     void Run() override;
 
     // Why the last check refused the script (empty when it did not).
-    const std::string& Refusal() const { return refusal_; }
+    const std::string& Refusal() const { return m_refusal; }
 
 private:
     bool LoadScript(const std::string& scriptUrl);
@@ -44,15 +44,15 @@ private:
     static std::string LocalVersion();
     static std::string TemporaryName(const std::string& target);
 
-    UpdateStatus statusCopy_;
-    UpdateStatus live_;
-    std::atomic<bool> stopRequest_{false};
-    std::vector<UpdateFile> files_;
-    std::string version_;
-    std::string description_;
-    std::string updateFolder_;
-    std::string downloadBase_;
-    Crc32 crc_;
-    std::mutex lock_;
-    std::string refusal_;
+    UpdateStatus m_statusCopy;
+    UpdateStatus m_live;
+    std::atomic<bool> m_stopRequest{false};
+    std::vector<UpdateFile> m_files;
+    std::string m_version;
+    std::string m_description;
+    std::string m_updateFolder;
+    std::string m_downloadBase;
+    Crc32 m_crc;
+    std::mutex m_lock;
+    std::string m_refusal;
 };

@@ -4,30 +4,26 @@
 #include <memory>
 #include <vector>
 
-Crc32::Crc32()
-{
+Crc32::Crc32() {
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t value = i;
         for (int bit = 0; bit < 8; ++bit)
             value = value & 1 ? 0xEDB88320u ^ (value >> 1) : value >> 1;
-        table_[i] = value;
+        m_table[i] = value;
     }
 }
 
-uint32_t Crc32::Update(uint32_t crc, const unsigned char* data, std::size_t size) const
-{
+uint32_t Crc32::Update(uint32_t crc, const unsigned char* data, std::size_t size) const {
     for (std::size_t i = 0; i < size; ++i)
-        crc = table_[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+        crc = m_table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
     return crc;
 }
 
-uint32_t Crc32::Of(const void* data, std::size_t size) const
-{
+uint32_t Crc32::Of(const void* data, std::size_t size) const {
     return ~Update(0xFFFFFFFFu, static_cast<const unsigned char*>(data), size);
 }
 
-uint32_t Crc32::OfFile(const std::string& path) const
-{
+uint32_t Crc32::OfFile(const std::string& path) const {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file)
         return 0;

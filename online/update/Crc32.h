@@ -18,5 +18,5 @@ public:
 private:
     uint32_t Update(uint32_t crc, const unsigned char* data, std::size_t size) const;
 
-    std::array<uint32_t, 256> table_;
+    std::array<uint32_t, 256> m_table;
 };

@@ -4,8 +4,7 @@
 
 #include <filesystem>
 
-bool StartUpdateInstaller(int processId, const std::string& updateFolder)
-{
+bool StartUpdateInstaller(int processId, const std::string& updateFolder) {
     const std::string pid = "-pid:" + std::to_string(processId);
     const std::string source = "-src:" + updateFolder;
     const std::string program = "Zevevavudu.bin";

@@ -12,6 +12,6 @@ struct UpdateFile {
     uint32_t packageSize = 0;
     uint32_t packageCrc = 0;
     bool run = false;
-    bool ready = false;      // lies checked in the update folder
+    bool ready = false;  // lies checked in the update folder
     bool installed = false;  // lies checked in the installation folder
 };

@@ -15,17 +15,17 @@ public:
     // No folder separator, no leading dot (so neither "." nor ".."), not empty, at most 255 bytes.
     static bool IsBareName(const std::string& name);
 
-    const std::string& Version() const { return version_; }
-    const std::string& Description() const { return description_; }
-    const std::vector<UpdateFile>& Files() const { return files_; }
+    const std::string& Version() const { return m_version; }
+    const std::string& Description() const { return m_description; }
+    const std::vector<UpdateFile>& Files() const { return m_files; }
     // Why the last Load failed.
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return m_error; }
 
 private:
     bool Refuse(const std::string& reason);
 
-    std::string version_;
-    std::string description_;
-    std::vector<UpdateFile> files_;
-    std::string error_;
+    std::string m_version;
+    std::string m_description;
+    std::vector<UpdateFile> m_files;
+    std::string m_error;
 };

@@ -16,6 +16,6 @@ struct UpdateStatus {
     int32_t filesDone = 0;
     int32_t bytesToDownload = 0;
     int32_t bytesDone = 0;
-    uint32_t startTime = 0;    // when the download began
+    uint32_t startTime = 0;  // when the download began
     std::string updateFolder;  // "Updates/" + version + "/", relative to the installation folder
 };

@@ -7,7 +7,7 @@ struct FormField {
     enum Kind { Plain = 0, File = 2 };
 
     std::string name;
-    std::string value;    // the field's value, or the file name for a file
+    std::string value;  // the field's value, or the file name for a file
     std::string content;  // the file's bytes
     int kind = Plain;
 };

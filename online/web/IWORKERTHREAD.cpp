@@ -4,36 +4,30 @@
 #include <exception>
 #include <system_error>
 
-IWORKERTHREAD::~IWORKERTHREAD()
-{
-    JoinThread();
-}
+IWORKERTHREAD::~IWORKERTHREAD() { JoinThread(); }
 
-bool IWORKERTHREAD::StartThread()
-{
+bool IWORKERTHREAD::StartThread() {
     JoinThread();
-    state_ = Running;
+    m_state = Running;
     try {
-        thread_ = std::thread(&IWORKERTHREAD::ThreadMain, this);
+        m_thread = std::thread(&IWORKERTHREAD::ThreadMain, this);
     } catch (const std::system_error&) {
-        state_ = Stopped;
+        m_state = Stopped;
         return false;
     }
     return true;
 }
 
-void IWORKERTHREAD::JoinThread()
-{
-    if (thread_.joinable())
-        thread_.join();
+void IWORKERTHREAD::JoinThread() {
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
-void IWORKERTHREAD::ThreadMain()
-{
+void IWORKERTHREAD::ThreadMain() {
     try {
         Run();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "worker thread ended by an exception: %s\n", error.what());
     }
-    state_ = Stopped;
+    m_state = Stopped;
 }

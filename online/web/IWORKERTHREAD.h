@@ -17,7 +17,7 @@ public:
     // The owner stops its thread first; a thread still joinable here is waited for.
     virtual ~IWORKERTHREAD();
 
-    bool ThreadRunning() const { return state_ == Running; }
+    bool ThreadRunning() const { return m_state == Running; }
 
 protected:
     // Starts the thread; false (and still stopped) when it cannot be created.
@@ -28,6 +28,6 @@ protected:
 private:
     void ThreadMain();
 
-    std::thread thread_;
-    std::atomic<int> state_{Stopped};
+    std::thread m_thread;
+    std::atomic<int> m_state{Stopped};
 };

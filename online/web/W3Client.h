@@ -37,19 +37,19 @@ public:
     // Bytes of the reply body; 0 at its end or on a failure.
     std::size_t Read(char* buffer, std::size_t size);
     void Close();
-    bool IsConnected() const { return connected_; }
+    bool IsConnected() const { return m_connected; }
 
     // A flag owned by the caller; once set (from any thread) the request in progress and every later
     // one return as failed, so that a worker using this client can be ended promptly.
-    void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+    void SetStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
 
     void AddFormField(const std::string& name, const std::string& value);
     void AddFormFile(const std::string& name, const std::string& fileName, const std::string& content);
-    void ClearFormFields() { formFields_.clear(); }
+    void ClearFormFields() { m_formFields.clear(); }
 
     std::string FormBody() const;
     std::string MultipartBody() const;
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return m_path; }
 
 protected:
     virtual void PostMultipart(const std::string& path, const char* referrer);
@@ -59,19 +59,19 @@ protected:
 private:
     inet::RequestSetup OpenRequest(const std::string& method, const std::string& path, const char* referrer) const;
     void SendWithTries(const inet::RequestSetup& setup);
-    bool StopRequested() const { return stop_ && stop_->load(); }
+    bool StopRequested() const { return m_stop && m_stop->load(); }
 
-    bool internetOpen_ = false;
-    bool connected_ = false;
-    std::unique_ptr<inet::HttpRequest> request_;
-    std::string host_;
-    std::string user_;
-    std::string password_;
-    std::string agent_;
-    std::string path_;
-    int port_ = 0;
-    int scheme_ = SchemeHttp;
-    int tries_ = kTries;
-    std::list<FormField> formFields_;
-    const std::atomic<bool>* stop_ = nullptr;
+    bool m_internetOpen = false;
+    bool m_connected = false;
+    std::unique_ptr<inet::HttpRequest> m_request;
+    std::string m_host;
+    std::string m_user;
+    std::string m_password;
+    std::string m_agent;
+    std::string m_path;
+    int m_port = 0;
+    int m_scheme = SchemeHttp;
+    int m_tries = kTries;
+    std::list<FormField> m_formFields;
+    const std::atomic<bool>* m_stop = nullptr;
 };

@@ -12,25 +12,19 @@
 
 namespace {
 
-bool SameName(const pugi::xml_node& node, const char* name)
-{
-    return strcasecmp(node.name(), name) == 0;
-}
+bool SameName(const pugi::xml_node& node, const char* name) { return strcasecmp(node.name(), name) == 0; }
 
 // Numbers in C notation: decimal, 0x hexadecimal or leading-0 octal; missing or garbage gives 0.
-int CNumber(const pugi::xml_node& node, const char* name)
-{
+int CNumber(const pugi::xml_node& node, const char* name) {
     return static_cast<int>(std::strtol(node.attribute(name).as_string(), nullptr, 0));
 }
 
-int Decimal(const pugi::xml_node& node, const char* name)
-{
+int Decimal(const pugi::xml_node& node, const char* name) {
     return static_cast<int>(std::strtol(node.attribute(name).as_string(), nullptr, 10));
 }
 
 // A decimal number that must fit an int; false for one that does not (missing or garbage is 0).
-bool FittingDecimal(const pugi::xml_node& node, const char* name, int& value)
-{
+bool FittingDecimal(const pugi::xml_node& node, const char* name, int& value) {
     errno = 0;
     const long read = std::strtol(node.attribute(name).as_string(), nullptr, 10);
     if (errno == ERANGE || read < INT_MIN || read > INT_MAX)
@@ -39,14 +33,12 @@ bool FittingDecimal(const pugi::xml_node& node, const char* name, int& value)
     return true;
 }
 
-bool Flag(const pugi::xml_node& node, const char* name)
-{
+bool Flag(const pugi::xml_node& node, const char* name) {
     const char first = node.attribute(name).as_string()[0];
     return first != '\0' && std::strchr("1TtYy", first) != nullptr;
 }
 
-bool ReadGuid(const pugi::xml_node& node, const char* name, CGuid& guid)
-{
+bool ReadGuid(const pugi::xml_node& node, const char* name, CGuid& guid) {
     GUID raw;
     if (!ParseGuid(node.attribute(name).as_string(), raw))
         return false;
@@ -55,15 +47,13 @@ bool ReadGuid(const pugi::xml_node& node, const char* name, CGuid& guid)
 }
 
 // The address as the real-time layer writes it back after parsing it.
-std::string NormalisedAddress(const char* text)
-{
+std::string NormalisedAddress(const char* text) {
     rtnet::IPAddress address;
     rtnet::IPAddress::FromString(text, address);
     return address.ToString();
 }
 
-std::unique_ptr<WebResult> ReadLogin(const pugi::xml_node& node)
-{
+std::unique_ptr<WebResult> ReadLogin(const pugi::xml_node& node) {
     auto result = std::make_unique<WebResult>();
     result->kind = WebResult::Login;
     result->ok = Decimal(node, "res") % 10 == 0;
@@ -78,8 +68,7 @@ std::unique_ptr<WebResult> ReadLogin(const pugi::xml_node& node)
     return result;
 }
 
-std::unique_ptr<WebResult> ReadMemberStatus(const pugi::xml_node& node)
-{
+std::unique_ptr<WebResult> ReadMemberStatus(const pugi::xml_node& node) {
     auto result = std::make_unique<WebResult>();
     result->kind = WebResult::MemberStatus;
     result->rating = CNumber(node, "raiting");
@@ -90,8 +79,7 @@ std::unique_ptr<WebResult> ReadMemberStatus(const pugi::xml_node& node)
     return result;
 }
 
-std::unique_ptr<WebResult> ReadServerList(const pugi::xml_node& node)
-{
+std::unique_ptr<WebResult> ReadServerList(const pugi::xml_node& node) {
     auto result = std::make_unique<WebResult>();
     result->kind = WebResult::ServerList;
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
@@ -115,8 +103,7 @@ std::unique_ptr<WebResult> ReadServerList(const pugi::xml_node& node)
     return result;
 }
 
-std::unique_ptr<WebResult> ReadCommand(const pugi::xml_node& node)
-{
+std::unique_ptr<WebResult> ReadCommand(const pugi::xml_node& node) {
     auto result = std::make_unique<WebResult>();
     result->kind = WebResult::Command;
     result->command = CNumber(node, "cmd");
@@ -125,8 +112,7 @@ std::unique_ptr<WebResult> ReadCommand(const pugi::xml_node& node)
 
 }  // namespace
 
-bool WebReply::FindViewState(const std::string& page, std::string& viewState)
-{
+bool WebReply::FindViewState(const std::string& page, std::string& viewState) {
     const std::size_t marker = page.find("__VIEWSTATE");
     if (marker == std::string::npos)
         return false;
@@ -143,8 +129,7 @@ bool WebReply::FindViewState(const std::string& page, std::string& viewState)
     return true;
 }
 
-std::string WebReply::FormEncode(const std::string& text)
-{
+std::string WebReply::FormEncode(const std::string& text) {
     static const char kHex[] = "0123456789abcdef";
     std::string encoded;
     for (const unsigned char c : text) {
@@ -158,8 +143,7 @@ std::string WebReply::FormEncode(const std::string& text)
     return encoded;
 }
 
-bool WebReply::CutResponse(const std::string& page, std::string& xml)
-{
+bool WebReply::CutResponse(const std::string& page, std::string& xml) {
     static const std::string kOpen = "<response>";
     static const std::string kClose = "</response>";
     const std::size_t start = page.find(kOpen);
@@ -170,8 +154,7 @@ bool WebReply::CutResponse(const std::string& page, std::string& xml)
     return true;
 }
 
-std::vector<std::unique_ptr<WebResult>> WebReply::ReadResults(const pugi::xml_node& response)
-{
+std::vector<std::unique_ptr<WebResult>> WebReply::ReadResults(const pugi::xml_node& response) {
     std::vector<std::unique_ptr<WebResult>> results;
     for (pugi::xml_node child = response.first_child(); child; child = child.next_sibling()) {
         std::unique_ptr<WebResult> result;

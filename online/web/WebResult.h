@@ -14,12 +14,12 @@ struct WebResult {
     int kind = SessionOpened;
     bool ok = true;
     std::string text;
-    CGuid requestId;                  // Login
-    CGuid playerId;                   // Login, MemberStatus
-    int rating = 0;                   // Login, MemberStatus
+    CGuid requestId;  // Login
+    CGuid playerId;  // Login, MemberStatus
+    int rating = 0;  // Login, MemberStatus
     int credit = 0;
     int role = 0;
     std::vector<ServerInfo> servers;  // ServerList
-    int command = 0;                  // Command
+    int command = 0;  // Command
     std::vector<uint8_t> data;
 };

@@ -27,19 +27,16 @@ public:
         : m_events(events),
           m_container([this](FetchKind kind, const std::string& url) { m_fetcher.Fetch(m_generation, kind, url); },
                       [this](const std::string& url) { m_clickedLink = url; }),
-          m_fetcher([this] { m_events.PostFetchDone(); })
-    {
+          m_fetcher([this] { m_events.PostFetchDone(); }) {
         m_context.load_master_stylesheet(MasterStyleSheet());
     }
 
-    ~Impl()
-    {
+    ~Impl() {
         // The document's fonts are released through the container.
         m_document.reset();
     }
 
-    bool Navigate(const std::string& url)
-    {
+    bool Navigate(const std::string& url) {
         const litehtml::url parsed(url);
         if ((parsed.scheme() != "http" && parsed.scheme() != "https") || !parsed.has_authority())
             return false;
@@ -49,39 +46,36 @@ public:
         return true;
     }
 
-    void Stop()
-    {
+    void Stop() {
         ++m_generation;
         m_fetcher.DropBefore(m_generation);
         m_building = false;
     }
 
-    void DeliverFetches()
-    {
+    void DeliverFetches() {
         for (FetchResult& result : m_fetcher.TakeResults()) {
             if (result.generation != m_generation)
                 continue;
             switch (result.kind) {
-            case FetchKind::Page:
-                PageArrived(result);
-                break;
-            case FetchKind::StyleSheet:
-                if (m_container.StoreStyleSheet(result.url, result.ok ? result.body : std::string()) && m_building)
-                    Build();
-                break;
-            case FetchKind::Image:
-                m_container.StoreImage(result.url, std::move(result.image));
-                if (m_document && !m_building) {
-                    Layout();
-                    m_events.OnInvalidate();
-                }
-                break;
+                case FetchKind::Page:
+                    PageArrived(result);
+                    break;
+                case FetchKind::StyleSheet:
+                    if (m_container.StoreStyleSheet(result.url, result.ok ? result.body : std::string()) && m_building)
+                        Build();
+                    break;
+                case FetchKind::Image:
+                    m_container.StoreImage(result.url, std::move(result.image));
+                    if (m_document && !m_building) {
+                        Layout();
+                        m_events.OnInvalidate();
+                    }
+                    break;
             }
         }
     }
 
-    void SetViewSize(int width, int height)
-    {
+    void SetViewSize(int width, int height) {
         width = std::max(0, width);
         height = std::max(0, height);
         if (width == m_viewWidth && height == m_viewHeight)
@@ -96,8 +90,7 @@ public:
         m_events.OnInvalidate();
     }
 
-    void Draw(draw2d::Image& target, int x, int y)
-    {
+    void Draw(draw2d::Image& target, int x, int y) {
         if (target.IsEmpty() || m_viewWidth <= 0 || m_viewHeight <= 0)
             return;
         cairo_t* cr = cairo_create(target.Native());
@@ -115,34 +108,29 @@ public:
         cairo_surface_mark_dirty(target.Native());
     }
 
-    void MouseMove(int x, int y)
-    {
+    void MouseMove(int x, int y) {
         litehtml::position::vector boxes;
         bool changed = false;
         if (Shown() && Guard([&] { changed = m_document->on_mouse_over(x, y + m_scroll, x, y, boxes); }) && changed)
             m_events.OnInvalidate();
     }
 
-    void MouseDown(int x, int y)
-    {
+    void MouseDown(int x, int y) {
         litehtml::position::vector boxes;
         bool changed = false;
         if (x >= m_viewWidth - kScrollBarWidth && PageHeight() > m_viewHeight) {
             ScrollTo(m_scroll + (y < ThumbTop() ? -m_viewHeight : m_viewHeight));
             return;
         }
-        if (Shown() && Guard([&] { changed = m_document->on_lbutton_down(x, y + m_scroll, x, y, boxes); }) &&
-            changed)
+        if (Shown() && Guard([&] { changed = m_document->on_lbutton_down(x, y + m_scroll, x, y, boxes); }) && changed)
             m_events.OnInvalidate();
     }
 
-    void MouseUp(int x, int y)
-    {
+    void MouseUp(int x, int y) {
         litehtml::position::vector boxes;
         bool changed = false;
         m_clickedLink.clear();
-        if (Shown() && Guard([&] { changed = m_document->on_lbutton_up(x, y + m_scroll, x, y, boxes); }) &&
-            changed)
+        if (Shown() && Guard([&] { changed = m_document->on_lbutton_up(x, y + m_scroll, x, y, boxes); }) && changed)
             m_events.OnInvalidate();
         // The page may not be replaced while litehtml is still inside its own handler.
         const std::string link = std::exchange(m_clickedLink, {});
@@ -150,8 +138,7 @@ public:
             Navigate(link);
     }
 
-    void MouseLeave()
-    {
+    void MouseLeave() {
         litehtml::position::vector boxes;
         bool changed = false;
         if (Shown() && Guard([&] { changed = m_document->on_mouse_leave(boxes); }) && changed)
@@ -161,8 +148,7 @@ public:
 
     bool IsOverLink() const { return Shown() && m_container.Cursor() == "pointer"; }
 
-    void ScrollTo(int position)
-    {
+    void ScrollTo(int position) {
         const int limit = std::max(0, PageHeight() - m_viewHeight);
         position = std::clamp(position, 0, limit);
         if (position == m_scroll)
@@ -182,8 +168,7 @@ public:
 private:
     bool Shown() const { return m_document && !m_building; }
 
-    void PageArrived(const FetchResult& result)
-    {
+    void PageArrived(const FetchResult& result) {
         if (!result.ok || !PageWithinLimits(result.body)) {
             m_events.OnNavigateError(result.url);
             return;
@@ -203,11 +188,9 @@ private:
 
     // Builds the document from the page's text; while it imports a style sheet not yet fetched it is
     // built again when that arrives.
-    void Build()
-    {
-        if (!Guard([this] {
-                m_document = litehtml::document::createFromUTF8(m_html.c_str(), &m_container, &m_context);
-            }))
+    void Build() {
+        if (!Guard(
+                [this] { m_document = litehtml::document::createFromUTF8(m_html.c_str(), &m_container, &m_context); }))
             return;
         if (m_container.AwaitsStyleSheets())
             return;
@@ -221,8 +204,7 @@ private:
         m_events.OnInvalidate();
     }
 
-    void Layout()
-    {
+    void Layout() {
         if (!m_document)
             return;
         if (!Guard([this] { m_document->render(std::max(1, m_viewWidth - kScrollBarWidth)); }))
@@ -233,8 +215,7 @@ private:
     // litehtml throws on some malformed style sheets (out-of-range string access): such a page is
     // dropped and reported as not loaded. False when that happened.
     template <class Step>
-    bool Guard(Step step)
-    {
+    bool Guard(Step step) {
         try {
             step();
             return true;
@@ -247,14 +228,12 @@ private:
         }
     }
 
-    int ThumbTop() const
-    {
+    int ThumbTop() const {
         const int page = std::max(1, PageHeight());
         return static_cast<int>(static_cast<long long>(m_scroll) * m_viewHeight / page);
     }
 
-    void DrawScrollBar(cairo_t* cr) const
-    {
+    void DrawScrollBar(cairo_t* cr) const {
         const int page = PageHeight();
         if (page <= m_viewHeight)
             return;

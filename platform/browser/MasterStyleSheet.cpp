@@ -2,8 +2,7 @@
 
 namespace browser {
 
-const char* MasterStyleSheet()
-{
+const char* MasterStyleSheet() {
     return R"css(
 html { display: block; background-color: #ffffff; color: #000000; }
 head, title, meta, link, style, script, base, template, noscript, param { display: none; }

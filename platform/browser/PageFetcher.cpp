@@ -10,8 +10,7 @@ namespace browser {
 namespace {
 
 // Reads the whole body; false when it fails or outgrows the limit.
-bool ReadBody(inet::HttpRequest& request, std::size_t limit, std::string& body)
-{
+bool ReadBody(inet::HttpRequest& request, std::size_t limit, std::string& body) {
     char buffer[16384];
     for (;;) {
         const std::size_t got = request.Read(buffer, sizeof buffer);
@@ -25,13 +24,11 @@ bool ReadBody(inet::HttpRequest& request, std::size_t limit, std::string& body)
 
 }  // namespace
 
-PageFetcher::PageFetcher(std::function<void()> onDone) : m_onDone(std::move(onDone))
-{
+PageFetcher::PageFetcher(std::function<void()> onDone) : m_onDone(std::move(onDone)) {
     m_thread = std::thread([this] { Run(); });
 }
 
-PageFetcher::~PageFetcher()
-{
+PageFetcher::~PageFetcher() {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_quit = true;
@@ -41,8 +38,7 @@ PageFetcher::~PageFetcher()
     m_thread.join();
 }
 
-void PageFetcher::Fetch(unsigned generation, FetchKind kind, const std::string& url)
-{
+void PageFetcher::Fetch(unsigned generation, FetchKind kind, const std::string& url) {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_jobs.push_back({generation, kind, url});
@@ -50,8 +46,7 @@ void PageFetcher::Fetch(unsigned generation, FetchKind kind, const std::string& 
     m_wake.notify_all();
 }
 
-void PageFetcher::DropBefore(unsigned generation)
-{
+void PageFetcher::DropBefore(unsigned generation) {
     std::lock_guard<std::mutex> lock(m_lock);
     std::erase_if(m_jobs, [generation](const Job& job) { return job.generation < generation; });
     std::erase_if(m_results, [generation](const FetchResult& result) { return result.generation < generation; });
@@ -59,14 +54,12 @@ void PageFetcher::DropBefore(unsigned generation)
         m_cancel = true;
 }
 
-std::vector<FetchResult> PageFetcher::TakeResults()
-{
+std::vector<FetchResult> PageFetcher::TakeResults() {
     std::lock_guard<std::mutex> lock(m_lock);
     return std::exchange(m_results, {});
 }
 
-void PageFetcher::Run()
-{
+void PageFetcher::Run() {
     for (;;) {
         Job job;
         {
@@ -93,8 +86,7 @@ void PageFetcher::Run()
     }
 }
 
-FetchResult PageFetcher::Perform(const Job& job)
-{
+FetchResult PageFetcher::Perform(const Job& job) {
     FetchResult result;
     result.generation = job.generation;
     result.kind = job.kind;

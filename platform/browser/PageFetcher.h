@@ -22,7 +22,7 @@ struct FetchResult {
     FetchKind kind = FetchKind::Page;
     std::string url;
     bool ok = false;
-    std::string body;     // page and style sheet text
+    std::string body;  // page and style sheet text
     draw2d::Image image;  // decoded image; without pixels when it could not be read
 };
 

@@ -11,8 +11,7 @@ namespace browser {
 
 namespace {
 
-std::string TagName(const std::string& html, std::size_t& at)
-{
+std::string TagName(const std::string& html, std::size_t& at) {
     std::string name;
     while (at < html.size() && (std::isalnum(static_cast<unsigned char>(html[at])) || html[at] == '-'))
         name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[at++])));
@@ -22,12 +21,12 @@ std::string TagName(const std::string& html, std::size_t& at)
 // A rough first pass in linear time: the HTML parser slows down with the square of the depth of
 // unclosed elements, so a page whose open elements pile up past the limit is refused before parsing.
 // Elements without an end tag, or whose end tag may be left out, never pile up and are not counted.
-bool OpenElementsWithinLimit(const std::string& html)
-{
+bool OpenElementsWithinLimit(const std::string& html) {
     static const std::set<std::string> uncounted{
-        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track",
-        "wbr", "p", "li", "dt", "dd", "tr", "td", "th", "thead", "tbody", "tfoot", "option", "optgroup",
-        "colgroup", "caption", "html", "head", "body", "script", "style", "textarea", "title", "xmp"};
+        "area",    "base",  "br",     "col",   "embed",  "hr",    "img",      "input",    "link",
+        "meta",    "param", "source", "track", "wbr",    "p",     "li",       "dt",       "dd",
+        "tr",      "td",    "th",     "thead", "tbody",  "tfoot", "option",   "optgroup", "colgroup",
+        "caption", "html",  "head",   "body",  "script", "style", "textarea", "title",    "xmp"};
     std::vector<std::string> open;
     std::size_t at = 0;
     while ((at = html.find('<', at)) != std::string::npos) {
@@ -44,8 +43,8 @@ bool OpenElementsWithinLimit(const std::string& html)
         const std::string name = TagName(html, at);
         if (name.empty())
             continue;
-        if (!closing && (name == "script" || name == "style" || name == "textarea" || name == "title" ||
-                         name == "xmp")) {
+        if (!closing &&
+            (name == "script" || name == "style" || name == "textarea" || name == "title" || name == "xmp")) {
             at = html.find("</" + name, at);
             if (at == std::string::npos)
                 break;
@@ -71,8 +70,7 @@ bool OpenElementsWithinLimit(const std::string& html)
 
 }  // namespace
 
-bool PageWithinLimits(const std::string& html)
-{
+bool PageWithinLimits(const std::string& html) {
     if (!OpenElementsWithinLimit(html))
         return false;
     GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());

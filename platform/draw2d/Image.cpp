@@ -148,8 +148,8 @@ Image Image::FromTiff(const uint8_t* data, size_t size) {
     MemoryFile file{data, size, 0};
     TIFFSetErrorHandler(nullptr);
     TIFFSetWarningHandler(nullptr);
-    TIFF* tiff = TIFFClientOpen("memory", "rm", &file, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
-                                TiffUnmap);
+    TIFF* tiff =
+        TIFFClientOpen("memory", "rm", &file, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap, TiffUnmap);
     if (!tiff)
         return Image();
     uint32_t width = 0;

@@ -30,8 +30,8 @@ public:
     void AddLine(PointF from, PointF to);
     void CloseFigure();
     // The outline of text laid out in the rectangle as Graphics::DrawString would draw it.
-    void AddString(const std::string& text, const FontFamily& family, unsigned style, float emSize,
-                   const RectF& layout, const StringFormat& format);
+    void AddString(const std::string& text, const FontFamily& family, unsigned style, float emSize, const RectF& layout,
+                   const StringFormat& format);
     void Translate(float dx, float dy);
 
     // Replaces the current path of cr by this path.

@@ -6,10 +6,10 @@ namespace draw2d {
 enum class TextAlign { Near, Center, Far };
 
 struct StringFormat {
-    TextAlign alignment = TextAlign::Near;      // across the line
+    TextAlign alignment = TextAlign::Near;  // across the line
     TextAlign lineAlignment = TextAlign::Near;  // of the lines in the rectangle's height
-    bool ellipsis = false;                      // trim what does not fit with "…"
-    bool noWrap = false;                        // one line per paragraph
+    bool ellipsis = false;  // trim what does not fit with "…"
+    bool noWrap = false;  // one line per paragraph
 };
 
 }  // namespace draw2d

@@ -13,8 +13,9 @@ namespace draw2d {
 namespace {
 
 PangoAlignment ToPango(TextAlign align) {
-    return align == TextAlign::Center ? PANGO_ALIGN_CENTER : align == TextAlign::Far ? PANGO_ALIGN_RIGHT
-                                                                                     : PANGO_ALIGN_LEFT;
+    return align == TextAlign::Center ? PANGO_ALIGN_CENTER
+           : align == TextAlign::Far  ? PANGO_ALIGN_RIGHT
+                                      : PANGO_ALIGN_LEFT;
 }
 
 float Share(TextAlign align) { return align == TextAlign::Center ? 0.5f : align == TextAlign::Far ? 1.0f : 0.0f; }

@@ -35,9 +35,15 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DXMATRIX* matr
     if (!matrix)
         return D3DERR_INVALIDCALL;
     switch (state) {
-    case D3DTS_WORLD: m_world = *matrix; return S_OK;
-    case D3DTS_VIEW: m_view = *matrix; return S_OK;
-    case D3DTS_PROJECTION: m_projection = *matrix; return S_OK;
+        case D3DTS_WORLD:
+            m_world = *matrix;
+            return S_OK;
+        case D3DTS_VIEW:
+            m_view = *matrix;
+            return S_OK;
+        case D3DTS_PROJECTION:
+            m_projection = *matrix;
+            return S_OK;
     }
     return D3DERR_INVALIDCALL;
 }
@@ -46,9 +52,15 @@ HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, D3DXMATRIX* matrix) co
     if (!matrix)
         return D3DERR_INVALIDCALL;
     switch (state) {
-    case D3DTS_WORLD: *matrix = m_world; return S_OK;
-    case D3DTS_VIEW: *matrix = m_view; return S_OK;
-    case D3DTS_PROJECTION: *matrix = m_projection; return S_OK;
+        case D3DTS_WORLD:
+            *matrix = m_world;
+            return S_OK;
+        case D3DTS_VIEW:
+            *matrix = m_view;
+            return S_OK;
+        case D3DTS_PROJECTION:
+            *matrix = m_projection;
+            return S_OK;
     }
     return D3DERR_INVALIDCALL;
 }

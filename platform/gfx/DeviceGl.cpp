@@ -59,8 +59,8 @@ bool DeviceGl::BuildBackBuffer(const D3DPRESENT_PARAMETERS& params) {
         glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
         glRenderbufferStorage(GL_RENDERBUFFER, depthStorage, static_cast<GLsizei>(params.BackBufferWidth),
                               static_cast<GLsizei>(params.BackBufferHeight));
-        GLenum attachment = FormatsGl::HasStencil(params.AutoDepthStencilFormat) ? GL_DEPTH_STENCIL_ATTACHMENT
-                                                                                 : GL_DEPTH_ATTACHMENT;
+        GLenum attachment =
+            FormatsGl::HasStencil(params.AutoDepthStencilFormat) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, m_depth);
     }
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -152,8 +152,9 @@ HRESULT DeviceGl::Present() {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         // The window's framebuffer has its bottom row first: the copy turns the image upright.
-        glBlitFramebuffer(0, 0, static_cast<GLint>(m_params.BackBufferWidth), static_cast<GLint>(m_params.BackBufferHeight),
-                          0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, static_cast<GLint>(m_params.BackBufferWidth),
+                          static_cast<GLint>(m_params.BackBufferHeight), 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
     }
     m_context->Swap();
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
@@ -221,7 +222,8 @@ HRESULT DeviceGl::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_SCISSOR_TEST);
     if (count == 0) {
-        D3DRECT whole{0, 0, static_cast<int32_t>(m_params.BackBufferWidth), static_cast<int32_t>(m_params.BackBufferHeight)};
+        D3DRECT whole{0, 0, static_cast<int32_t>(m_params.BackBufferWidth),
+                      static_cast<int32_t>(m_params.BackBufferHeight)};
         ClearRect(whole, flags);
     }
     for (DWORD i = 0; i < count; ++i)

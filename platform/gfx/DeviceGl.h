@@ -12,8 +12,9 @@ namespace gfx {
 class DeviceGl : public Device {
 public:
     // Null when the context cannot be made or the parameters cannot be met.
-    static std::shared_ptr<DeviceGl> Create(std::unique_ptr<DeviceGlContext> context, const D3DPRESENT_PARAMETERS& params,
-                                            const D3DDISPLAYMODE& displayMode, const D3DCAPS9& caps);
+    static std::shared_ptr<DeviceGl> Create(std::unique_ptr<DeviceGlContext> context,
+                                            const D3DPRESENT_PARAMETERS& params, const D3DDISPLAYMODE& displayMode,
+                                            const D3DCAPS9& caps);
     ~DeviceGl() override;
 
     HRESULT Reset(D3DPRESENT_PARAMETERS* params) override;

@@ -17,10 +17,14 @@ constexpr D3DDISPLAYMODE kVirtualDisplay{1024, 768, 60, D3DFMT_X8R8G8B8};
 
 D3DFORMAT DisplayFormat(Uint32 sdlFormat) {
     switch (SDL_BITSPERPIXEL(sdlFormat)) {
-    case 15: return D3DFMT_X1R5G5B5;
-    case 16: return D3DFMT_R5G6B5;
-    case 30: return D3DFMT_A2R10G10B10;
-    default: return D3DFMT_X8R8G8B8;
+        case 15:
+            return D3DFMT_X1R5G5B5;
+        case 16:
+            return D3DFMT_R5G6B5;
+        case 30:
+            return D3DFMT_A2R10G10B10;
+        default:
+            return D3DFMT_X8R8G8B8;
     }
 }
 
@@ -30,8 +34,8 @@ D3DCAPS9 HardwareCaps() {
     caps.AdapterOrdinal = 0;
     caps.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT;
     caps.PresentationIntervals = D3DPRESENT_INTERVAL_IMMEDIATE | D3DPRESENT_INTERVAL_ONE;
-    caps.TextureCaps = D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_MIPMAP | D3DPTEXTURECAPS_CUBEMAP |
-                       D3DPTEXTURECAPS_MIPCUBEMAP;
+    caps.TextureCaps =
+        D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_MIPMAP | D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_MIPCUBEMAP;
     DWORD filters = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR | D3DPTFILTERCAPS_MIPFPOINT |
                     D3DPTFILTERCAPS_MIPFLINEAR | D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;
     caps.TextureFilterCaps = filters;
@@ -90,8 +94,8 @@ HRESULT Direct3DGl::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps)
     return S_OK;
 }
 
-HRESULT Direct3DGl::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT displayFormat,
-                                    D3DFORMAT backBufferFormat, BOOL windowed) {
+HRESULT Direct3DGl::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT displayFormat, D3DFORMAT backBufferFormat,
+                                    BOOL windowed) {
     if (!Usable(adapter, type))
         return D3DERR_NOTAVAILABLE;
     D3DDISPLAYMODE mode;

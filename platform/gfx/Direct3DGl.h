@@ -18,8 +18,8 @@ public:
                             BOOL windowed) override;
     HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, DWORD usage,
                               D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) override;
-    HRESULT CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
-                                   D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat) override;
+    HRESULT CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, D3DFORMAT renderTargetFormat,
+                                   D3DFORMAT depthStencilFormat) override;
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, win::HWND focusWindow, DWORD behaviourFlags,
                          D3DPRESENT_PARAMETERS* params, std::shared_ptr<Device>* device) override;
 

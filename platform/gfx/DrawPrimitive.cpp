@@ -20,26 +20,36 @@ struct DrawLayout {
 
 bool LayoutOf(DWORD fvf, DrawLayout& layout) {
     layout.screen = (fvf & D3DFVF_XYZRHW) != 0;
-    if (!layout.screen) return VertexLayout::FromFvf(fvf, layout.fields);
-    if ((fvf & D3DFVF_XYZ) || !VertexLayout::FromFvf((fvf & ~D3DFVF_XYZRHW) | D3DFVF_XYZ, layout.fields)) return false;
+    if (!layout.screen)
+        return VertexLayout::FromFvf(fvf, layout.fields);
+    if ((fvf & D3DFVF_XYZ) || !VertexLayout::FromFvf((fvf & ~D3DFVF_XYZRHW) | D3DFVF_XYZ, layout.fields))
+        return false;
     for (int* offset : {&layout.fields.normal, &layout.fields.diffuse, &layout.fields.texture})
-        if (*offset >= 0) *offset += 4;
+        if (*offset >= 0)
+            *offset += 4;
     layout.fields.stride += 4;
     return true;
 }
 
 GLenum GlMode(D3DPRIMITIVETYPE type) {
     switch (type) {
-    case D3DPT_POINTLIST: return GL_POINTS;
-    case D3DPT_LINELIST: return GL_LINES;
-    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
-    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-    case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
-    default: return GL_TRIANGLES;
+        case D3DPT_POINTLIST:
+            return GL_POINTS;
+        case D3DPT_LINELIST:
+            return GL_LINES;
+        case D3DPT_LINESTRIP:
+            return GL_LINE_STRIP;
+        case D3DPT_TRIANGLESTRIP:
+            return GL_TRIANGLE_STRIP;
+        case D3DPT_TRIANGLEFAN:
+            return GL_TRIANGLE_FAN;
+        default:
+            return GL_TRIANGLES;
     }
 }
 
-void Attribute(GLuint location, int offset, GLint size, GLenum type, GLboolean normalised, GLsizei stride, const float* absent) {
+void Attribute(GLuint location, int offset, GLint size, GLenum type, GLboolean normalised, GLsizei stride,
+               const float* absent) {
     if (offset < 0) {
         glDisableVertexAttribArray(location);
         glVertexAttrib4fv(location, absent);
@@ -50,12 +60,14 @@ void Attribute(GLuint location, int offset, GLint size, GLenum type, GLboolean n
 }
 
 // One draw through buffers made for it: the data lives in the caller's memory, so nothing is kept.
-HRESULT Draw(Device* device, D3DPRIMITIVETYPE type, UINT vertexCount, const void* vertices, UINT stride, UINT indexCount, const void* indices,
-             GLenum indexType, size_t indexSize) {
+HRESULT Draw(Device* device, D3DPRIMITIVETYPE type, UINT vertexCount, const void* vertices, UINT stride,
+             UINT indexCount, const void* indices, GLenum indexType, size_t indexSize) {
     DrawLayout layout;
     DrawState& state = DrawState::Instance();
-    if (!LayoutOf(state.GetFVF(), layout) || stride < layout.fields.stride) return D3DERR_INVALIDCALL;
-    if (!GlContextCurrent() || !state.PrepareDraw(*device, layout.screen)) return D3DERR_INVALIDCALL;
+    if (!LayoutOf(state.GetFVF(), layout) || stride < layout.fields.stride)
+        return D3DERR_INVALIDCALL;
+    if (!GlContextCurrent() || !state.PrepareDraw(*device, layout.screen))
+        return D3DERR_INVALIDCALL;
     GLuint vertexArray = 0, buffers[2] = {0, 0};
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(2, buffers);
@@ -90,31 +102,40 @@ bool KnownType(D3DPRIMITIVETYPE type) { return type >= D3DPT_POINTLIST && type <
 // Largest primitive count of one call; keeps the byte sizes far from overflow.
 constexpr UINT kLargestCount = 1u << 24;
 
-} // namespace
+}  // namespace
 
 UINT PrimitiveVertexCount(D3DPRIMITIVETYPE type, UINT primitiveCount) {
     switch (type) {
-    case D3DPT_POINTLIST: return primitiveCount;
-    case D3DPT_LINELIST: return primitiveCount * 2;
-    case D3DPT_LINESTRIP: return primitiveCount + 1;
-    case D3DPT_TRIANGLELIST: return primitiveCount * 3;
-    case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: return primitiveCount + 2;
-    default: return 0;
+        case D3DPT_POINTLIST:
+            return primitiveCount;
+        case D3DPT_LINELIST:
+            return primitiveCount * 2;
+        case D3DPT_LINESTRIP:
+            return primitiveCount + 1;
+        case D3DPT_TRIANGLELIST:
+            return primitiveCount * 3;
+        case D3DPT_TRIANGLESTRIP:
+        case D3DPT_TRIANGLEFAN:
+            return primitiveCount + 2;
+        default:
+            return 0;
     }
 }
 
 HRESULT DrawPrimitiveUP(Device* device, D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride) {
-    if (!device || !vertices || !KnownType(type) || primitiveCount == 0 || primitiveCount > kLargestCount) return D3DERR_INVALIDCALL;
+    if (!device || !vertices || !KnownType(type) || primitiveCount == 0 || primitiveCount > kLargestCount)
+        return D3DERR_INVALIDCALL;
     return Draw(device, type, PrimitiveVertexCount(type, primitiveCount), vertices, stride, 0, nullptr, 0, 0);
 }
 
-HRESULT DrawIndexedPrimitiveUP(Device* device, D3DPRIMITIVETYPE type, UINT minVertexIndex, UINT vertexCount, UINT primitiveCount,
-                               const void* indices, D3DFORMAT indexFormat, const void* vertices, UINT stride) {
-    if (!device || !indices || !vertices || !KnownType(type) || primitiveCount == 0 || primitiveCount > kLargestCount || vertexCount == 0 ||
-        vertexCount > kLargestCount || minVertexIndex > kLargestCount)
+HRESULT DrawIndexedPrimitiveUP(Device* device, D3DPRIMITIVETYPE type, UINT minVertexIndex, UINT vertexCount,
+                               UINT primitiveCount, const void* indices, D3DFORMAT indexFormat, const void* vertices,
+                               UINT stride) {
+    if (!device || !indices || !vertices || !KnownType(type) || primitiveCount == 0 || primitiveCount > kLargestCount ||
+        vertexCount == 0 || vertexCount > kLargestCount || minVertexIndex > kLargestCount)
         return D3DERR_INVALIDCALL;
-    if (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32) return D3DERR_INVALIDCALL;
+    if (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)
+        return D3DERR_INVALIDCALL;
     const bool wide = indexFormat == D3DFMT_INDEX32;
     const UINT indexCount = PrimitiveVertexCount(type, primitiveCount);
     const UINT end = minVertexIndex + vertexCount;
@@ -128,9 +149,11 @@ HRESULT DrawIndexedPrimitiveUP(Device* device, D3DPRIMITIVETYPE type, UINT minVe
             std::memcpy(&narrow, bytes + size_t(i) * 2, 2);
             index = narrow;
         }
-        if (index < minVertexIndex || index >= end) return D3DERR_INVALIDCALL;
+        if (index < minVertexIndex || index >= end)
+            return D3DERR_INVALIDCALL;
     }
-    return Draw(device, type, end, vertices, stride, indexCount, indices, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, wide ? 4 : 2);
+    return Draw(device, type, end, vertices, stride, indexCount, indices, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                wide ? 4 : 2);
 }
 
-} // namespace gfx
+}  // namespace gfx

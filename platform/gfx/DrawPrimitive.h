@@ -27,7 +27,8 @@ HRESULT DrawPrimitiveUP(Device* device, D3DPRIMITIVETYPE type, UINT primitiveCou
 
 // Indices (D3DFMT_INDEX16 or D3DFMT_INDEX32) count from the first vertex of vertices; every index must
 // lie in minVertexIndex .. minVertexIndex + vertexCount - 1, or nothing is drawn (D3DERR_INVALIDCALL).
-HRESULT DrawIndexedPrimitiveUP(Device* device, D3DPRIMITIVETYPE type, UINT minVertexIndex, UINT vertexCount, UINT primitiveCount,
-                               const void* indices, D3DFORMAT indexFormat, const void* vertices, UINT stride);
+HRESULT DrawIndexedPrimitiveUP(Device* device, D3DPRIMITIVETYPE type, UINT minVertexIndex, UINT vertexCount,
+                               UINT primitiveCount, const void* indices, D3DFORMAT indexFormat, const void* vertices,
+                               UINT stride);
 
-} // namespace gfx
+}  // namespace gfx

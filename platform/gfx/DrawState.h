@@ -52,7 +52,12 @@ enum D3DSAMPLERSTATETYPE : uint32_t {
     D3DSAMP_MAXANISOTROPY = 10,
 };
 
-enum D3DTEXTUREFILTERTYPE : uint32_t { D3DTEXF_NONE = 0, D3DTEXF_POINT = 1, D3DTEXF_LINEAR = 2, D3DTEXF_ANISOTROPIC = 3 };
+enum D3DTEXTUREFILTERTYPE : uint32_t {
+    D3DTEXF_NONE = 0,
+    D3DTEXF_POINT = 1,
+    D3DTEXF_LINEAR = 2,
+    D3DTEXF_ANISOTROPIC = 3
+};
 
 enum D3DTEXTUREADDRESS : uint32_t {
     D3DTADDRESS_WRAP = 1,
@@ -107,15 +112,15 @@ public:
     void Reset();
 
     // Texture transforms; the device keeps world, view and projection.
-    void SetTextureTransform(D3DTRANSFORMSTATETYPE type, const D3DXMATRIX& matrix) { transforms_[type] = matrix; }
+    void SetTextureTransform(D3DTRANSFORMSTATETYPE type, const D3DXMATRIX& matrix) { m_transforms[type] = matrix; }
     D3DXMATRIX GetTextureTransform(D3DTRANSFORMSTATETYPE type) const;
 
     // Stages do not hold references: a texture leaves every stage when it is destroyed.
     void SetTexture(DWORD stage, IDirect3DBaseTexture9* texture);
-    IDirect3DBaseTexture9* GetTexture(DWORD stage) const { return stage < kTextureStages ? stages_[stage] : nullptr; }
+    IDirect3DBaseTexture9* GetTexture(DWORD stage) const { return stage < kTextureStages ? m_stages[stage] : nullptr; }
     void Forget(const IDirect3DBaseTexture9* texture);
 
-    void SetRenderState(D3DRENDERSTATETYPE state, DWORD value) { renderStates_[state] = value; }
+    void SetRenderState(D3DRENDERSTATETYPE state, DWORD value) { m_renderStates[state] = value; }
     DWORD GetRenderState(D3DRENDERSTATETYPE state) const;
 
     // Applied to the texture of the stage at each draw; a cube texture keeps its edges clamped.
@@ -123,16 +128,16 @@ public:
     DWORD GetSamplerState(DWORD stage, D3DSAMPLERSTATETYPE type) const;
 
     // The vertex format of draws from memory (D3DFVF_* bits); 0 until set.
-    void SetFVF(DWORD fvf) { fvf_ = fvf; }
-    DWORD GetFVF() const { return fvf_; }
+    void SetFVF(DWORD fvf) { m_fvf = fvf; }
+    DWORD GetFVF() const { return m_fvf; }
 
-    void SetProgram(DrawProgram* program) { program_ = program; }
-    DrawProgram* GetProgram() const { return program_; }
+    void SetProgram(DrawProgram* program) { m_program = program; }
+    DrawProgram* GetProgram() const { return m_program; }
 
     // Applies the state to OpenGL; false when no program is set (nothing can be drawn). Screen
     // vertices are pre-transformed: pixels of the viewport with a reciprocal w.
     bool PrepareDraw(const Device& device, bool screenVertices = false);
-    bool DrawsScreenVertices() const { return screenVertices_; }
+    bool DrawsScreenVertices() const { return m_screenVertices; }
 
 private:
     DrawState() { Reset(); }
@@ -140,13 +145,13 @@ private:
     void BindStages() const;
     void ApplySamplerStates(DWORD stage, bool cube) const;
 
-    std::map<uint32_t, D3DXMATRIX> transforms_;
-    std::array<IDirect3DBaseTexture9*, kTextureStages> stages_{};
-    std::map<uint32_t, DWORD> renderStates_;
-    std::array<std::map<uint32_t, DWORD>, kTextureStages> samplerStates_;
-    DWORD fvf_ = 0;
-    bool screenVertices_ = false;
-    DrawProgram* program_ = nullptr;
+    std::map<uint32_t, D3DXMATRIX> m_transforms;
+    std::array<IDirect3DBaseTexture9*, kTextureStages> m_stages{};
+    std::map<uint32_t, DWORD> m_renderStates;
+    std::array<std::map<uint32_t, DWORD>, kTextureStages> m_samplerStates;
+    DWORD m_fvf = 0;
+    bool m_screenVertices = false;
+    DrawProgram* m_program = nullptr;
 };
 
 // Texture unit that a stage's texture is bound to: 2D textures to the stage's number, cube textures
@@ -160,4 +165,4 @@ HRESULT SetRenderState(Device* device, D3DRENDERSTATETYPE state, DWORD value);
 HRESULT SetSamplerState(Device* device, DWORD stage, D3DSAMPLERSTATETYPE type, DWORD value);
 HRESULT SetFVF(Device* device, DWORD fvf);
 
-} // namespace gfx
+}  // namespace gfx

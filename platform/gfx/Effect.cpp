@@ -10,114 +10,133 @@
 
 namespace gfx {
 
-ID3DXEffect::ID3DXEffect(EffectSource source) : source_(std::move(source)) {}
+ID3DXEffect::ID3DXEffect(EffectSource source) : m_source(std::move(source)) {}
 
 ID3DXEffect::~ID3DXEffect() {
-    for (auto& [name, texture] : textures_)
-        if (texture) texture->Release();
+    for (auto& [name, texture] : m_textures)
+        if (texture)
+            texture->Release();
     DrawState& state = DrawState::Instance();
-    for (auto& [pass, program] : programs_)
-        if (state.GetProgram() == program.get()) state.SetProgram(nullptr);
+    for (auto& [pass, program] : m_programs)
+        if (state.GetProgram() == program.get())
+            state.SetProgram(nullptr);
 }
 
 bool ID3DXEffect::Compile(std::string& error) {
-    for (const EffectTechnique& technique : source_.techniques) {
+    for (const EffectTechnique& technique : m_source.techniques) {
         for (const EffectPass& pass : technique.passes) {
             D3DRENDERSTATETYPE type;
             DWORD value = 0;
             DWORD stage = 0;
             for (const EffectState& state : pass.states) {
-                if (IsTextureState(state, stage)) continue;
+                if (IsTextureState(state, stage))
+                    continue;
                 error.clear();
                 if (IsFvfState(state, value, error)) {
-                    if (!error.empty()) return false;
+                    if (!error.empty())
+                        return false;
                     continue;
                 }
-                if (!TranslateEffectState(state, type, value, error)) return false;
+                if (!TranslateEffectState(state, type, value, error))
+                    return false;
             }
-            auto program = std::make_unique<EffectPassProgram>(*this, source_);
+            auto program = std::make_unique<EffectPassProgram>(*this, m_source);
             if (!program->Build(pass, error)) {
                 error = "technique " + technique.name + ": " + error;
                 return false;
             }
-            programs_[&pass] = std::move(program);
+            m_programs[&pass] = std::move(program);
         }
     }
     return true;
 }
 
 D3DXHANDLE ID3DXEffect::GetParameterByName(D3DXHANDLE parent, const char* name) const {
-    if (parent || !name) return nullptr;
-    return source_.FindParameter(name);
+    if (parent || !name)
+        return nullptr;
+    return m_source.FindParameter(name);
 }
 
 D3DXHANDLE ID3DXEffect::GetAnnotationByName(D3DXHANDLE object, const char* name) const {
-    if (!object || !name) return nullptr;
+    if (!object || !name)
+        return nullptr;
     for (const EffectValue& annotation : object->annotations)
-        if (annotation.name == name) return &annotation;
+        if (annotation.name == name)
+            return &annotation;
     return nullptr;
 }
 
 HRESULT ID3DXEffect::GetString(D3DXHANDLE value, const char** text) const {
-    if (!value || !text || value->type != EffectValueType::String || !value->hasValue) return D3DERR_INVALIDCALL;
+    if (!value || !text || value->type != EffectValueType::String || !value->hasValue)
+        return D3DERR_INVALIDCALL;
     *text = value->text.c_str();
     return S_OK;
 }
 
 HRESULT ID3DXEffect::GetInt(D3DXHANDLE value, int* number) const {
-    bool numeric = value && (value->type == EffectValueType::Int || value->type == EffectValueType::Bool || value->type == EffectValueType::Float);
-    if (!numeric || !number || value->numbers.size() != 1) return D3DERR_INVALIDCALL;
+    bool numeric = value && (value->type == EffectValueType::Int || value->type == EffectValueType::Bool ||
+                             value->type == EffectValueType::Float);
+    if (!numeric || !number || value->numbers.size() != 1)
+        return D3DERR_INVALIDCALL;
     *number = int(value->numbers[0]);
     return S_OK;
 }
 
 EffectValue* ID3DXEffect::FindMutable(const char* name) {
-    if (!name) return nullptr;
-    for (EffectValue& parameter : source_.parameters)
-        if (parameter.name == name) return &parameter;
+    if (!name)
+        return nullptr;
+    for (EffectValue& parameter : m_source.parameters)
+        if (parameter.name == name)
+            return &parameter;
     return nullptr;
 }
 
 HRESULT ID3DXEffect::SetTexture(const char* parameter, IDirect3DBaseTexture9* texture) {
     EffectValue* value = FindMutable(parameter);
-    if (!value || (value->type != EffectValueType::Texture && value->type != EffectValueType::CubeTexture)) return D3DERR_INVALIDCALL;
-    if (texture) texture->AddRef();
-    IDirect3DBaseTexture9*& slot = textures_[parameter];
-    if (slot) slot->Release();
+    if (!value || (value->type != EffectValueType::Texture && value->type != EffectValueType::CubeTexture))
+        return D3DERR_INVALIDCALL;
+    if (texture)
+        texture->AddRef();
+    IDirect3DBaseTexture9*& slot = m_textures[parameter];
+    if (slot)
+        slot->Release();
     slot = texture;
     return S_OK;
 }
 
 IDirect3DBaseTexture9* ID3DXEffect::GetTexture(const char* parameter) const {
-    auto found = textures_.find(parameter);
-    return found == textures_.end() ? nullptr : found->second;
+    auto found = m_textures.find(parameter);
+    return found == m_textures.end() ? nullptr : found->second;
 }
 
 HRESULT ID3DXEffect::SetMatrix(const char* parameter, const D3DXMATRIX* matrix) {
-    if (!matrix) return D3DERR_INVALIDCALL;
+    if (!matrix)
+        return D3DERR_INVALIDCALL;
     return SetFloatArray(parameter, &matrix->m[0][0], 16);
 }
 
 HRESULT ID3DXEffect::SetFloatArray(const char* parameter, const float* values, UINT count) {
     EffectValue* value = FindMutable(parameter);
-    if (!value || !values || value->type != EffectValueType::Float || count != UINT(value->rows * value->columns)) return D3DERR_INVALIDCALL;
+    if (!value || !values || value->type != EffectValueType::Float || count != UINT(value->rows * value->columns))
+        return D3DERR_INVALIDCALL;
     value->numbers.assign(values, values + count);
     return S_OK;
 }
 
 const std::vector<float>* ID3DXEffect::Values(const std::string& parameter) const {
-    const EffectValue* value = source_.FindParameter(parameter);
+    const EffectValue* value = m_source.FindParameter(parameter);
     return value ? &value->numbers : nullptr;
 }
 
 HRESULT ID3DXEffect::SetTechnique(const char* name) {
-    const EffectTechnique* technique = name ? source_.FindTechnique(name) : nullptr;
-    if (!technique) return D3DERR_INVALIDCALL;
-    technique_ = technique;
+    const EffectTechnique* technique = name ? m_source.FindTechnique(name) : nullptr;
+    if (!technique)
+        return D3DERR_INVALIDCALL;
+    m_technique = technique;
     return S_OK;
 }
 
-const char* ID3DXEffect::GetCurrentTechnique() const { return technique_ ? technique_->name.c_str() : nullptr; }
+const char* ID3DXEffect::GetCurrentTechnique() const { return m_technique ? m_technique->name.c_str() : nullptr; }
 
 void ID3DXEffect::SaveState(SavedState& saved) const {
     const DrawState& state = DrawState::Instance();
@@ -128,7 +147,8 @@ void ID3DXEffect::SaveState(SavedState& saved) const {
             D3DRENDERSTATETYPE type;
             DWORD value = 0;
             if (IsTextureState(effectState, stage)) {
-                if (!(saved.flags & D3DXFX_DONOTSAVESAMPLERSTATE)) saved.stages[stage] = state.GetTexture(stage);
+                if (!(saved.flags & D3DXFX_DONOTSAVESAMPLERSTATE))
+                    saved.stages[stage] = state.GetTexture(stage);
             } else if (IsFvfState(effectState, value, ignored)) {
                 saved.savesFvf = true;
                 saved.fvf = state.GetFVF();
@@ -141,20 +161,24 @@ void ID3DXEffect::SaveState(SavedState& saved) const {
 }
 
 HRESULT ID3DXEffect::Begin(UINT* passes, DWORD flags) {
-    if (!technique_) return D3DERR_INVALIDCALL;
+    if (!m_technique)
+        return D3DERR_INVALIDCALL;
     SavedState saved;
     saved.flags = flags;
-    saved.technique = technique_;
-    if (!(flags & D3DXFX_DONOTSAVESTATE)) SaveState(saved);
-    begun_.push_back(std::move(saved));
-    if (passes) *passes = UINT(technique_->passes.size());
+    saved.technique = m_technique;
+    if (!(flags & D3DXFX_DONOTSAVESTATE))
+        SaveState(saved);
+    m_begun.push_back(std::move(saved));
+    if (passes)
+        *passes = UINT(m_technique->passes.size());
     return S_OK;
 }
 
 HRESULT ID3DXEffect::BeginPass(UINT pass) {
-    if (begun_.empty() || pass >= begun_.back().technique->passes.size()) return D3DERR_INVALIDCALL;
-    pass_ = &begun_.back().technique->passes[pass];
-    return ApplyPass(*pass_, nullptr) ? S_OK : E_FAIL;
+    if (m_begun.empty() || pass >= m_begun.back().technique->passes.size())
+        return D3DERR_INVALIDCALL;
+    m_pass = &m_begun.back().technique->passes[pass];
+    return ApplyPass(*m_pass, nullptr) ? S_OK : E_FAIL;
 }
 
 bool ID3DXEffect::ApplyPass(const EffectPass& pass, std::string* error) {
@@ -165,7 +189,8 @@ bool ID3DXEffect::ApplyPass(const EffectPass& pass, std::string* error) {
         D3DRENDERSTATETYPE type;
         DWORD value = 0;
         if (IsTextureState(effectState, stage)) {
-            std::string parameter = effectState.value.size() > 2 ? effectState.value.substr(1, effectState.value.size() - 2) : "";
+            std::string parameter =
+                effectState.value.size() > 2 ? effectState.value.substr(1, effectState.value.size() - 2) : "";
             state.SetTexture(stage, GetTexture(parameter.c_str()));
         } else if (IsFvfState(effectState, value, message)) {
             state.SetFVF(value);
@@ -173,9 +198,10 @@ bool ID3DXEffect::ApplyPass(const EffectPass& pass, std::string* error) {
             state.SetRenderState(type, value);
         }
     }
-    auto program = programs_.find(&pass);
-    if (program == programs_.end()) {
-        if (error) *error = "pass was not compiled";
+    auto program = m_programs.find(&pass);
+    if (program == m_programs.end()) {
+        if (error)
+            *error = "pass was not compiled";
         return false;
     }
     state.SetProgram(program->second.get());
@@ -183,33 +209,43 @@ bool ID3DXEffect::ApplyPass(const EffectPass& pass, std::string* error) {
 }
 
 HRESULT ID3DXEffect::EndPass() {
-    if (!pass_) return D3DERR_INVALIDCALL;
-    pass_ = nullptr;
+    if (!m_pass)
+        return D3DERR_INVALIDCALL;
+    m_pass = nullptr;
     return S_OK;
 }
 
 HRESULT ID3DXEffect::End() {
-    if (begun_.empty()) return D3DERR_INVALIDCALL;
-    SavedState saved = std::move(begun_.back());
-    begun_.pop_back();
-    if (saved.flags & D3DXFX_DONOTSAVESTATE) return S_OK;
+    if (m_begun.empty())
+        return D3DERR_INVALIDCALL;
+    SavedState saved = std::move(m_begun.back());
+    m_begun.pop_back();
+    if (saved.flags & D3DXFX_DONOTSAVESTATE)
+        return S_OK;
     DrawState& state = DrawState::Instance();
-    for (const auto& [type, value] : saved.renderStates) state.SetRenderState(D3DRENDERSTATETYPE(type), value);
-    for (const auto& [stage, texture] : saved.stages) state.SetTexture(stage, texture);
-    if (saved.savesFvf) state.SetFVF(saved.fvf);
-    if (!(saved.flags & D3DXFX_DONOTSAVESHADERSTATE)) state.SetProgram(saved.program);
+    for (const auto& [type, value] : saved.renderStates)
+        state.SetRenderState(D3DRENDERSTATETYPE(type), value);
+    for (const auto& [stage, texture] : saved.stages)
+        state.SetTexture(stage, texture);
+    if (saved.savesFvf)
+        state.SetFVF(saved.fvf);
+    if (!(saved.flags & D3DXFX_DONOTSAVESHADERSTATE))
+        state.SetProgram(saved.program);
     return S_OK;
 }
 
 HRESULT D3DXCreateEffect(Device* device, const void* data, size_t size, const D3DXMACRO* defines, DWORD,
                          ID3DXEffect** effect, std::string* errors) {
-    if (!device || !data || !effect) return D3DERR_INVALIDCALL;
+    if (!device || !data || !effect)
+        return D3DERR_INVALIDCALL;
     *effect = nullptr;
     std::vector<EffectMacro> macros;
-    for (const D3DXMACRO* macro = defines; macro && macro->Name; ++macro) macros.push_back({macro->Name, macro->Definition ? macro->Definition : ""});
+    for (const D3DXMACRO* macro = defines; macro && macro->Name; ++macro)
+        macros.push_back({macro->Name, macro->Definition ? macro->Definition : ""});
     EffectSource source;
     std::string error;
-    if (!GlContextCurrent()) error = "no device context";
+    if (!GlContextCurrent())
+        error = "no device context";
     else if (source.Parse(std::string(static_cast<const char*>(data), size), macros, error)) {
         auto* made = new ID3DXEffect(std::move(source));
         if (made->Compile(error)) {
@@ -218,7 +254,8 @@ HRESULT D3DXCreateEffect(Device* device, const void* data, size_t size, const D3
         }
         made->Release();
     }
-    if (errors) *errors = error;
+    if (errors)
+        *errors = error;
     return E_FAIL;
 }
 
@@ -226,10 +263,11 @@ HRESULT D3DXCreateEffectFromFile(Device* device, const std::string& path, const 
                                  ID3DXEffect** effect, std::string* errors) {
     std::vector<uint8_t> bytes;
     if (!sys::ReadFile(path, bytes)) {
-        if (errors) *errors = "cannot read " + path;
+        if (errors)
+            *errors = "cannot read " + path;
         return E_FAIL;
     }
     return D3DXCreateEffect(device, bytes.data(), bytes.size(), defines, flags, effect, errors);
 }
 
-} // namespace gfx
+}  // namespace gfx

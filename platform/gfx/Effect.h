@@ -76,12 +76,12 @@ private:
     void SaveState(SavedState& saved) const;
     bool ApplyPass(const EffectPass& pass, std::string* error);
 
-    EffectSource source_;
-    std::map<std::string, IDirect3DBaseTexture9*> textures_;
-    std::map<const EffectPass*, std::unique_ptr<EffectPassProgram>> programs_;
-    const EffectTechnique* technique_ = nullptr;
-    std::vector<SavedState> begun_;
-    const EffectPass* pass_ = nullptr;
+    EffectSource m_source;
+    std::map<std::string, IDirect3DBaseTexture9*> m_textures;
+    std::map<const EffectPass*, std::unique_ptr<EffectPassProgram>> m_programs;
+    const EffectTechnique* m_technique = nullptr;
+    std::vector<SavedState> m_begun;
+    const EffectPass* m_pass = nullptr;
 };
 
 HRESULT D3DXCreateEffect(Device* device, const void* data, size_t size, const D3DXMACRO* defines, DWORD flags,
@@ -89,4 +89,4 @@ HRESULT D3DXCreateEffect(Device* device, const void* data, size_t size, const D3
 HRESULT D3DXCreateEffectFromFile(Device* device, const std::string& path, const D3DXMACRO* defines, DWORD flags,
                                  ID3DXEffect** effect, std::string* errors);
 
-} // namespace gfx
+}  // namespace gfx

@@ -84,55 +84,66 @@ void main() { gfx_Output(gfx_HasTexture0 ? colour * texture(gfx_Texture0, uv) : 
 
 std::string GlslType(const EffectValue& value, bool fragment) {
     switch (value.type) {
-    case EffectValueType::Bool: return "bool";
-    case EffectValueType::Int: return "int";
-    case EffectValueType::Texture: return fragment ? "sampler2D" : "";
-    case EffectValueType::CubeTexture: return fragment ? "samplerCube" : "";
-    case EffectValueType::Float:
-        if (value.rows == 4 && value.columns == 4) return "mat4";
-        if (value.rows == 3 && value.columns == 3) return "mat3";
-        return value.columns == 1 ? "float" : "vec" + std::to_string(value.columns);
-    default: return "";
+        case EffectValueType::Bool:
+            return "bool";
+        case EffectValueType::Int:
+            return "int";
+        case EffectValueType::Texture:
+            return fragment ? "sampler2D" : "";
+        case EffectValueType::CubeTexture:
+            return fragment ? "samplerCube" : "";
+        case EffectValueType::Float:
+            if (value.rows == 4 && value.columns == 4)
+                return "mat4";
+            if (value.rows == 3 && value.columns == 3)
+                return "mat3";
+            return value.columns == 1 ? "float" : "vec" + std::to_string(value.columns);
+        default:
+            return "";
     }
 }
 
 void UploadMatrix(GLint location, const D3DXMATRIX& matrix) {
-    if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, &matrix.m[0][0]);
+    if (location >= 0)
+        glUniformMatrix4fv(location, 1, GL_FALSE, &matrix.m[0][0]);
 }
 
-} // namespace
+}  // namespace
 
 EffectPassProgram::~EffectPassProgram() {
-    if (program_ && GlContextCurrent()) glDeleteProgram(program_);
+    if (m_program && GlContextCurrent())
+        glDeleteProgram(m_program);
 }
 
 std::string EffectPassProgram::Declarations(bool fragment) const {
     std::string text;
-    for (const EffectValue& parameter : source_.parameters) {
+    for (const EffectValue& parameter : m_source.parameters) {
         std::string type = GlslType(parameter, fragment);
-        if (!type.empty()) text += "uniform " + type + " " + parameter.name + ";\n";
+        if (!type.empty())
+            text += "uniform " + type + " " + parameter.name + ";\n";
     }
     return text;
 }
 
 bool EffectPassProgram::Build(const EffectPass& pass, std::string& error) {
-    std::string vertex = pass.vertexShader.empty() ? kDefaultVertex : source_.glsl.at(pass.vertexShader);
-    std::string fragment = pass.pixelShader.empty() ? kDefaultFragment : source_.glsl.at(pass.pixelShader);
-    program_ = LinkGlProgram(kVertexPrelude + Declarations(false) + "#line 1\n" + vertex,
-                             kFragmentPrelude + Declarations(true) + "#line 1\n" + fragment, error);
-    return program_ != 0;
+    std::string vertex = pass.vertexShader.empty() ? kDefaultVertex : m_source.glsl.at(pass.vertexShader);
+    std::string fragment = pass.pixelShader.empty() ? kDefaultFragment : m_source.glsl.at(pass.pixelShader);
+    m_program = LinkGlProgram(kVertexPrelude + Declarations(false) + "#line 1\n" + vertex,
+                              kFragmentPrelude + Declarations(true) + "#line 1\n" + fragment, error);
+    return m_program != 0;
 }
 
 int EffectPassProgram::Location(const std::string& name) {
-    auto found = locations_.find(name);
-    if (found != locations_.end()) return found->second;
-    int location = glGetUniformLocation(program_, name.c_str());
-    locations_[name] = location;
+    auto found = m_locations.find(name);
+    if (found != m_locations.end())
+        return found->second;
+    int location = glGetUniformLocation(m_program, name.c_str());
+    m_locations[name] = location;
     return location;
 }
 
 void EffectPassProgram::Use(const DrawState& state, const Device& device) {
-    glUseProgram(program_);
+    glUseProgram(m_program);
     UploadBuiltins(state, device);
     UploadParameters();
 }
@@ -155,42 +166,54 @@ void EffectPassProgram::UploadBuiltins(const DrawState& state, const Device& dev
     D3DVIEWPORT9 viewport;
     device.GetViewport(&viewport);
     glUniform1i(Location("gfx_ScreenVertices"), state.DrawsScreenVertices());
-    glUniform4f(Location("gfx_Viewport"), float(viewport.X), float(viewport.Y), float(std::max<DWORD>(viewport.Width, 1)),
-                float(std::max<DWORD>(viewport.Height, 1)));
+    glUniform4f(Location("gfx_Viewport"), float(viewport.X), float(viewport.Y),
+                float(std::max<DWORD>(viewport.Width, 1)), float(std::max<DWORD>(viewport.Height, 1)));
     glUniform1i(Location("gfx_Lighting"), state.GetRenderState(D3DRS_LIGHTING) != 0);
     glUniform1i(Location("gfx_NormalizeNormals"), state.GetRenderState(D3DRS_NORMALIZENORMALS) != 0);
     glUniform1i(Location("gfx_SpecularEnable"), state.GetRenderState(D3DRS_SPECULARENABLE) != 0);
     glUniform1i(Location("gfx_FlatShading"), state.GetRenderState(D3DRS_SHADEMODE) == D3DSHADE_FLAT);
     bool alphaTest = state.GetRenderState(D3DRS_ALPHATESTENABLE) != 0;
-    glUniform1i(Location("gfx_AlphaFunc"), alphaTest ? GLint(state.GetRenderState(D3DRS_ALPHAFUNC)) : GLint(D3DCMP_ALWAYS));
+    glUniform1i(Location("gfx_AlphaFunc"),
+                alphaTest ? GLint(state.GetRenderState(D3DRS_ALPHAFUNC)) : GLint(D3DCMP_ALWAYS));
     glUniform1f(Location("gfx_AlphaRef"), float(state.GetRenderState(D3DRS_ALPHAREF) & 0xFF) / 255.0f);
 }
 
 void EffectPassProgram::UploadParameters() {
     GLint unit = kFirstParameterUnit;
-    for (const EffectValue& parameter : source_.parameters) {
+    for (const EffectValue& parameter : m_source.parameters) {
         int location = Location(parameter.name);
-        if (location < 0) continue;
+        if (location < 0)
+            continue;
         if (parameter.type == EffectValueType::Texture || parameter.type == EffectValueType::CubeTexture) {
-            if (unit > kLastUnit) continue;
-            IDirect3DBaseTexture9* texture = effect_.GetTexture(parameter.name.c_str());
+            if (unit > kLastUnit)
+                continue;
+            IDirect3DBaseTexture9* texture = m_effect.GetTexture(parameter.name.c_str());
             glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-            glBindTexture(parameter.type == EffectValueType::CubeTexture ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture ? texture->GlName() : 0);
+            glBindTexture(parameter.type == EffectValueType::CubeTexture ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
+                          texture ? texture->GlName() : 0);
             glUniform1i(location, unit++);
             continue;
         }
-        const std::vector<float>* values = effect_.Values(parameter.name);
-        if (!values || values->empty()) continue;
+        const std::vector<float>* values = m_effect.Values(parameter.name);
+        if (!values || values->empty())
+            continue;
         const float* v = values->data();
-        if (parameter.type == EffectValueType::Int || parameter.type == EffectValueType::Bool) glUniform1i(location, GLint(v[0]));
-        else if (parameter.rows == 4 && values->size() == 16) glUniformMatrix4fv(location, 1, GL_FALSE, v);
-        else if (parameter.rows == 3 && values->size() == 9) glUniformMatrix3fv(location, 1, GL_FALSE, v);
-        else if (values->size() == 4) glUniform4fv(location, 1, v);
-        else if (values->size() == 3) glUniform3fv(location, 1, v);
-        else if (values->size() == 2) glUniform2fv(location, 1, v);
-        else glUniform1f(location, v[0]);
+        if (parameter.type == EffectValueType::Int || parameter.type == EffectValueType::Bool)
+            glUniform1i(location, GLint(v[0]));
+        else if (parameter.rows == 4 && values->size() == 16)
+            glUniformMatrix4fv(location, 1, GL_FALSE, v);
+        else if (parameter.rows == 3 && values->size() == 9)
+            glUniformMatrix3fv(location, 1, GL_FALSE, v);
+        else if (values->size() == 4)
+            glUniform4fv(location, 1, v);
+        else if (values->size() == 3)
+            glUniform3fv(location, 1, v);
+        else if (values->size() == 2)
+            glUniform2fv(location, 1, v);
+        else
+            glUniform1f(location, v[0]);
     }
     glActiveTexture(GL_TEXTURE0);
 }
 
-} // namespace gfx
+}  // namespace gfx

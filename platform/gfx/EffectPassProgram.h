@@ -16,7 +16,7 @@ class ID3DXEffect;
 
 class EffectPassProgram : public DrawProgram {
 public:
-    EffectPassProgram(const ID3DXEffect& effect, const EffectSource& source) : effect_(effect), source_(source) {}
+    EffectPassProgram(const ID3DXEffect& effect, const EffectSource& source) : m_effect(effect), m_source(source) {}
     ~EffectPassProgram();
     EffectPassProgram(const EffectPassProgram&) = delete;
     EffectPassProgram& operator=(const EffectPassProgram&) = delete;
@@ -31,10 +31,10 @@ private:
     void UploadParameters();
     int Location(const std::string& name);
 
-    const ID3DXEffect& effect_;
-    const EffectSource& source_;
-    uint32_t program_ = 0;
-    std::map<std::string, int> locations_;
+    const ID3DXEffect& m_effect;
+    const EffectSource& m_source;
+    uint32_t m_program = 0;
+    std::map<std::string, int> m_locations;
 };
 
-} // namespace gfx
+}  // namespace gfx

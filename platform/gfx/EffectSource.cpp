@@ -25,102 +25,119 @@ public:
 
 class Lexer {
 public:
-    explicit Lexer(const std::string& text) : text_(text) {}
+    explicit Lexer(const std::string& text) : m_text(text) {}
 
     Token Next() {
         SkipBlanks();
         Token token;
-        token.line = line_;
-        if (at_ >= text_.size()) return token;
-        char c = text_[at_];
-        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') return Take(token, TokenKind::Identifier, IdentifierEnd());
-        if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && IsDigitAt(at_ + 1)) || (c == '-' && (IsDigitAt(at_ + 1) || (at_ + 1 < text_.size() && text_[at_ + 1] == '.'))))
+        token.line = m_line;
+        if (m_at >= m_text.size())
+            return token;
+        char c = m_text[m_at];
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_')
+            return Take(token, TokenKind::Identifier, IdentifierEnd());
+        if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && IsDigitAt(m_at + 1)) ||
+            (c == '-' && (IsDigitAt(m_at + 1) || (m_at + 1 < m_text.size() && m_text[m_at + 1] == '.'))))
             return Take(token, TokenKind::Number, NumberEnd());
-        if (c == '"') return ReadString(token);
-        return Take(token, TokenKind::Symbol, at_ + 1);
+        if (c == '"')
+            return ReadString(token);
+        return Take(token, TokenKind::Symbol, m_at + 1);
     }
 
     // The text up to the brace that closes the one just read; comments may hold braces.
     std::string RawBlock() {
-        size_t start = at_;
+        size_t start = m_at;
         int depth = 1;
-        while (at_ < text_.size()) {
-            if (SkipComment()) continue;
-            char c = text_[at_++];
-            if (c == '\n') ++line_;
-            if (c == '{') ++depth;
-            if (c == '}' && --depth == 0) return text_.substr(start, at_ - 1 - start);
+        while (m_at < m_text.size()) {
+            if (SkipComment())
+                continue;
+            char c = m_text[m_at++];
+            if (c == '\n')
+                ++m_line;
+            if (c == '{')
+                ++depth;
+            if (c == '}' && --depth == 0)
+                return m_text.substr(start, m_at - 1 - start);
         }
-        throw SyntaxError(line_, "glsl block without its closing brace");
+        throw SyntaxError(m_line, "glsl block without its closing brace");
     }
 
-    int Line() const { return line_; }
+    int Line() const { return m_line; }
 
 private:
-    bool IsDigitAt(size_t i) const { return i < text_.size() && std::isdigit(static_cast<unsigned char>(text_[i])); }
+    bool IsDigitAt(size_t i) const { return i < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[i])); }
 
     size_t IdentifierEnd() const {
-        size_t end = at_;
-        while (end < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[end])) || text_[end] == '_')) ++end;
+        size_t end = m_at;
+        while (end < m_text.size() && (std::isalnum(static_cast<unsigned char>(m_text[end])) || m_text[end] == '_'))
+            ++end;
         return end;
     }
 
     size_t NumberEnd() const {
-        size_t end = at_ + 1;
-        while (end < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[end])) || text_[end] == '.' ||
-                                      ((text_[end] == '-' || text_[end] == '+') && (text_[end - 1] == 'e' || text_[end - 1] == 'E'))))
+        size_t end = m_at + 1;
+        while (end < m_text.size() &&
+               (std::isalnum(static_cast<unsigned char>(m_text[end])) || m_text[end] == '.' ||
+                ((m_text[end] == '-' || m_text[end] == '+') && (m_text[end - 1] == 'e' || m_text[end - 1] == 'E'))))
             ++end;
         return end;
     }
 
     Token Take(Token& token, TokenKind kind, size_t end) {
         token.kind = kind;
-        token.text = text_.substr(at_, end - at_);
-        at_ = end;
+        token.text = m_text.substr(m_at, end - m_at);
+        m_at = end;
         return token;
     }
 
     Token ReadString(Token& token) {
-        size_t end = text_.find('"', at_ + 1);
-        size_t newline = text_.find('\n', at_ + 1);
-        if (end == std::string::npos || newline < end) throw SyntaxError(line_, "string without its closing quote");
+        size_t end = m_text.find('"', m_at + 1);
+        size_t newline = m_text.find('\n', m_at + 1);
+        if (end == std::string::npos || newline < end)
+            throw SyntaxError(m_line, "string without its closing quote");
         token.kind = TokenKind::String;
-        token.text = text_.substr(at_ + 1, end - at_ - 1);
-        at_ = end + 1;
+        token.text = m_text.substr(m_at + 1, end - m_at - 1);
+        m_at = end + 1;
         return token;
     }
 
     bool SkipComment() {
-        if (text_.compare(at_, 2, "//") == 0) {
-            while (at_ < text_.size() && text_[at_] != '\n') ++at_;
+        if (m_text.compare(m_at, 2, "//") == 0) {
+            while (m_at < m_text.size() && m_text[m_at] != '\n')
+                ++m_at;
             return true;
         }
-        if (text_.compare(at_, 2, "/*") != 0) return false;
-        size_t end = text_.find("*/", at_ + 2);
-        if (end == std::string::npos) throw SyntaxError(line_, "comment without its end");
-        for (size_t i = at_; i < end; ++i) line_ += text_[i] == '\n';
-        at_ = end + 2;
+        if (m_text.compare(m_at, 2, "/*") != 0)
+            return false;
+        size_t end = m_text.find("*/", m_at + 2);
+        if (end == std::string::npos)
+            throw SyntaxError(m_line, "comment without its end");
+        for (size_t i = m_at; i < end; ++i)
+            m_line += m_text[i] == '\n';
+        m_at = end + 2;
         return true;
     }
 
     void SkipBlanks() {
-        while (at_ < text_.size()) {
-            if (SkipComment()) continue;
-            char c = text_[at_];
-            if (c == '\\' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') {
-                at_ += 2;
-                ++line_;
+        while (m_at < m_text.size()) {
+            if (SkipComment())
+                continue;
+            char c = m_text[m_at];
+            if (c == '\\' && m_at + 1 < m_text.size() && m_text[m_at + 1] == '\n') {
+                m_at += 2;
+                ++m_line;
                 continue;
             }
-            if (!std::isspace(static_cast<unsigned char>(c))) return;
-            line_ += c == '\n';
-            ++at_;
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                return;
+            m_line += c == '\n';
+            ++m_at;
         }
     }
 
-    const std::string& text_;
-    size_t at_ = 0;
-    int line_ = 1;
+    const std::string& m_text;
+    size_t m_at = 0;
+    int m_line = 1;
 };
 
 struct TypeInfo {
@@ -131,12 +148,18 @@ struct TypeInfo {
 
 const std::map<std::string, TypeInfo>& BuiltinTypes() {
     static const std::map<std::string, TypeInfo> types = {
-        {"void", {EffectValueType::Void, 1, 1}},       {"bool", {EffectValueType::Bool, 1, 1}},
-        {"int", {EffectValueType::Int, 1, 1}},         {"float", {EffectValueType::Float, 1, 1}},
-        {"float2", {EffectValueType::Float, 1, 2}},    {"float3", {EffectValueType::Float, 1, 3}},
-        {"float4", {EffectValueType::Float, 1, 4}},    {"float4x4", {EffectValueType::Float, 4, 4}},
-        {"float3x3", {EffectValueType::Float, 3, 3}},  {"string", {EffectValueType::String, 1, 1}},
-        {"texture", {EffectValueType::Texture, 1, 1}}, {"texture2D", {EffectValueType::Texture, 1, 1}},
+        {"void", {EffectValueType::Void, 1, 1}},
+        {"bool", {EffectValueType::Bool, 1, 1}},
+        {"int", {EffectValueType::Int, 1, 1}},
+        {"float", {EffectValueType::Float, 1, 1}},
+        {"float2", {EffectValueType::Float, 1, 2}},
+        {"float3", {EffectValueType::Float, 1, 3}},
+        {"float4", {EffectValueType::Float, 1, 4}},
+        {"float4x4", {EffectValueType::Float, 4, 4}},
+        {"float3x3", {EffectValueType::Float, 3, 3}},
+        {"string", {EffectValueType::String, 1, 1}},
+        {"texture", {EffectValueType::Texture, 1, 1}},
+        {"texture2D", {EffectValueType::Texture, 1, 1}},
         {"textureCUBE", {EffectValueType::CubeTexture, 1, 1}},
     };
     return types;
@@ -148,83 +171,97 @@ bool IsModifier(const std::string& word) {
 
 class Parser {
 public:
-    Parser(const std::string& text, const std::vector<EffectMacro>& macros, EffectSource& out) : lexer_(text), out_(out) {
-        for (const EffectMacro& macro : macros) macros_[macro.name] = macro.definition;
+    Parser(const std::string& text, const std::vector<EffectMacro>& macros, EffectSource& out)
+        : m_lexer(text), m_out(out) {
+        for (const EffectMacro& macro : macros)
+            m_macros[macro.name] = macro.definition;
     }
 
     void ParseFile() {
-        while (Peek().kind != TokenKind::End) ParseDeclaration();
+        while (Peek().kind != TokenKind::End)
+            ParseDeclaration();
         CheckShaderNames();
     }
 
 private:
     const Token& Peek() {
-        if (pending_.empty()) {
+        if (m_pending.empty()) {
             Token token = Pull();  // a macro leaves the rest of its expansion queued behind this token
-            pending_.push_front(token);
+            m_pending.push_front(token);
         }
-        return pending_.front();
+        return m_pending.front();
     }
 
     Token Next() {
         Peek();
-        Token token = pending_.front();
-        pending_.pop_front();
+        Token token = m_pending.front();
+        m_pending.pop_front();
         return token;
     }
 
     Token Pull() {
-        Token token = lexer_.Next();
-        auto macro = macros_.find(token.text);
-        if (token.kind != TokenKind::Identifier || macro == macros_.end()) return token;
+        Token token = m_lexer.Next();
+        auto macro = m_macros.find(token.text);
+        if (token.kind != TokenKind::Identifier || macro == m_macros.end())
+            return token;
         Lexer expansion(macro->second);
         std::deque<Token> tokens;
         for (Token t = expansion.Next(); t.kind != TokenKind::End; t = expansion.Next()) {
             t.line = token.line;
             tokens.push_back(t);
         }
-        if (tokens.empty()) return Pull();
-        pending_.insert(pending_.end(), tokens.begin() + 1, tokens.end());
+        if (tokens.empty())
+            return Pull();
+        m_pending.insert(m_pending.end(), tokens.begin() + 1, tokens.end());
         return tokens.front();
     }
 
     [[noreturn]] void Fail(const std::string& what) { throw SyntaxError(Peek().line, what); }
 
     bool Accept(const std::string& text) {
-        if (Peek().kind == TokenKind::End || Peek().kind == TokenKind::String || Peek().text != text) return false;
+        if (Peek().kind == TokenKind::End || Peek().kind == TokenKind::String || Peek().text != text)
+            return false;
         Next();
         return true;
     }
 
     void Expect(const std::string& text) {
-        if (!Accept(text)) Fail("expected '" + text + "' but found '" + Peek().text + "'");
+        if (!Accept(text))
+            Fail("expected '" + text + "' but found '" + Peek().text + "'");
     }
 
     std::string ExpectIdentifier(const char* what) {
-        if (Peek().kind != TokenKind::Identifier) Fail(std::string("expected ") + what);
+        if (Peek().kind != TokenKind::Identifier)
+            Fail(std::string("expected ") + what);
         return Next().text;
     }
 
     void ParseDeclaration() {
-        if (Accept("typedef")) return ParseTypedef();
-        if (Accept("technique")) return ParseTechnique();
-        if (Accept("glsl")) return ParseGlsl();
-        out_.parameters.push_back(ParseValue(true));
+        if (Accept("typedef"))
+            return ParseTypedef();
+        if (Accept("technique"))
+            return ParseTechnique();
+        if (Accept("glsl"))
+            return ParseGlsl();
+        m_out.parameters.push_back(ParseValue(true));
     }
 
     TypeInfo ParseType() {
-        while (Peek().kind == TokenKind::Identifier && IsModifier(Peek().text)) Next();
+        while (Peek().kind == TokenKind::Identifier && IsModifier(Peek().text))
+            Next();
         std::string name = ExpectIdentifier("a type");
-        auto alias = aliases_.find(name);
-        if (alias != aliases_.end()) return alias->second;
+        auto alias = m_aliases.find(name);
+        if (alias != m_aliases.end())
+            return alias->second;
         auto builtin = BuiltinTypes().find(name);
-        if (builtin == BuiltinTypes().end()) Fail("unknown type '" + name + "'");
+        if (builtin == BuiltinTypes().end())
+            Fail("unknown type '" + name + "'");
         return builtin->second;
     }
 
     void ParseTypedef() {
         TypeInfo type = ParseType();
-        aliases_[ExpectIdentifier("a type name")] = type;
+        m_aliases[ExpectIdentifier("a type name")] = type;
         Expect(";");
     }
 
@@ -235,63 +272,79 @@ private:
         value.rows = type.rows;
         value.columns = type.columns;
         value.name = ExpectIdentifier("a name");
-        if (parameter && Accept(":")) value.semantic = ExpectIdentifier("a semantic");
-        if (parameter && Accept("<")) value.annotations = ParseAnnotations();
-        if (Accept("=")) ParseInitializer(value);
+        if (parameter && Accept(":"))
+            value.semantic = ExpectIdentifier("a semantic");
+        if (parameter && Accept("<"))
+            value.annotations = ParseAnnotations();
+        if (Accept("="))
+            ParseInitializer(value);
         Expect(";");
         return value;
     }
 
     std::vector<EffectValue> ParseAnnotations() {
         std::vector<EffectValue> annotations;
-        while (!Accept(">")) annotations.push_back(ParseValue(false));
+        while (!Accept(">"))
+            annotations.push_back(ParseValue(false));
         return annotations;
     }
 
     void ParseInitializer(EffectValue& value) {
         value.hasValue = true;
         if (value.type == EffectValueType::String) {
-            if (Peek().kind != TokenKind::String) Fail("expected a string");
+            if (Peek().kind != TokenKind::String)
+                Fail("expected a string");
             value.text = Next().text;
             return;
         }
         if (Accept("{")) {
-            do value.numbers.push_back(ParseNumber());
+            do
+                value.numbers.push_back(ParseNumber());
             while (Accept(","));
             Expect("}");
         } else {
             value.numbers.push_back(ParseNumber());
         }
-        if (value.numbers.size() != size_t(value.rows * value.columns)) Fail("initializer of '" + value.name + "' has the wrong count");
+        if (value.numbers.size() != size_t(value.rows * value.columns))
+            Fail("initializer of '" + value.name + "' has the wrong count");
     }
 
     float ParseNumber() {
-        if (Accept("true")) return 1.0f;
-        if (Accept("false")) return 0.0f;
-        if (Peek().kind != TokenKind::Number) Fail("expected a number");
+        if (Accept("true"))
+            return 1.0f;
+        if (Accept("false"))
+            return 0.0f;
+        if (Peek().kind != TokenKind::Number)
+            Fail("expected a number");
         std::string text = Next().text;
-        if (!text.empty() && (text.back() == 'f' || text.back() == 'F')) text.pop_back();
+        if (!text.empty() && (text.back() == 'f' || text.back() == 'F'))
+            text.pop_back();
         char* end = nullptr;
         float number = std::strtof(text.c_str(), &end);
-        if (end != text.c_str() + text.size()) Fail("bad number '" + text + "'");
+        if (end != text.c_str() + text.size())
+            Fail("bad number '" + text + "'");
         return number;
     }
 
     void ParseTechnique() {
         EffectTechnique technique;
         technique.name = ExpectIdentifier("a technique name");
-        if (Accept("<")) ParseAnnotations();
+        if (Accept("<"))
+            ParseAnnotations();
         Expect("{");
-        while (!Accept("}")) technique.passes.push_back(ParsePass());
-        out_.techniques.push_back(std::move(technique));
+        while (!Accept("}"))
+            technique.passes.push_back(ParsePass());
+        m_out.techniques.push_back(std::move(technique));
     }
 
     EffectPass ParsePass() {
         Expect("pass");
         EffectPass pass;
-        if (Peek().kind == TokenKind::Identifier) pass.name = Next().text;
+        if (Peek().kind == TokenKind::Identifier)
+            pass.name = Next().text;
         Expect("{");
-        while (!Accept("}")) ParseState(pass);
+        while (!Accept("}"))
+            ParseState(pass);
         return pass;
     }
 
@@ -310,7 +363,8 @@ private:
             state.value = Next().text;
             // Flags joined by '|', as a vertex format is written.
             while (Accept("|")) {
-                if (Peek().kind != TokenKind::Identifier && Peek().kind != TokenKind::Number) Fail("bad value of state '" + state.name + "'");
+                if (Peek().kind != TokenKind::Identifier && Peek().kind != TokenKind::Number)
+                    Fail("bad value of state '" + state.name + "'");
                 state.value += "|" + Next().text;
             }
         } else {
@@ -328,26 +382,28 @@ private:
     void ParseGlsl() {
         std::string name = ExpectIdentifier("a glsl block name");
         Expect("{");
-        if (!pending_.empty()) Fail("glsl block inside a macro");
-        out_.glsl[name] = lexer_.RawBlock();
+        if (!m_pending.empty())
+            Fail("glsl block inside a macro");
+        m_out.glsl[name] = m_lexer.RawBlock();
     }
 
     void CheckShaderNames() {
-        for (const EffectTechnique& technique : out_.techniques)
+        for (const EffectTechnique& technique : m_out.techniques)
             for (const EffectPass& pass : technique.passes)
                 for (const std::string* shader : {&pass.vertexShader, &pass.pixelShader})
-                    if (!shader->empty() && !out_.glsl.count(*shader))
-                        throw SyntaxError(lexer_.Line(), "technique '" + technique.name + "' names the unknown glsl block '" + *shader + "'");
+                    if (!shader->empty() && !m_out.glsl.count(*shader))
+                        throw SyntaxError(m_lexer.Line(), "technique '" + technique.name +
+                                                              "' names the unknown glsl block '" + *shader + "'");
     }
 
-    Lexer lexer_;
-    EffectSource& out_;
-    std::map<std::string, std::string> macros_;
-    std::map<std::string, TypeInfo> aliases_;
-    std::deque<Token> pending_;
+    Lexer m_lexer;
+    EffectSource& m_out;
+    std::map<std::string, std::string> m_macros;
+    std::map<std::string, TypeInfo> m_aliases;
+    std::deque<Token> m_pending;
 };
 
-} // namespace
+}  // namespace
 
 bool EffectSource::Parse(const std::string& text, const std::vector<EffectMacro>& macros, std::string& error) {
     *this = EffectSource();
@@ -363,14 +419,16 @@ bool EffectSource::Parse(const std::string& text, const std::vector<EffectMacro>
 
 const EffectValue* EffectSource::FindParameter(const std::string& name) const {
     for (const EffectValue& parameter : parameters)
-        if (parameter.name == name) return &parameter;
+        if (parameter.name == name)
+            return &parameter;
     return nullptr;
 }
 
 const EffectTechnique* EffectSource::FindTechnique(const std::string& name) const {
     for (const EffectTechnique& technique : techniques)
-        if (technique.name == name) return &technique;
+        if (technique.name == name)
+            return &technique;
     return nullptr;
 }
 
-} // namespace gfx
+}  // namespace gfx

@@ -25,7 +25,7 @@ struct EffectValue {
 };
 
 struct EffectState {
-    std::string name;   // as written, for example "ZEnable" or "Texture[0]"
+    std::string name;  // as written, for example "ZEnable" or "Texture[0]"
     std::string value;  // identifier, number or "<parameter>" reference, as written
 };
 
@@ -59,4 +59,4 @@ struct EffectSource {
     const EffectTechnique* FindTechnique(const std::string& name) const;
 };
 
-} // namespace gfx
+}  // namespace gfx

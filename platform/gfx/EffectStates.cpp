@@ -19,12 +19,22 @@ std::string Lower(std::string text) {
 
 const std::map<std::string, D3DRENDERSTATETYPE>& States() {
     static const std::map<std::string, D3DRENDERSTATETYPE> states = {
-        {"zenable", D3DRS_ZENABLE},           {"zwriteenable", D3DRS_ZWRITEENABLE}, {"zfunc", D3DRS_ZFUNC},
-        {"alphablendenable", D3DRS_ALPHABLENDENABLE}, {"srcblend", D3DRS_SRCBLEND}, {"destblend", D3DRS_DESTBLEND},
-        {"cullmode", D3DRS_CULLMODE},         {"alphatestenable", D3DRS_ALPHATESTENABLE}, {"alpharef", D3DRS_ALPHAREF},
-        {"alphafunc", D3DRS_ALPHAFUNC},       {"shademode", D3DRS_SHADEMODE}, {"specularenable", D3DRS_SPECULARENABLE},
-        {"lighting", D3DRS_LIGHTING},         {"normalizenormals", D3DRS_NORMALIZENORMALS},
-        {"multisampleantialias", D3DRS_MULTISAMPLEANTIALIAS}, {"depthbias", D3DRS_DEPTHBIAS},
+        {"zenable", D3DRS_ZENABLE},
+        {"zwriteenable", D3DRS_ZWRITEENABLE},
+        {"zfunc", D3DRS_ZFUNC},
+        {"alphablendenable", D3DRS_ALPHABLENDENABLE},
+        {"srcblend", D3DRS_SRCBLEND},
+        {"destblend", D3DRS_DESTBLEND},
+        {"cullmode", D3DRS_CULLMODE},
+        {"alphatestenable", D3DRS_ALPHATESTENABLE},
+        {"alpharef", D3DRS_ALPHAREF},
+        {"alphafunc", D3DRS_ALPHAFUNC},
+        {"shademode", D3DRS_SHADEMODE},
+        {"specularenable", D3DRS_SPECULARENABLE},
+        {"lighting", D3DRS_LIGHTING},
+        {"normalizenormals", D3DRS_NORMALIZENORMALS},
+        {"multisampleantialias", D3DRS_MULTISAMPLEANTIALIAS},
+        {"depthbias", D3DRS_DEPTHBIAS},
         {"slopescaledepthbias", D3DRS_SLOPESCALEDEPTHBIAS},
     };
     return states;
@@ -32,14 +42,31 @@ const std::map<std::string, D3DRENDERSTATETYPE>& States() {
 
 const std::map<std::string, DWORD>& Values() {
     static const std::map<std::string, DWORD> values = {
-        {"true", 1}, {"false", 0},
-        {"zero", D3DBLEND_ZERO}, {"one", D3DBLEND_ONE}, {"srccolor", D3DBLEND_SRCCOLOR}, {"invsrccolor", D3DBLEND_INVSRCCOLOR},
-        {"srcalpha", D3DBLEND_SRCALPHA}, {"invsrcalpha", D3DBLEND_INVSRCALPHA}, {"destalpha", D3DBLEND_DESTALPHA},
-        {"invdestalpha", D3DBLEND_INVDESTALPHA}, {"destcolor", D3DBLEND_DESTCOLOR}, {"invdestcolor", D3DBLEND_INVDESTCOLOR},
-        {"none", D3DCULL_NONE}, {"cw", D3DCULL_CW}, {"ccw", D3DCULL_CCW},
-        {"never", D3DCMP_NEVER}, {"less", D3DCMP_LESS}, {"equal", D3DCMP_EQUAL}, {"lessequal", D3DCMP_LESSEQUAL},
-        {"greater", D3DCMP_GREATER}, {"notequal", D3DCMP_NOTEQUAL}, {"greaterequal", D3DCMP_GREATEREQUAL}, {"always", D3DCMP_ALWAYS},
-        {"flat", D3DSHADE_FLAT}, {"gouraud", D3DSHADE_GOURAUD},
+        {"true", 1},
+        {"false", 0},
+        {"zero", D3DBLEND_ZERO},
+        {"one", D3DBLEND_ONE},
+        {"srccolor", D3DBLEND_SRCCOLOR},
+        {"invsrccolor", D3DBLEND_INVSRCCOLOR},
+        {"srcalpha", D3DBLEND_SRCALPHA},
+        {"invsrcalpha", D3DBLEND_INVSRCALPHA},
+        {"destalpha", D3DBLEND_DESTALPHA},
+        {"invdestalpha", D3DBLEND_INVDESTALPHA},
+        {"destcolor", D3DBLEND_DESTCOLOR},
+        {"invdestcolor", D3DBLEND_INVDESTCOLOR},
+        {"none", D3DCULL_NONE},
+        {"cw", D3DCULL_CW},
+        {"ccw", D3DCULL_CCW},
+        {"never", D3DCMP_NEVER},
+        {"less", D3DCMP_LESS},
+        {"equal", D3DCMP_EQUAL},
+        {"lessequal", D3DCMP_LESSEQUAL},
+        {"greater", D3DCMP_GREATER},
+        {"notequal", D3DCMP_NOTEQUAL},
+        {"greaterequal", D3DCMP_GREATEREQUAL},
+        {"always", D3DCMP_ALWAYS},
+        {"flat", D3DSHADE_FLAT},
+        {"gouraud", D3DSHADE_GOURAUD},
     };
     return values;
 }
@@ -52,7 +79,8 @@ bool ParseValue(const std::string& text, DWORD& value) {
     }
     char* end = nullptr;
     unsigned long number = std::strtoul(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || number > 0xFFFFFFFFul) return false;
+    if (text.empty() || *end != '\0' || number > 0xFFFFFFFFul)
+        return false;
     value = DWORD(number);
     return true;
 }
@@ -61,14 +89,16 @@ bool ParseValue(const std::string& text, DWORD& value) {
 bool ParseFloatBits(const std::string& text, DWORD& value) {
     char* end = nullptr;
     float number = std::strtof(text.c_str(), &end);
-    if (text.empty() || *end != '\0') return false;
+    if (text.empty() || *end != '\0')
+        return false;
     std::memcpy(&value, &number, sizeof value);
     return true;
 }
 
 DWORD FvfBit(const std::string& name) {
     static const std::map<std::string, DWORD> bits = {
-        {"xyz", D3DFVF_XYZ}, {"xyzrhw", D3DFVF_XYZRHW}, {"normal", D3DFVF_NORMAL}, {"diffuse", D3DFVF_DIFFUSE}, {"tex1", D3DFVF_TEX1},
+        {"xyz", D3DFVF_XYZ},         {"xyzrhw", D3DFVF_XYZRHW}, {"normal", D3DFVF_NORMAL},
+        {"diffuse", D3DFVF_DIFFUSE}, {"tex1", D3DFVF_TEX1},
     };
     auto found = bits.find(Lower(name));
     return found == bits.end() ? 0 : found->second;
@@ -76,14 +106,16 @@ DWORD FvfBit(const std::string& name) {
 
 std::string Trim(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
+    if (first == std::string::npos)
+        return "";
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-} // namespace
+}  // namespace
 
 bool IsFvfState(const EffectState& state, DWORD& fvf, std::string& error) {
-    if (Lower(state.name) != "fvf") return false;
+    if (Lower(state.name) != "fvf")
+        return false;
     fvf = 0;
     size_t start = 0;
     while (start <= state.value.size()) {
@@ -96,7 +128,8 @@ bool IsFvfState(const EffectState& state, DWORD& fvf, std::string& error) {
             return true;
         }
         fvf |= bit;
-        if (bar == std::string::npos) break;
+        if (bar == std::string::npos)
+            break;
         start = bar + 1;
     }
     return true;
@@ -104,7 +137,8 @@ bool IsFvfState(const EffectState& state, DWORD& fvf, std::string& error) {
 
 bool IsTextureState(const EffectState& state, DWORD& stage) {
     std::string name = Lower(state.name);
-    if (name.size() != 10 || name.compare(0, 8, "texture[") != 0 || name[9] != ']' || !std::isdigit(static_cast<unsigned char>(name[8])))
+    if (name.size() != 10 || name.compare(0, 8, "texture[") != 0 || name[9] != ']' ||
+        !std::isdigit(static_cast<unsigned char>(name[8])))
         return false;
     stage = DWORD(name[8] - '0');
     return true;
@@ -118,9 +152,10 @@ bool TranslateEffectState(const EffectState& state, D3DRENDERSTATETYPE& type, DW
     }
     type = known->second;
     bool isFloat = type == D3DRS_DEPTHBIAS || type == D3DRS_SLOPESCALEDEPTHBIAS;
-    if (isFloat ? ParseFloatBits(state.value, value) : ParseValue(state.value, value)) return true;
+    if (isFloat ? ParseFloatBits(state.value, value) : ParseValue(state.value, value))
+        return true;
     error = "bad value '" + state.value + "' of render state '" + state.name + "'";
     return false;
 }
 
-} // namespace gfx
+}  // namespace gfx

@@ -18,4 +18,4 @@ bool IsFvfState(const EffectState& state, DWORD& fvf, std::string& error);
 // False with a message for an unknown state or value.
 bool TranslateEffectState(const EffectState& state, D3DRENDERSTATETYPE& type, DWORD& value, std::string& error);
 
-} // namespace gfx
+}  // namespace gfx

@@ -59,7 +59,8 @@ std::map<const ID3DXFont*, TextDrawing>& Drawings() {
 
 void FreeDrawing(const ID3DXFont* font) {
     auto found = Drawings().find(font);
-    if (found == Drawings().end()) return;
+    if (found == Drawings().end())
+        return;
     if (GlContextCurrent()) {
         glDeleteProgram(found->second.program);
         glDeleteVertexArrays(1, &found->second.vertexArray);
@@ -70,7 +71,7 @@ void FreeDrawing(const ID3DXFont* font) {
 
 class TextLayout {
 public:
-    TextLayout(FontFace& face, const std::string& text, DWORD format, int rectWidth) : face_(face) {
+    TextLayout(FontFace& face, const std::string& text, DWORD format, int rectWidth) : m_face(face) {
         if (format & DT_SINGLELINE) {
             Add(text);
             return;
@@ -79,29 +80,33 @@ public:
         while (start <= text.size()) {
             size_t end = text.find('\n', start);
             std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+            if (!paragraph.empty() && paragraph.back() == '\r')
+                paragraph.pop_back();
             (format & DT_WORDBREAK) ? Wrap(paragraph, rectWidth) : Add(paragraph);
-            if (end == std::string::npos) break;
+            if (end == std::string::npos)
+                break;
             start = end + 1;
         }
     }
 
-    const std::vector<Line>& Lines() const { return lines_; }
+    const std::vector<Line>& Lines() const { return m_lines; }
     int Width() const {
         int widest = 0;
-        for (const Line& line : lines_) widest = std::max(widest, line.width);
+        for (const Line& line : m_lines)
+            widest = std::max(widest, line.width);
         return widest;
     }
-    int Height() const { return int(lines_.size()) * face_.LineHeight(); }
+    int Height() const { return int(m_lines.size()) * m_face.LineHeight(); }
 
 private:
     int Measure(const std::string& text) {
         int width = 0;
-        for (unsigned char c : text) width += face_.GetGlyph(c).advance;
+        for (unsigned char c : text)
+            width += m_face.GetGlyph(c).advance;
         return width;
     }
 
-    void Add(const std::string& text) { lines_.push_back({text, Measure(text)}); }
+    void Add(const std::string& text) { m_lines.push_back({text, Measure(text)}); }
 
     void Wrap(const std::string& paragraph, int width) {
         std::string line;
@@ -119,49 +124,56 @@ private:
         Add(line);
     }
 
-    FontFace& face_;
-    std::vector<Line> lines_;
+    FontFace& m_face;
+    std::vector<Line> m_lines;
 };
 
-} // namespace
+}  // namespace
 
 void SetFontFolder(const std::string& folder) { FontFolder() = folder; }
 
-ID3DXFont::ID3DXFont(Device* device, std::unique_ptr<FontFace> face, UINT weight) : device_(device), face_(std::move(face)), weight_(weight) {}
+ID3DXFont::ID3DXFont(Device* device, std::unique_ptr<FontFace> face, UINT weight)
+    : m_device(device), m_face(std::move(face)), m_weight(weight) {}
 
 ID3DXFont::~ID3DXFont() { OnLostDevice(); }
 
-int ID3DXFont::LineHeight() const { return face_->LineHeight(); }
+int ID3DXFont::LineHeight() const { return m_face->LineHeight(); }
 
 HRESULT ID3DXFont::OnLostDevice() {
     FreeDrawing(this);
-    face_->DropTexture();
+    m_face->DropTexture();
     return S_OK;
 }
 
 HRESULT ID3DXFont::PreloadTextA(const char* text, int count) {
-    if (!text) return D3DERR_INVALIDCALL;
+    if (!text)
+        return D3DERR_INVALIDCALL;
     size_t length = count < 0 ? std::strlen(text) : size_t(count);
-    for (size_t i = 0; i < length && text[i]; ++i) face_->GetGlyph(static_cast<unsigned char>(text[i]));
+    for (size_t i = 0; i < length && text[i]; ++i)
+        m_face->GetGlyph(static_cast<unsigned char>(text[i]));
     return S_OK;
 }
 
 int ID3DXFont::DrawTextA(void*, const char* text, int count, win::RECT* rect, DWORD format, D3DCOLOR color) {
-    if (!text || !rect) return 0;
+    if (!text || !rect)
+        return 0;
     std::string content(text, count < 0 ? std::strlen(text) : std::min(size_t(count), std::strlen(text)));
-    TextLayout layout(*face_, content, format, rect->right - rect->left);
+    TextLayout layout(*m_face, content, format, rect->right - rect->left);
     if (format & DT_CALCRECT) {
         rect->right = rect->left + layout.Width();
         rect->bottom = rect->top + layout.Height();
         return layout.Height();
     }
     int top = rect->top;
-    if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - layout.Height()) / 2;
-    else if (format & DT_BOTTOM) top = rect->bottom - layout.Height();
+    if (format & DT_VCENTER)
+        top = rect->top + (rect->bottom - rect->top - layout.Height()) / 2;
+    else if (format & DT_BOTTOM)
+        top = rect->bottom - layout.Height();
 
     D3DVIEWPORT9 viewport;
-    device_->GetViewport(&viewport);
-    if (!GlContextCurrent() || viewport.Width == 0 || viewport.Height == 0) return layout.Height();
+    m_device->GetViewport(&viewport);
+    if (!GlContextCurrent() || viewport.Width == 0 || viewport.Height == 0)
+        return layout.Height();
     auto clipX = [&](float x) { return (x - float(viewport.X)) / float(viewport.Width) * 2.0f - 1.0f; };
     auto clipY = [&](float y) { return 1.0f - (y - float(viewport.Y)) / float(viewport.Height) * 2.0f; };
     const float texel = 1.0f / float(FontFace::kAtlasSize);
@@ -169,20 +181,24 @@ int ID3DXFont::DrawTextA(void*, const char* text, int count, win::RECT* rect, DW
     for (size_t n = 0; n < layout.Lines().size(); ++n) {
         const Line& line = layout.Lines()[n];
         int pen = rect->left;
-        if (format & DT_CENTER) pen = rect->left + (rect->right - rect->left - line.width) / 2;
-        else if (format & DT_RIGHT) pen = rect->right - line.width;
-        int baseline = top + int(n) * face_->LineHeight() + face_->Ascent();
+        if (format & DT_CENTER)
+            pen = rect->left + (rect->right - rect->left - line.width) / 2;
+        else if (format & DT_RIGHT)
+            pen = rect->right - line.width;
+        int baseline = top + int(n) * m_face->LineHeight() + m_face->Ascent();
         for (unsigned char c : line.text) {
-            const Glyph& g = face_->GetGlyph(c);
+            const Glyph& g = m_face->GetGlyph(c);
             float x0 = clipX(float(pen + g.left)), x1 = clipX(float(pen + g.left + g.width));
             float y0 = clipY(float(baseline - g.top)), y1 = clipY(float(baseline - g.top + g.height));
             float u0 = float(g.atlasX) * texel, u1 = float(g.atlasX + g.width) * texel;
             float v0 = float(g.atlasY) * texel, v1 = float(g.atlasY + g.height) * texel;
-            if (g.width > 0) vertices.insert(vertices.end(), {x0, y0, u0, v0, x1, y0, u1, v0, x1, y1, u1, v1, x0, y0, u0, v0, x1, y1, u1, v1, x0, y1, u0, v1});
+            if (g.width > 0)
+                vertices.insert(vertices.end(), {x0, y0, u0, v0, x1, y0, u1, v0, x1, y1, u1, v1,
+                                                 x0, y0, u0, v0, x1, y1, u1, v1, x0, y1, u0, v1});
             pen += g.advance;
         }
     }
-    GLuint glyphs = face_->Texture();
+    GLuint glyphs = m_face->Texture();
     TextDrawing& drawing = Drawings()[this];
     if (!drawing.program) {
         std::string error;
@@ -190,10 +206,11 @@ int ID3DXFont::DrawTextA(void*, const char* text, int count, win::RECT* rect, DW
         glGenVertexArrays(1, &drawing.vertexArray);
         glGenBuffers(1, &drawing.buffer);
     }
-    if (!drawing.program || vertices.empty()) return layout.Height();
+    if (!drawing.program || vertices.empty())
+        return layout.Height();
     glUseProgram(drawing.program);
-    glUniform4f(glGetUniformLocation(drawing.program, "colour"), float((color >> 16) & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
-                float(color & 0xFF) / 255.0f, float(color >> 24) / 255.0f);
+    glUniform4f(glGetUniformLocation(drawing.program, "colour"), float((color >> 16) & 0xFF) / 255.0f,
+                float((color >> 8) & 0xFF) / 255.0f, float(color & 0xFF) / 255.0f, float(color >> 24) / 255.0f);
     glUniform1i(glGetUniformLocation(drawing.program, "glyphs"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, glyphs);
@@ -211,23 +228,27 @@ int ID3DXFont::DrawTextA(void*, const char* text, int count, win::RECT* rect, DW
     bool clip = !(format & DT_NOCLIP);
     if (clip) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(rect->left, rect->top, std::max(0, int(rect->right - rect->left)), std::max(0, int(rect->bottom - rect->top)));
+        glScissor(rect->left, rect->top, std::max(0, int(rect->right - rect->left)),
+                  std::max(0, int(rect->bottom - rect->top)));
     }
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 4));
-    if (clip) glDisable(GL_SCISSOR_TEST);
+    if (clip)
+        glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     return layout.Height();
 }
 
-HRESULT D3DXCreateFontA(Device* device, int height, UINT, UINT weight, UINT, BOOL italic, DWORD, DWORD, DWORD, DWORD, const char*,
-                        ID3DXFont** font) {
-    if (!device || !font) return D3DERR_INVALIDCALL;
+HRESULT D3DXCreateFontA(Device* device, int height, UINT, UINT weight, UINT, BOOL italic, DWORD, DWORD, DWORD, DWORD,
+                        const char*, ID3DXFont** font) {
+    if (!device || !font)
+        return D3DERR_INVALIDCALL;
     *font = nullptr;
     std::unique_ptr<FontFace> face = FontFace::Open(FontFile(weight, italic), height);
-    if (!face) return E_FAIL;
+    if (!face)
+        return E_FAIL;
     *font = new ID3DXFont(device, std::move(face), weight == 0 ? FW_NORMAL : weight);
     return S_OK;
 }
 
-} // namespace gfx
+}  // namespace gfx

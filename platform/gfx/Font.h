@@ -46,22 +46,23 @@ public:
     HRESULT PreloadTextA(const char* text, int count);
     HRESULT OnLostDevice();
     HRESULT OnResetDevice() { return S_OK; }
-    UINT GetWeight() const { return weight_; }
+    UINT GetWeight() const { return m_weight; }
     int LineHeight() const;
 
 private:
     ~ID3DXFont() override;
 
-    Device* device_;
-    std::unique_ptr<FontFace> face_;
-    UINT weight_;
+    Device* m_device;
+    std::unique_ptr<FontFace> m_face;
+    UINT m_weight;
 };
 
 // Height above 0 is the cell height in pixels, below 0 the character height, 0 a default of 16.
 HRESULT D3DXCreateFontA(Device* device, int height, UINT width, UINT weight, UINT mipLevels, BOOL italic, DWORD charSet,
-                        DWORD outputPrecision, DWORD quality, DWORD pitchAndFamily, const char* faceName, ID3DXFont** font);
+                        DWORD outputPrecision, DWORD quality, DWORD pitchAndFamily, const char* faceName,
+                        ID3DXFont** font);
 
 // Where the font files lie; "Fonts/" (relative to the working folder) unless a test moves it.
 void SetFontFolder(const std::string& folder);
 
-} // namespace gfx
+}  // namespace gfx

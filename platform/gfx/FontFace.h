@@ -13,8 +13,8 @@ namespace gfx {
 
 struct Glyph {
     int advance = 0;
-    int left = 0;    // from the pen to the bitmap's left edge
-    int top = 0;     // from the baseline up to the bitmap's top edge
+    int left = 0;  // from the pen to the bitmap's left edge
+    int top = 0;  // from the baseline up to the bitmap's top edge
     int width = 0;
     int height = 0;
     int atlasX = 0;
@@ -27,8 +27,8 @@ public:
     ~FontFace();
 
     const Glyph& GetGlyph(unsigned char character);
-    int Ascent() const { return ascent_; }
-    int LineHeight() const { return lineHeight_; }
+    int Ascent() const { return m_ascent; }
+    int LineHeight() const { return m_lineHeight; }
     // The glyph texture, made or refreshed for the glyphs rendered so far; 0 without a context.
     uint32_t Texture();
     void DropTexture();
@@ -39,19 +39,19 @@ private:
     FontFace() = default;
     Glyph Render(unsigned char character);
 
-    void* face_ = nullptr;
-    int ascent_ = 0;
-    int lineHeight_ = 0;
-    std::map<unsigned char, Glyph> glyphs_;
-    std::vector<uint8_t> atlas_;
-    int penX_ = 1;
-    int penY_ = 1;
-    int rowHeight_ = 0;
-    uint32_t texture_ = 0;
-    bool textureStale_ = true;
+    void* m_face = nullptr;
+    int m_ascent = 0;
+    int m_lineHeight = 0;
+    std::map<unsigned char, Glyph> m_glyphs;
+    std::vector<uint8_t> m_atlas;
+    int m_penX = 1;
+    int m_penY = 1;
+    int m_rowHeight = 0;
+    uint32_t m_texture = 0;
+    bool m_textureStale = true;
 };
 
 // The Unicode code point of a Windows-1252 character.
 uint32_t Cp1252ToUnicode(unsigned char character);
 
-} // namespace gfx
+}  // namespace gfx

@@ -6,4 +6,4 @@ namespace gfx {
 
 bool GlContextCurrent() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
 
-} // namespace gfx
+}  // namespace gfx

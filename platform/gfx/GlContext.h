@@ -5,4 +5,4 @@ namespace gfx {
 
 bool GlContextCurrent();
 
-} // namespace gfx
+}  // namespace gfx

@@ -11,4 +11,4 @@ namespace gfx {
 // Zero with error set when a stage does not compile or the program does not link.
 GLuint LinkGlProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& error);
 
-} // namespace gfx
+}  // namespace gfx

@@ -11,7 +11,7 @@ struct D3DXVECTOR2 {
     float x = 0.0f, y = 0.0f;
 
     D3DXVECTOR2() = default;
-    constexpr D3DXVECTOR2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr D3DXVECTOR2(float m_x, float m_y) : x(m_x), y(m_y) {}
 
     D3DXVECTOR2 operator+(const D3DXVECTOR2& v) const { return {x + v.x, y + v.y}; }
     D3DXVECTOR2 operator-(const D3DXVECTOR2& v) const { return {x - v.x, y - v.y}; }
@@ -28,7 +28,7 @@ struct D3DXVECTOR3 {
     float x = 0.0f, y = 0.0f, z = 0.0f;
 
     D3DXVECTOR3() = default;
-    constexpr D3DXVECTOR3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    constexpr D3DXVECTOR3(float m_x, float m_y, float z_) : x(m_x), y(m_y), z(z_) {}
 
     D3DXVECTOR3 operator+(const D3DXVECTOR3& v) const { return {x + v.x, y + v.y, z + v.z}; }
     D3DXVECTOR3 operator-(const D3DXVECTOR3& v) const { return {x - v.x, y - v.y, z - v.z}; }
@@ -46,7 +46,7 @@ struct D3DXVECTOR4 {
     float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
 
     D3DXVECTOR4() = default;
-    constexpr D3DXVECTOR4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr D3DXVECTOR4(float m_x, float m_y, float z_, float w_) : x(m_x), y(m_y), z(z_), w(w_) {}
 
     D3DXVECTOR4 operator+(const D3DXVECTOR4& v) const { return {x + v.x, y + v.y, z + v.z, w + v.w}; }
     D3DXVECTOR4 operator-(const D3DXVECTOR4& v) const { return {x - v.x, y - v.y, z - v.z, w - v.w}; }
@@ -58,7 +58,7 @@ struct D3DXQUATERNION {
     float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
 
     D3DXQUATERNION() = default;
-    constexpr D3DXQUATERNION(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr D3DXQUATERNION(float m_x, float m_y, float z_, float w_) : x(m_x), y(m_y), z(z_), w(w_) {}
     bool operator==(const D3DXQUATERNION&) const = default;
 };
 
@@ -67,7 +67,7 @@ struct D3DXCOLOR {
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
 
     D3DXCOLOR() = default;
-    constexpr D3DXCOLOR(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr D3DXCOLOR(float r_, float g_, float m_b, float m_a) : r(r_), g(g_), b(m_b), a(m_a) {}
     explicit D3DXCOLOR(uint32_t argb)
         : r(static_cast<float>((argb >> 16) & 0xFF) / 255.0f),
           g(static_cast<float>((argb >> 8) & 0xFF) / 255.0f),
@@ -99,8 +99,22 @@ struct D3DXMATRIX {
     D3DXMATRIX() : m{} {}
     constexpr D3DXMATRIX(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24,
                          float m31, float m32, float m33, float m34, float m41, float m42, float m43, float m44)
-        : _11(m11), _12(m12), _13(m13), _14(m14), _21(m21), _22(m22), _23(m23), _24(m24),
-          _31(m31), _32(m32), _33(m33), _34(m34), _41(m41), _42(m42), _43(m43), _44(m44) {}
+        : _11(m11),
+          _12(m12),
+          _13(m13),
+          _14(m14),
+          _21(m21),
+          _22(m22),
+          _23(m23),
+          _24(m24),
+          _31(m31),
+          _32(m32),
+          _33(m33),
+          _34(m34),
+          _41(m41),
+          _42(m42),
+          _43(m43),
+          _44(m44) {}
 
     float& operator()(int row, int column) { return m[row][column]; }
     float operator()(int row, int column) const { return m[row][column]; }
@@ -174,10 +188,9 @@ inline D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3*
 }
 
 inline D3DXVECTOR4* D3DXVec3Transform(D3DXVECTOR4* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
-    *out = D3DXVECTOR4(v->x * m->_11 + v->y * m->_21 + v->z * m->_31 + m->_41,
-                       v->x * m->_12 + v->y * m->_22 + v->z * m->_32 + m->_42,
-                       v->x * m->_13 + v->y * m->_23 + v->z * m->_33 + m->_43,
-                       v->x * m->_14 + v->y * m->_24 + v->z * m->_34 + m->_44);
+    *out = D3DXVECTOR4(
+        v->x * m->_11 + v->y * m->_21 + v->z * m->_31 + m->_41, v->x * m->_12 + v->y * m->_22 + v->z * m->_32 + m->_42,
+        v->x * m->_13 + v->y * m->_23 + v->z * m->_33 + m->_43, v->x * m->_14 + v->y * m->_24 + v->z * m->_34 + m->_44);
     return out;
 }
 
@@ -251,10 +264,9 @@ inline D3DXMATRIX* D3DXMatrixRotationAxis(D3DXMATRIX* out, const D3DXVECTOR3* ax
     D3DXVECTOR3 v;
     D3DXVec3Normalize(&v, axis);
     float c = std::cos(angle), s = std::sin(angle), t = 1.0f - c;
-    *out = D3DXMATRIX(t * v.x * v.x + c, t * v.x * v.y + s * v.z, t * v.x * v.z - s * v.y, 0,
-                      t * v.x * v.y - s * v.z, t * v.y * v.y + c, t * v.y * v.z + s * v.x, 0,
-                      t * v.x * v.z + s * v.y, t * v.y * v.z - s * v.x, t * v.z * v.z + c, 0,
-                      0, 0, 0, 1);
+    *out = D3DXMATRIX(t * v.x * v.x + c, t * v.x * v.y + s * v.z, t * v.x * v.z - s * v.y, 0, t * v.x * v.y - s * v.z,
+                      t * v.y * v.y + c, t * v.y * v.z + s * v.x, 0, t * v.x * v.z + s * v.y, t * v.y * v.z - s * v.x,
+                      t * v.z * v.z + c, 0, 0, 0, 0, 1);
     return out;
 }
 
@@ -270,10 +282,9 @@ inline D3DXMATRIX* D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* out, float yaw, fl
 
 inline D3DXMATRIX* D3DXMatrixRotationQuaternion(D3DXMATRIX* out, const D3DXQUATERNION* q) {
     float x = q->x, y = q->y, z = q->z, w = q->w;
-    *out = D3DXMATRIX(1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w), 0,
-                      2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w), 0,
-                      2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y), 0,
-                      0, 0, 0, 1);
+    *out = D3DXMATRIX(1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w), 0, 2 * (x * y - z * w),
+                      1 - 2 * (x * x + z * z), 2 * (y * z + x * w), 0, 2 * (x * z + y * w), 2 * (y * z - x * w),
+                      1 - 2 * (x * x + y * y), 0, 0, 0, 0, 1);
     return out;
 }
 
@@ -300,8 +311,8 @@ inline D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float
 }
 
 inline D3DXMATRIX* D3DXMatrixOrthoLH(D3DXMATRIX* out, float width, float height, float zNear, float zFar) {
-    *out = D3DXMATRIX(2.0f / width, 0, 0, 0, 0, 2.0f / height, 0, 0, 0, 0, 1.0f / (zFar - zNear), 0,
-                      0, 0, zNear / (zNear - zFar), 1);
+    *out = D3DXMATRIX(2.0f / width, 0, 0, 0, 0, 2.0f / height, 0, 0, 0, 0, 1.0f / (zFar - zNear), 0, 0, 0,
+                      zNear / (zNear - zFar), 1);
     return out;
 }
 
@@ -374,7 +385,8 @@ inline float D3DXQuaternionLength(const D3DXQUATERNION* q) { return std::sqrt(D3
 
 inline D3DXQUATERNION* D3DXQuaternionNormalize(D3DXQUATERNION* out, const D3DXQUATERNION* q) {
     float length = D3DXQuaternionLength(q);
-    *out = length == 0.0f ? D3DXQUATERNION() : D3DXQUATERNION(q->x / length, q->y / length, q->z / length, q->w / length);
+    *out =
+        length == 0.0f ? D3DXQUATERNION() : D3DXQUATERNION(q->x / length, q->y / length, q->z / length, q->w / length);
     return out;
 }
 
@@ -385,10 +397,9 @@ inline D3DXQUATERNION* D3DXQuaternionConjugate(D3DXQUATERNION* out, const D3DXQU
 
 // out = a * b: the rotation a followed by the rotation b, as with matrices.
 inline D3DXQUATERNION* D3DXQuaternionMultiply(D3DXQUATERNION* out, const D3DXQUATERNION* a, const D3DXQUATERNION* b) {
-    *out = D3DXQUATERNION(b->w * a->x + b->x * a->w + b->y * a->z - b->z * a->y,
-                          b->w * a->y - b->x * a->z + b->y * a->w + b->z * a->x,
-                          b->w * a->z + b->x * a->y - b->y * a->x + b->z * a->w,
-                          b->w * a->w - b->x * a->x - b->y * a->y - b->z * a->z);
+    *out = D3DXQUATERNION(
+        b->w * a->x + b->x * a->w + b->y * a->z - b->z * a->y, b->w * a->y - b->x * a->z + b->y * a->w + b->z * a->x,
+        b->w * a->z + b->x * a->y - b->y * a->x + b->z * a->w, b->w * a->w - b->x * a->x - b->y * a->y - b->z * a->z);
     return out;
 }
 

@@ -25,7 +25,8 @@ constexpr DWORD kLargestCount = 1u << 24;
 
 bool Uses32BitIndices(DWORD options) { return (options & D3DXMESH_32BIT) != 0; }
 
-void AttributePointer(GLuint location, int offset, GLint size, GLenum type, GLboolean normalised, GLsizei stride, const float* absent) {
+void AttributePointer(GLuint location, int offset, GLint size, GLenum type, GLboolean normalised, GLsizei stride,
+                      const float* absent) {
     if (offset < 0) {
         glDisableVertexAttribArray(location);
         glVertexAttrib4fv(location, absent);
@@ -39,122 +40,138 @@ void AttributePointer(GLuint location, int offset, GLint size, GLenum type, GLbo
 void ConvertVertex(const uint8_t* from, const VertexLayout& source, uint8_t* to, const VertexLayout& target) {
     std::memcpy(to, from, 12);
     if (target.normal >= 0) {
-        if (source.normal >= 0) std::memcpy(to + target.normal, from + source.normal, 12);
-        else std::memset(to + target.normal, 0, 12);
+        if (source.normal >= 0)
+            std::memcpy(to + target.normal, from + source.normal, 12);
+        else
+            std::memset(to + target.normal, 0, 12);
     }
     if (target.diffuse >= 0) {
         uint32_t white = 0xFFFFFFFFu;
-        std::memcpy(to + target.diffuse, source.diffuse >= 0 ? from + source.diffuse : reinterpret_cast<const uint8_t*>(&white), 4);
+        std::memcpy(to + target.diffuse,
+                    source.diffuse >= 0 ? from + source.diffuse : reinterpret_cast<const uint8_t*>(&white), 4);
     }
     if (target.texture >= 0) {
-        if (source.texture >= 0) std::memcpy(to + target.texture, from + source.texture, 8);
-        else std::memset(to + target.texture, 0, 8);
+        if (source.texture >= 0)
+            std::memcpy(to + target.texture, from + source.texture, 8);
+        else
+            std::memset(to + target.texture, 0, 8);
     }
 }
 
-} // namespace
+}  // namespace
 
 ID3DXMesh::ID3DXMesh(DWORD faces, DWORD vertices, DWORD options, DWORD fvf, Device* device)
-    : device_(device), faces_(faces), vertexCount_(vertices), options_(options), fvf_(fvf) {
+    : m_device(device), m_faces(faces), m_vertexCount(vertices), m_options(options), m_fvf(fvf) {
     VertexLayout layout;
     VertexLayout::FromFvf(fvf, layout);
-    stride_ = layout.stride;
-    vertices_.assign(size_t(vertices) * stride_, 0);
-    indices_.assign(size_t(faces) * 3 * (Uses32BitIndices(options) ? 4 : 2), 0);
-    attributes_.assign(faces, 0);
+    m_stride = layout.stride;
+    m_vertices.assign(size_t(vertices) * m_stride, 0);
+    m_indices.assign(size_t(faces) * 3 * (Uses32BitIndices(options) ? 4 : 2), 0);
+    m_attributes.assign(faces, 0);
 }
 
 ID3DXMesh::~ID3DXMesh() {
-    if (!GlContextCurrent()) return;
-    glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteBuffers(1, &indexBuffer_);
+    if (!GlContextCurrent())
+        return;
+    glDeleteVertexArrays(1, &m_vertexArray);
+    glDeleteBuffers(1, &m_vertexBuffer);
+    glDeleteBuffers(1, &m_indexBuffer);
 }
 
 HRESULT ID3DXMesh::LockVertexBuffer(DWORD, void** data) {
-    if (!data) return D3DERR_INVALIDCALL;
-    *data = vertices_.data();
+    if (!data)
+        return D3DERR_INVALIDCALL;
+    *data = m_vertices.data();
     return S_OK;
 }
 
 HRESULT ID3DXMesh::UnlockVertexBuffer() {
-    dirty_ = true;
+    m_dirty = true;
     return S_OK;
 }
 
 HRESULT ID3DXMesh::LockIndexBuffer(DWORD, void** data) {
-    if (!data) return D3DERR_INVALIDCALL;
-    *data = indices_.data();
+    if (!data)
+        return D3DERR_INVALIDCALL;
+    *data = m_indices.data();
     return S_OK;
 }
 
 HRESULT ID3DXMesh::UnlockIndexBuffer() {
-    dirty_ = true;
+    m_dirty = true;
     return S_OK;
 }
 
 HRESULT ID3DXMesh::LockAttributeBuffer(DWORD, DWORD** data) {
-    if (!data) return D3DERR_INVALIDCALL;
-    *data = attributes_.data();
+    if (!data)
+        return D3DERR_INVALIDCALL;
+    *data = m_attributes.data();
     return S_OK;
 }
 
 HRESULT ID3DXMesh::UnlockAttributeBuffer() { return S_OK; }
 
 uint32_t ID3DXMesh::IndexAt(size_t i) const {
-    if (Uses32BitIndices(options_)) {
+    if (Uses32BitIndices(m_options)) {
         uint32_t index;
-        std::memcpy(&index, &indices_[i * 4], 4);
+        std::memcpy(&index, &m_indices[i * 4], 4);
         return index;
     }
     uint16_t index;
-    std::memcpy(&index, &indices_[i * 2], 2);
+    std::memcpy(&index, &m_indices[i * 2], 2);
     return index;
 }
 
 MeshData ID3DXMesh::ToData() const {
     MeshData data;
-    data.fvf = fvf_;
-    data.vertices = vertices_;
-    data.indices.resize(size_t(faces_) * 3);
-    for (size_t i = 0; i < data.indices.size(); ++i) data.indices[i] = IndexAt(i);
-    data.attributes.assign(attributes_.begin(), attributes_.end());
+    data.fvf = m_fvf;
+    data.vertices = m_vertices;
+    data.indices.resize(size_t(m_faces) * 3);
+    for (size_t i = 0; i < data.indices.size(); ++i)
+        data.indices[i] = IndexAt(i);
+    data.attributes.assign(m_attributes.begin(), m_attributes.end());
     return data;
 }
 
 ID3DXMesh* ID3DXMesh::FromData(const MeshData& data, DWORD options, Device* device) {
     uint32_t vertexCount = data.VertexCount();
-    bool fits = Uses32BitIndices(options) || std::all_of(data.indices.begin(), data.indices.end(), [](uint32_t i) { return i <= 0xFFFF; });
+    bool fits = Uses32BitIndices(options) ||
+                std::all_of(data.indices.begin(), data.indices.end(), [](uint32_t i) { return i <= 0xFFFF; });
     bool inRange = std::all_of(data.indices.begin(), data.indices.end(), [&](uint32_t i) { return i < vertexCount; });
-    if (!fits || !inRange || data.FaceCount() > kLargestCount || vertexCount > kLargestCount) return nullptr;
+    if (!fits || !inRange || data.FaceCount() > kLargestCount || vertexCount > kLargestCount)
+        return nullptr;
     auto* mesh = new ID3DXMesh(data.FaceCount(), vertexCount, options, data.fvf, device);
-    std::memcpy(mesh->vertices_.data(), data.vertices.data(), mesh->vertices_.size());
+    std::memcpy(mesh->m_vertices.data(), data.vertices.data(), mesh->m_vertices.size());
     for (size_t i = 0; i < data.indices.size(); ++i) {
-        if (Uses32BitIndices(options)) std::memcpy(&mesh->indices_[i * 4], &data.indices[i], 4);
+        if (Uses32BitIndices(options))
+            std::memcpy(&mesh->m_indices[i * 4], &data.indices[i], 4);
         else {
             uint16_t index = uint16_t(data.indices[i]);
-            std::memcpy(&mesh->indices_[i * 2], &index, 2);
+            std::memcpy(&mesh->m_indices[i * 2], &index, 2);
         }
     }
-    for (size_t f = 0; f < mesh->attributes_.size() && f < data.attributes.size(); ++f) mesh->attributes_[f] = data.attributes[f];
+    for (size_t f = 0; f < mesh->m_attributes.size() && f < data.attributes.size(); ++f)
+        mesh->m_attributes[f] = data.attributes[f];
     return mesh;
 }
 
 HRESULT ID3DXMesh::GenerateAdjacency(float epsilon, DWORD* adjacency) const {
-    if (!adjacency) return D3DERR_INVALIDCALL;
+    if (!adjacency)
+        return D3DERR_INVALIDCALL;
     // Vertices at one place (within epsilon) share the lowest index among them.
-    std::vector<uint32_t> point(vertexCount_);
+    std::vector<uint32_t> point(m_vertexCount);
     std::iota(point.begin(), point.end(), 0u);
     auto position = [&](uint32_t v) {
         float p[3];
-        std::memcpy(p, &vertices_[size_t(v) * stride_], 12);
+        std::memcpy(p, &m_vertices[size_t(v) * m_stride], 12);
         return std::make_tuple(p[0], p[1], p[2]);
     };
     if (epsilon <= 0) {
         std::map<std::tuple<float, float, float>, uint32_t> first;
-        for (uint32_t v = 0; v < vertexCount_; ++v) point[v] = first.emplace(position(v), v).first->second;
+        for (uint32_t v = 0; v < m_vertexCount; ++v)
+            point[v] = first.emplace(position(v), v).first->second;
     } else {
-        for (uint32_t v = 0; v < vertexCount_; ++v)
+        for (uint32_t v = 0; v < m_vertexCount; ++v)
             for (uint32_t w = 0; w < v; ++w) {
                 auto [ax, ay, az] = position(v);
                 auto [bx, by, bz] = position(w);
@@ -165,102 +182,114 @@ HRESULT ID3DXMesh::GenerateAdjacency(float epsilon, DWORD* adjacency) const {
             }
     }
     std::map<std::pair<uint32_t, uint32_t>, std::vector<uint32_t>> edges;
-    for (DWORD f = 0; f < faces_; ++f)
+    for (DWORD f = 0; f < m_faces; ++f)
         for (int k = 0; k < 3; ++k) {
             uint32_t a = point[IndexAt(f * 3 + k)], b = point[IndexAt(f * 3 + (k + 1) % 3)];
             edges[{std::min(a, b), std::max(a, b)}].push_back(f * 3 + k);
         }
-    std::fill(adjacency, adjacency + size_t(faces_) * 3, kNoNeighbour);
+    std::fill(adjacency, adjacency + size_t(m_faces) * 3, kNoNeighbour);
     for (const auto& [edge, corners] : edges) {
-        if (corners.size() != 2 || corners[0] / 3 == corners[1] / 3) continue;
+        if (corners.size() != 2 || corners[0] / 3 == corners[1] / 3)
+            continue;
         adjacency[corners[0]] = corners[1] / 3;
         adjacency[corners[1]] = corners[0] / 3;
     }
     return S_OK;
 }
 
-HRESULT ID3DXMesh::OptimizeInplace(DWORD flags, const DWORD*, DWORD* adjacencyOut, DWORD* faceRemap, void* vertexRemap) {
-    if (adjacencyOut || faceRemap || vertexRemap || !(flags & D3DXMESHOPT_VERTEXCACHE)) return D3DERR_INVALIDCALL;
+HRESULT ID3DXMesh::OptimizeInplace(DWORD flags, const DWORD*, DWORD* adjacencyOut, DWORD* faceRemap,
+                                   void* vertexRemap) {
+    if (adjacencyOut || faceRemap || vertexRemap || !(flags & D3DXMESHOPT_VERTEXCACHE))
+        return D3DERR_INVALIDCALL;
     MeshData data = ToData();
-    std::vector<uint32_t> order(faces_);
+    std::vector<uint32_t> order(m_faces);
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return data.attributes[a] < data.attributes[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return data.attributes[a] < data.attributes[b]; });
     std::vector<uint32_t> sorted(data.indices.size());
-    std::vector<uint32_t> attributes(faces_);
+    std::vector<uint32_t> attributes(m_faces);
     for (size_t f = 0; f < order.size(); ++f) {
         std::copy_n(&data.indices[order[f] * 3], 3, &sorted[f * 3]);
         attributes[f] = data.attributes[order[f]];
     }
     for (size_t start = 0; start < order.size();) {
         size_t end = start;
-        while (end < order.size() && attributes[end] == attributes[start]) ++end;
-        meshopt_optimizeVertexCache(&sorted[start * 3], &sorted[start * 3], (end - start) * 3, vertexCount_);
+        while (end < order.size() && attributes[end] == attributes[start])
+            ++end;
+        meshopt_optimizeVertexCache(&sorted[start * 3], &sorted[start * 3], (end - start) * 3, m_vertexCount);
         start = end;
     }
-    std::vector<uint8_t> vertices(vertices_.size());
-    meshopt_optimizeVertexFetch(vertices.data(), sorted.data(), sorted.size(), vertices_.data(), vertexCount_, stride_);
+    std::vector<uint8_t> vertices(m_vertices.size());
+    meshopt_optimizeVertexFetch(vertices.data(), sorted.data(), sorted.size(), m_vertices.data(), m_vertexCount,
+                                m_stride);
     data.vertices = std::move(vertices);
     data.indices = std::move(sorted);
     data.attributes = std::move(attributes);
-    ID3DXMesh* optimised = FromData(data, options_, device_);
-    if (!optimised) return E_FAIL;
-    std::swap(vertices_, optimised->vertices_);
-    std::swap(indices_, optimised->indices_);
-    std::swap(attributes_, optimised->attributes_);
+    ID3DXMesh* optimised = FromData(data, m_options, m_device);
+    if (!optimised)
+        return E_FAIL;
+    std::swap(m_vertices, optimised->m_vertices);
+    std::swap(m_indices, optimised->m_indices);
+    std::swap(m_attributes, optimised->m_attributes);
     optimised->Release();
-    dirty_ = true;
+    m_dirty = true;
     return S_OK;
 }
 
 HRESULT ID3DXMesh::CloneMeshFVF(DWORD options, DWORD fvf, Device* device, ID3DXMesh** clone) const {
     VertexLayout source, target;
-    if (!clone || !VertexLayout::FromFvf(fvf_, source) || !VertexLayout::FromFvf(fvf, target)) return D3DERR_INVALIDCALL;
+    if (!clone || !VertexLayout::FromFvf(m_fvf, source) || !VertexLayout::FromFvf(fvf, target))
+        return D3DERR_INVALIDCALL;
     MeshData data = ToData();
     data.fvf = fvf;
-    data.vertices.assign(size_t(vertexCount_) * target.stride, 0);
-    for (DWORD v = 0; v < vertexCount_; ++v)
-        ConvertVertex(&vertices_[size_t(v) * stride_], source, &data.vertices[size_t(v) * target.stride], target);
+    data.vertices.assign(size_t(m_vertexCount) * target.stride, 0);
+    for (DWORD v = 0; v < m_vertexCount; ++v)
+        ConvertVertex(&m_vertices[size_t(v) * m_stride], source, &data.vertices[size_t(v) * target.stride], target);
     *clone = FromData(data, options, device);
     return *clone ? S_OK : E_FAIL;
 }
 
 void ID3DXMesh::Upload() {
-    if (!vertexArray_) {
-        glGenVertexArrays(1, &vertexArray_);
-        glGenBuffers(1, &vertexBuffer_);
-        glGenBuffers(1, &indexBuffer_);
+    if (!m_vertexArray) {
+        glGenVertexArrays(1, &m_vertexArray);
+        glGenBuffers(1, &m_vertexBuffer);
+        glGenBuffers(1, &m_indexBuffer);
     }
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size()), vertices_.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size()), indices_.data(), GL_STATIC_DRAW);
+    glBindVertexArray(m_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size()), m_vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size()), m_indices.data(), GL_STATIC_DRAW);
     VertexLayout layout;
-    VertexLayout::FromFvf(fvf_, layout);
+    VertexLayout::FromFvf(m_fvf, layout);
     const float zero[4] = {0, 0, 0, 1};
     const float white[4] = {1, 1, 1, 1};
-    GLsizei stride = GLsizei(stride_);
+    GLsizei stride = GLsizei(m_stride);
     AttributePointer(0, 0, 3, GL_FLOAT, GL_FALSE, stride, zero);
     AttributePointer(1, layout.normal, 3, GL_FLOAT, GL_FALSE, stride, zero);
     AttributePointer(2, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, white);
     AttributePointer(3, layout.texture, 2, GL_FLOAT, GL_FALSE, stride, zero);
-    dirty_ = false;
+    m_dirty = false;
 }
 
 HRESULT ID3DXMesh::DrawSubset(DWORD attributeId) {
-    if (!device_ || !GlContextCurrent() || !DrawState::Instance().PrepareDraw(*device_)) return D3DERR_INVALIDCALL;
-    if (dirty_) Upload();
-    glBindVertexArray(vertexArray_);
-    const size_t indexSize = Uses32BitIndices(options_) ? 4 : 2;
-    const GLenum indexType = Uses32BitIndices(options_) ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-    for (DWORD start = 0; start < faces_;) {
-        if (attributes_[start] != attributeId) {
+    if (!m_device || !GlContextCurrent() || !DrawState::Instance().PrepareDraw(*m_device))
+        return D3DERR_INVALIDCALL;
+    if (m_dirty)
+        Upload();
+    glBindVertexArray(m_vertexArray);
+    const size_t indexSize = Uses32BitIndices(m_options) ? 4 : 2;
+    const GLenum indexType = Uses32BitIndices(m_options) ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    for (DWORD start = 0; start < m_faces;) {
+        if (m_attributes[start] != attributeId) {
             ++start;
             continue;
         }
         DWORD end = start;
-        while (end < faces_ && attributes_[end] == attributeId) ++end;
-        glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 3), indexType, reinterpret_cast<const void*>(size_t(start) * 3 * indexSize));
+        while (end < m_faces && m_attributes[end] == attributeId)
+            ++end;
+        glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 3), indexType,
+                       reinterpret_cast<const void*>(size_t(start) * 3 * indexSize));
         start = end;
     }
     glBindVertexArray(0);
@@ -269,43 +298,49 @@ HRESULT ID3DXMesh::DrawSubset(DWORD attributeId) {
 
 HRESULT D3DXCreateMeshFVF(DWORD faces, DWORD vertices, DWORD options, DWORD fvf, Device* device, ID3DXMesh** mesh) {
     VertexLayout layout;
-    if (!mesh || !device || !VertexLayout::FromFvf(fvf, layout) || faces == 0 || vertices == 0 || faces > kLargestCount ||
-        vertices > kLargestCount || (!Uses32BitIndices(options) && vertices > 0x10000))
+    if (!mesh || !device || !VertexLayout::FromFvf(fvf, layout) || faces == 0 || vertices == 0 ||
+        faces > kLargestCount || vertices > kLargestCount || (!Uses32BitIndices(options) && vertices > 0x10000))
         return D3DERR_INVALIDCALL;
     *mesh = new ID3DXMesh(faces, vertices, options, fvf, device);
     return S_OK;
 }
 
 HRESULT D3DXLoadMeshFromXInMemory(const void* data, size_t size, DWORD options, Device* device, ID3DXMesh** mesh) {
-    if (!data || !mesh || !device) return D3DERR_INVALIDCALL;
+    if (!data || !mesh || !device)
+        return D3DERR_INVALIDCALL;
     *mesh = nullptr;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     MeshData meshData;
     std::string error;
-    if (!ReadXFile(std::vector<uint8_t>(bytes, bytes + size), meshData, error) || meshData.FaceCount() == 0) return E_FAIL;
+    if (!ReadXFile(std::vector<uint8_t>(bytes, bytes + size), meshData, error) || meshData.FaceCount() == 0)
+        return E_FAIL;
     *mesh = ID3DXMesh::FromData(meshData, options, device);
     return *mesh ? S_OK : E_FAIL;
 }
 
 HRESULT D3DXLoadMeshFromXA(const std::string& path, DWORD options, Device* device, ID3DXMesh** mesh) {
     std::vector<uint8_t> bytes;
-    if (!sys::ReadFile(path, bytes) || bytes.empty()) return E_FAIL;
+    if (!sys::ReadFile(path, bytes) || bytes.empty())
+        return E_FAIL;
     return D3DXLoadMeshFromXInMemory(bytes.data(), bytes.size(), options, device, mesh);
 }
 
 HRESULT D3DXSaveMeshToXA(const std::string& path, ID3DXMesh* mesh, DWORD format) {
-    if (!mesh) return D3DERR_INVALIDCALL;
+    if (!mesh)
+        return D3DERR_INVALIDCALL;
     std::vector<uint8_t> bytes = WriteXFile(mesh->ToData(), (format & D3DXF_FILEFORMAT_COMPRESSED) != 0);
     return sys::ReplaceFile(path, bytes) ? S_OK : E_FAIL;
 }
 
 HRESULT D3DXSimplifyMesh(ID3DXMesh* mesh, const DWORD*, DWORD minValue, DWORD options, ID3DXMesh** simplified) {
-    if (!mesh || !simplified) return D3DERR_INVALIDCALL;
+    if (!mesh || !simplified)
+        return D3DERR_INVALIDCALL;
     *simplified = nullptr;
     MeshData data = mesh->ToData();
     const size_t stride = mesh->GetNumBytesPerVertex();
     std::vector<float> positions(size_t(mesh->GetNumVertices()) * 3);
-    for (size_t v = 0; v < mesh->GetNumVertices(); ++v) std::memcpy(&positions[v * 3], &data.vertices[v * stride], 12);
+    for (size_t v = 0; v < mesh->GetNumVertices(); ++v)
+        std::memcpy(&positions[v * 3], &data.vertices[v * stride], 12);
     auto usedVertices = [](const std::vector<uint32_t>& indices) {
         std::vector<uint32_t> sorted(indices);
         std::sort(sorted.begin(), sorted.end());
@@ -316,17 +351,21 @@ HRESULT D3DXSimplifyMesh(ID3DXMesh* mesh, const DWORD*, DWORD minValue, DWORD op
     size_t target = data.indices.size();
     for (int attempt = 0; attempt < 16; ++attempt) {
         size_t have = byVertices ? usedVertices(result) : result.size() / 3;
-        if (have <= minValue) break;
+        if (have <= minValue)
+            break;
         target = std::max<size_t>(3, size_t(double(target) * double(minValue) / double(have) * 0.95) / 3 * 3);
         std::vector<uint32_t> next(data.indices.size());
-        next.resize(meshopt_simplify(next.data(), data.indices.data(), data.indices.size(), positions.data(), positions.size() / 3, 12, target,
-                                     FLT_MAX, 0, nullptr));
-        if (next.size() >= result.size()) break;
+        next.resize(meshopt_simplify(next.data(), data.indices.data(), data.indices.size(), positions.data(),
+                                     positions.size() / 3, 12, target, FLT_MAX, 0, nullptr));
+        if (next.size() >= result.size())
+            break;
         result = std::move(next);
     }
-    if (result.empty()) return E_FAIL;
+    if (result.empty())
+        return E_FAIL;
     std::vector<uint8_t> vertices(data.vertices.size());
-    size_t kept = meshopt_optimizeVertexFetch(vertices.data(), result.data(), result.size(), data.vertices.data(), positions.size() / 3, stride);
+    size_t kept = meshopt_optimizeVertexFetch(vertices.data(), result.data(), result.size(), data.vertices.data(),
+                                              positions.size() / 3, stride);
     vertices.resize(kept * stride);
     data.vertices = std::move(vertices);
     data.indices = std::move(result);
@@ -335,4 +374,4 @@ HRESULT D3DXSimplifyMesh(ID3DXMesh* mesh, const DWORD*, DWORD minValue, DWORD op
     return *simplified ? S_OK : E_FAIL;
 }
 
-} // namespace gfx
+}  // namespace gfx

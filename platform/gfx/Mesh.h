@@ -31,12 +31,12 @@ constexpr HRESULT S_FALSE = 1;
 
 class ID3DXMesh : public RefCounted {
 public:
-    DWORD GetNumFaces() const { return faces_; }
-    DWORD GetNumVertices() const { return vertexCount_; }
-    DWORD GetFVF() const { return fvf_; }
-    DWORD GetOptions() const { return options_; }
-    DWORD GetNumBytesPerVertex() const { return stride_; }
-    Device* GetDevice() const { return device_; }
+    DWORD GetNumFaces() const { return m_faces; }
+    DWORD GetNumVertices() const { return m_vertexCount; }
+    DWORD GetFVF() const { return m_fvf; }
+    DWORD GetOptions() const { return m_options; }
+    DWORD GetNumBytesPerVertex() const { return m_stride; }
+    Device* GetDevice() const { return m_device; }
 
     HRESULT LockVertexBuffer(DWORD flags, void** data);
     HRESULT UnlockVertexBuffer();
@@ -48,7 +48,8 @@ public:
     // Three entries per face: the face across each edge, or 0xFFFFFFFF; corners within epsilon are one point.
     HRESULT GenerateAdjacency(float epsilon, DWORD* adjacency) const;
     // Reorders the faces of each subset for the vertex cache, and the vertices in first-use order.
-    HRESULT OptimizeInplace(DWORD flags, const DWORD* adjacencyIn, DWORD* adjacencyOut, DWORD* faceRemap, void* vertexRemap);
+    HRESULT OptimizeInplace(DWORD flags, const DWORD* adjacencyIn, DWORD* adjacencyOut, DWORD* faceRemap,
+                            void* vertexRemap);
     HRESULT CloneMeshFVF(DWORD options, DWORD fvf, Device* device, ID3DXMesh** clone) const;
     HRESULT DrawSubset(DWORD attributeId);
 
@@ -61,19 +62,19 @@ private:
     uint32_t IndexAt(size_t i) const;
     void Upload();
 
-    Device* device_;
-    DWORD faces_;
-    DWORD vertexCount_;
-    DWORD options_;
-    DWORD fvf_;
-    DWORD stride_ = 0;
-    std::vector<uint8_t> vertices_;
-    std::vector<uint8_t> indices_;
-    std::vector<DWORD> attributes_;
-    bool dirty_ = true;
-    uint32_t vertexArray_ = 0;
-    uint32_t vertexBuffer_ = 0;
-    uint32_t indexBuffer_ = 0;
+    Device* m_device;
+    DWORD m_faces;
+    DWORD m_vertexCount;
+    DWORD m_options;
+    DWORD m_fvf;
+    DWORD m_stride = 0;
+    std::vector<uint8_t> m_vertices;
+    std::vector<uint8_t> m_indices;
+    std::vector<DWORD> m_attributes;
+    bool m_dirty = true;
+    uint32_t m_vertexArray = 0;
+    uint32_t m_vertexBuffer = 0;
+    uint32_t m_indexBuffer = 0;
 };
 
 HRESULT D3DXCreateMeshFVF(DWORD faces, DWORD vertices, DWORD options, DWORD fvf, Device* device, ID3DXMesh** mesh);
@@ -83,6 +84,7 @@ HRESULT D3DXLoadMeshFromXA(const std::string& path, DWORD options, Device* devic
 // Writes text, or compressed text when format holds D3DXF_FILEFORMAT_COMPRESSED; through a temporary file.
 HRESULT D3DXSaveMeshToXA(const std::string& path, ID3DXMesh* mesh, DWORD format);
 // Simplifies down to minValue vertices (D3DXMESHSIMP_VERTEX) or faces, as near as the mesh allows.
-HRESULT D3DXSimplifyMesh(ID3DXMesh* mesh, const DWORD* adjacency, DWORD minValue, DWORD options, ID3DXMesh** simplified);
+HRESULT D3DXSimplifyMesh(ID3DXMesh* mesh, const DWORD* adjacency, DWORD minValue, DWORD options,
+                         ID3DXMesh** simplified);
 
-} // namespace gfx
+}  // namespace gfx

@@ -3,11 +3,13 @@
 namespace gfx {
 
 bool VertexLayout::FromFvf(uint32_t fvf, VertexLayout& layout) {
-    if ((fvf & D3DFVF_XYZ) == 0 || (fvf & ~(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1)) != 0) return false;
+    if ((fvf & D3DFVF_XYZ) == 0 || (fvf & ~(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1)) != 0)
+        return false;
     layout = VertexLayout();
     int offset = 12;
     auto place = [&offset](uint32_t present, int& field, int size) {
-        if (!present) return;
+        if (!present)
+            return;
         field = offset;
         offset += size;
     };
@@ -20,8 +22,9 @@ bool VertexLayout::FromFvf(uint32_t fvf, VertexLayout& layout) {
 
 uint32_t MeshData::VertexCount() const {
     VertexLayout layout;
-    if (!VertexLayout::FromFvf(fvf, layout)) return 0;
+    if (!VertexLayout::FromFvf(fvf, layout))
+        return 0;
     return uint32_t(vertices.size() / layout.stride);
 }
 
-} // namespace gfx
+}  // namespace gfx

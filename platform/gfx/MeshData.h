@@ -28,11 +28,11 @@ struct VertexLayout {
 struct MeshData {
     uint32_t fvf = D3DFVF_XYZ;
     std::vector<uint8_t> vertices;
-    std::vector<uint32_t> indices;     // three per face
+    std::vector<uint32_t> indices;  // three per face
     std::vector<uint32_t> attributes;  // one per face
 
     uint32_t VertexCount() const;
     uint32_t FaceCount() const { return uint32_t(indices.size() / 3); }
 };
 
-} // namespace gfx
+}  // namespace gfx

@@ -8,10 +8,11 @@ namespace gfx {
 
 class RefCounted {
 public:
-    uint32_t AddRef() { return ++references_; }
+    uint32_t AddRef() { return ++m_references; }
     uint32_t Release() {
-        uint32_t left = --references_;
-        if (left == 0) delete this;
+        uint32_t left = --m_references;
+        if (left == 0)
+            delete this;
         return left;
     }
 
@@ -22,7 +23,7 @@ protected:
     RefCounted& operator=(const RefCounted&) = delete;
 
 private:
-    uint32_t references_ = 1;
+    uint32_t m_references = 1;
 };
 
-} // namespace gfx
+}  // namespace gfx

@@ -19,7 +19,7 @@ struct D3DXRTS_DESC {
 
 class ID3DXRenderToSurface : public RefCounted {
 public:
-    ID3DXRenderToSurface(Device* device, const D3DXRTS_DESC& desc) : device_(device), desc_(desc) {}
+    ID3DXRenderToSurface(Device* device, const D3DXRTS_DESC& desc) : m_device(device), m_desc(desc) {}
 
     HRESULT GetDesc(D3DXRTS_DESC* desc) const;
     // The surface must have this object's size; viewport null means the whole surface.
@@ -32,16 +32,16 @@ public:
 private:
     ~ID3DXRenderToSurface() override;
 
-    Device* device_;
-    D3DXRTS_DESC desc_;
-    uint32_t framebuffer_ = 0;
-    uint32_t depth_ = 0;
-    TextureSurface* surface_ = nullptr;
-    int savedFramebuffer_ = 0;
-    D3DVIEWPORT9 savedViewport_;
+    Device* m_device;
+    D3DXRTS_DESC m_desc;
+    uint32_t m_framebuffer = 0;
+    uint32_t m_depth = 0;
+    TextureSurface* m_surface = nullptr;
+    int m_savedFramebuffer = 0;
+    D3DVIEWPORT9 m_savedViewport;
 };
 
 HRESULT D3DXCreateRenderToSurface(Device* device, UINT width, UINT height, D3DFORMAT format, BOOL depthStencil,
                                   D3DFORMAT depthStencilFormat, ID3DXRenderToSurface** renderToSurface);
 
-} // namespace gfx
+}  // namespace gfx

@@ -22,17 +22,17 @@ constexpr DWORD D3DX_FILTER_BOX = 5;
 
 class IDirect3DBaseTexture9 : public RefCounted {
 public:
-    DWORD GetLevelCount() const { return levels_; }
-    uint32_t GlName() const { return name_; }
-    bool IsCube() const { return cube_; }
+    DWORD GetLevelCount() const { return m_levels; }
+    uint32_t GlName() const { return m_name; }
+    bool IsCube() const { return m_cube; }
 
 protected:
     IDirect3DBaseTexture9(bool cube, DWORD levels);
     ~IDirect3DBaseTexture9() override;
 
-    uint32_t name_ = 0;
-    bool cube_ = false;
-    DWORD levels_ = 1;
+    uint32_t m_name = 0;
+    bool m_cube = false;
+    DWORD m_levels = 1;
 };
 
 class IDirect3DTexture9 : public IDirect3DBaseTexture9 {
@@ -41,18 +41,19 @@ public:
     HRESULT GetSurfaceLevel(UINT level, TextureSurface** surface);
 
     // An empty texture with storage for every level; false (and no object) when OpenGL refuses it.
-    static bool Make(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** out);
+    static bool Make(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                     IDirect3DTexture9** out);
     // Uploads tightly packed RGBA rows of level 0, top row first, and fills the rest of the chain from it.
     void UploadLevel0(const uint8_t* rgba);
 
 private:
     IDirect3DTexture9(UINT width, UINT height, DWORD levels, DWORD usage, D3DFORMAT format, D3DPOOL pool);
 
-    UINT width_;
-    UINT height_;
-    DWORD usage_;
-    D3DFORMAT format_;
-    D3DPOOL pool_;
+    UINT m_width;
+    UINT m_height;
+    DWORD m_usage;
+    D3DFORMAT m_format;
+    D3DPOOL m_pool;
 };
 
 HRESULT D3DXCreateTexture(Device* device, UINT width, UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format,
@@ -67,4 +68,4 @@ HRESULT D3DXCreateTextureFromFileEx(Device* device, const std::string& path, UIN
                                     DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter,
                                     D3DCOLOR colorKey, IDirect3DTexture9** texture);
 
-} // namespace gfx
+}  // namespace gfx

@@ -4,10 +4,12 @@
 
 namespace gfx {
 
-TextureSurface::TextureSurface(IDirect3DTexture9* texture, UINT level) : texture_(texture), level_(level) { texture_->AddRef(); }
+TextureSurface::TextureSurface(IDirect3DTexture9* texture, UINT level) : m_texture(texture), m_level(level) {
+    m_texture->AddRef();
+}
 
-TextureSurface::~TextureSurface() { texture_->Release(); }
+TextureSurface::~TextureSurface() { m_texture->Release(); }
 
-HRESULT TextureSurface::GetDesc(D3DSURFACE_DESC* desc) const { return texture_->GetLevelDesc(level_, desc); }
+HRESULT TextureSurface::GetDesc(D3DSURFACE_DESC* desc) const { return m_texture->GetLevelDesc(m_level, desc); }
 
-} // namespace gfx
+}  // namespace gfx

@@ -12,14 +12,14 @@ class TextureSurface : public RefCounted {
 public:
     TextureSurface(IDirect3DTexture9* texture, UINT level);
     HRESULT GetDesc(D3DSURFACE_DESC* desc) const;
-    IDirect3DTexture9* Texture() const { return texture_; }
-    UINT Level() const { return level_; }
+    IDirect3DTexture9* Texture() const { return m_texture; }
+    UINT Level() const { return m_level; }
 
 private:
     ~TextureSurface() override;
 
-    IDirect3DTexture9* texture_;
-    UINT level_;
+    IDirect3DTexture9* m_texture;
+    UINT m_level;
 };
 
-} // namespace gfx
+}  // namespace gfx

@@ -51,7 +51,8 @@ void Inflate(const uint8_t* data, size_t size, std::string& out, size_t expected
     size_t start = out.size();
     out.resize(start + expected);
     z_stream z{};
-    if (inflateInit2(&z, -15) != Z_OK) throw XError("cannot start decompression");
+    if (inflateInit2(&z, -15) != Z_OK)
+        throw XError("cannot start decompression");
     z.next_in = const_cast<uint8_t*>(data);
     z.avail_in = uInt(size);
     z.next_out = reinterpret_cast<Bytef*>(&out[start]);
@@ -59,26 +60,32 @@ void Inflate(const uint8_t* data, size_t size, std::string& out, size_t expected
     int result = inflate(&z, Z_FINISH);
     size_t produced = z.total_out;
     inflateEnd(&z);
-    if (result != Z_STREAM_END || produced != expected) throw XError("damaged compressed block");
+    if (result != Z_STREAM_END || produced != expected)
+        throw XError("damaged compressed block");
 }
 
 std::string Decompress(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < kHeaderSize + 4) throw XError("compressed file too short");
+    if (bytes.size() < kHeaderSize + 4)
+        throw XError("compressed file too short");
     uint32_t total = GetLittle(&bytes[kHeaderSize], 4);
-    if (total > kLargestText) throw XError("compressed size out of range");
+    if (total > kLargestText)
+        throw XError("compressed size out of range");
     std::string body;
     size_t at = kHeaderSize + 4;
     while (at < bytes.size()) {
-        if (bytes.size() - at < 6) throw XError("truncated compressed block");
+        if (bytes.size() - at < 6)
+            throw XError("truncated compressed block");
         size_t plain = GetLittle(&bytes[at], 2);
         size_t packed = GetLittle(&bytes[at + 2], 2);
         if (packed < 2 || bytes.size() - at - 4 < packed || bytes[at + 4] != 'C' || bytes[at + 5] != 'K')
             throw XError("bad compressed block header");
-        if (plain == 0 || plain > kBlockSize || body.size() + plain > total) throw XError("compressed block size out of range");
+        if (plain == 0 || plain > kBlockSize || body.size() + plain > total)
+            throw XError("compressed block size out of range");
         Inflate(&bytes[at + 6], packed - 2, body, plain);
         at += 4 + packed;
     }
-    if (body.size() != total) throw XError("compressed size does not match");
+    if (body.size() != total)
+        throw XError("compressed size does not match");
     return std::string(kTextHeader) + body;
 }
 
@@ -86,38 +93,45 @@ std::string Decompress(const std::vector<uint8_t>& bytes) {
 
 class XLexer {
 public:
-    explicit XLexer(const std::string& text) : text_(text), at_(kHeaderSize) {}
+    explicit XLexer(const std::string& text) : m_text(text), m_at(kHeaderSize) {}
 
     // Identifier, number, or one of { } ; , ; "" at the end.
     std::string Next() {
         SkipBlanks();
-        if (at_ >= text_.size()) return "";
-        char c = text_[at_];
-        if (c == '<') return SkipGuid();
-        if (c == '"') return SkipString();
-        size_t start = at_;
-        if (std::strchr("{};,", c)) return std::string(1, text_[at_++]);
-        while (at_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[at_])) && !std::strchr("{};,<\"", text_[at_])) ++at_;
-        return text_.substr(start, at_ - start);
+        if (m_at >= m_text.size())
+            return "";
+        char c = m_text[m_at];
+        if (c == '<')
+            return SkipGuid();
+        if (c == '"')
+            return SkipString();
+        size_t start = m_at;
+        if (std::strchr("{};,", c))
+            return std::string(1, m_text[m_at++]);
+        while (m_at < m_text.size() && !std::isspace(static_cast<unsigned char>(m_text[m_at])) &&
+               !std::strchr("{};,<\"", m_text[m_at]))
+            ++m_at;
+        return m_text.substr(start, m_at - start);
     }
 
     std::string Peek() {
-        size_t saved = at_;
+        size_t saved = m_at;
         std::string token = Next();
-        at_ = saved;
+        m_at = saved;
         return token;
     }
 
-    size_t Left() const { return text_.size() - at_; }
+    size_t Left() const { return m_text.size() - m_at; }
 
 private:
     void SkipBlanks() {
-        while (at_ < text_.size()) {
-            char c = text_[at_];
-            if (c == '#' || (c == '/' && at_ + 1 < text_.size() && text_[at_ + 1] == '/')) {
-                while (at_ < text_.size() && text_[at_] != '\n') ++at_;
+        while (m_at < m_text.size()) {
+            char c = m_text[m_at];
+            if (c == '#' || (c == '/' && m_at + 1 < m_text.size() && m_text[m_at + 1] == '/')) {
+                while (m_at < m_text.size() && m_text[m_at] != '\n')
+                    ++m_at;
             } else if (std::isspace(static_cast<unsigned char>(c))) {
-                ++at_;
+                ++m_at;
             } else {
                 return;
             }
@@ -125,29 +139,31 @@ private:
     }
 
     std::string SkipGuid() {
-        size_t end = text_.find('>', at_);
-        if (end == std::string::npos) throw XError("unterminated GUID");
-        at_ = end + 1;
+        size_t end = m_text.find('>', m_at);
+        if (end == std::string::npos)
+            throw XError("unterminated GUID");
+        m_at = end + 1;
         return Next();
     }
 
     std::string SkipString() {
-        size_t end = text_.find('"', at_ + 1);
-        if (end == std::string::npos) throw XError("unterminated string");
-        at_ = end + 1;
+        size_t end = m_text.find('"', m_at + 1);
+        if (end == std::string::npos)
+            throw XError("unterminated string");
+        m_at = end + 1;
         return "\"\"";
     }
 
-    const std::string& text_;
-    size_t at_;
+    const std::string& m_text;
+    size_t m_at;
 };
 
 class XReader {
 public:
-    explicit XReader(const std::string& text) : lexer_(text) {}
+    explicit XReader(const std::string& text) : m_lexer(text) {}
 
     void Read(MeshData& mesh) {
-        for (std::string token = lexer_.Next(); !token.empty(); token = lexer_.Next()) {
+        for (std::string token = m_lexer.Next(); !token.empty(); token = m_lexer.Next()) {
             if (token == "template") {
                 SkipObject();
             } else if (token == "Mesh") {
@@ -163,23 +179,29 @@ public:
 private:
     void SkipObject() {
         int depth = 0;
-        for (std::string token = lexer_.Next(); !token.empty(); token = lexer_.Next()) {
-            if (token == "{") ++depth;
-            if (token == "}" && --depth <= 0) return;
+        for (std::string token = m_lexer.Next(); !token.empty(); token = m_lexer.Next()) {
+            if (token == "{")
+                ++depth;
+            if (token == "}" && --depth <= 0)
+                return;
         }
         throw XError("object without its closing brace");
     }
 
     void OpenObject() {
-        std::string token = lexer_.Next();
-        if (token != "{") token = lexer_.Next();  // the optional object name
-        if (token != "{") throw XError("expected '{'");
+        std::string token = m_lexer.Next();
+        if (token != "{")
+            token = m_lexer.Next();  // the optional object name
+        if (token != "{")
+            throw XError("expected '{'");
     }
 
     std::string NextValue() {
-        std::string token = lexer_.Next();
-        while (token == ";" || token == ",") token = lexer_.Next();
-        if (token.empty() || token == "{" || token == "}") throw XError("expected a number");
+        std::string token = m_lexer.Next();
+        while (token == ";" || token == ",")
+            token = m_lexer.Next();
+        if (token.empty() || token == "{" || token == "}")
+            throw XError("expected a number");
         return token;
     }
 
@@ -187,20 +209,22 @@ private:
         std::string token = NextValue();
         char* end = nullptr;
         double value = std::strtod(token.c_str(), &end);
-        if (end != token.c_str() + token.size() || !std::isfinite(value)) throw XError("bad number '" + token + "'");
+        if (end != token.c_str() + token.size() || !std::isfinite(value))
+            throw XError("bad number '" + token + "'");
         return value;
     }
 
     // A whole number below `limit`, checked before it is narrowed.
     uint32_t Whole(double limit) {
         double value = Number();
-        if (value < 0 || value != std::floor(value) || value >= limit) throw XError("number out of range");
+        if (value < 0 || value != std::floor(value) || value >= limit)
+            throw XError("number out of range");
         return uint32_t(value);
     }
 
     // A count of items of at least bytesPerItem bytes each, which the rest of the file must hold.
     uint32_t Count(size_t bytesPerItem) {
-        double left = double(lexer_.Left());
+        double left = double(m_lexer.Left());
         return Whole(std::min(std::floor(left / double(bytesPerItem)), double(UINT32_MAX)) + 1);
     }
 
@@ -209,7 +233,8 @@ private:
     // A coordinate as the mesh stores it: within a float's range, not only a double's.
     double Coordinate() {
         double value = Number();
-        if (std::fabs(value) > double(FLT_MAX)) throw XError("number out of range");
+        if (std::fabs(value) > double(FLT_MAX))
+            throw XError("number out of range");
         return value;
     }
 
@@ -218,12 +243,15 @@ private:
         uint32_t faces = Count(4);
         for (uint32_t f = 0; f < faces; ++f) {
             uint32_t n = Count(2);
-            if (n < 3) throw XError("face with fewer than three corners");
+            if (n < 3)
+                throw XError("face with fewer than three corners");
             std::vector<uint32_t> face(n);
-            for (uint32_t& v : face) v = Index(vertexCount);
+            for (uint32_t& v : face)
+                v = Index(vertexCount);
             for (uint32_t k = 1; k + 1 < n; ++k) {
                 corners.insert(corners.end(), {face[0], face[k], face[k + 1]});
-                if (faceOfTriangle) faceOfTriangle->push_back(f);
+                if (faceOfTriangle)
+                    faceOfTriangle->push_back(f);
             }
         }
     }
@@ -231,54 +259,67 @@ private:
     void ReadMesh(MeshData& out) {
         OpenObject();
         uint32_t vertexCount = Count(6);
-        positions_.resize(vertexCount * 3);
-        for (double& p : positions_) p = Coordinate();
-        ReadFaces(vertexCount, corners_, &triangleFace_);
+        m_positions.resize(vertexCount * 3);
+        for (double& p : m_positions)
+            p = Coordinate();
+        ReadFaces(vertexCount, m_corners, &m_triangleFace);
         ReadChildren();
         Assemble(out);
     }
 
     void ReadChildren() {
-        for (std::string token = lexer_.Next(); token != "}"; token = lexer_.Next()) {
-            if (token.empty()) throw XError("Mesh without its closing brace");
-            if (token == ";" || token == ",") continue;
-            if (token == "MeshNormals") ReadNormals();
-            else if (token == "MeshTextureCoords") ReadTextureCoords();
-            else if (token == "MeshVertexColors") ReadColors();
-            else if (token == "MeshMaterialList") ReadMaterials();
-            else SkipObject();
+        for (std::string token = m_lexer.Next(); token != "}"; token = m_lexer.Next()) {
+            if (token.empty())
+                throw XError("Mesh without its closing brace");
+            if (token == ";" || token == ",")
+                continue;
+            if (token == "MeshNormals")
+                ReadNormals();
+            else if (token == "MeshTextureCoords")
+                ReadTextureCoords();
+            else if (token == "MeshVertexColors")
+                ReadColors();
+            else if (token == "MeshMaterialList")
+                ReadMaterials();
+            else
+                SkipObject();
         }
     }
 
     void ReadNormals() {
         OpenObject();
         uint32_t count = Count(6);
-        normals_.resize(count * 3);
-        for (double& n : normals_) n = Coordinate();
-        ReadFaces(count, normalCorners_, nullptr);
-        if (normalCorners_.size() != corners_.size()) throw XError("normal faces do not match the mesh faces");
+        m_normals.resize(count * 3);
+        for (double& n : m_normals)
+            n = Coordinate();
+        ReadFaces(count, m_normalCorners, nullptr);
+        if (m_normalCorners.size() != m_corners.size())
+            throw XError("normal faces do not match the mesh faces");
         CloseObject();
     }
 
     void ReadTextureCoords() {
         OpenObject();
         uint32_t count = Count(4);
-        if (count != positions_.size() / 3) throw XError("texture coordinates do not match the vertices");
-        textureCoords_.resize(count * 2);
-        for (double& t : textureCoords_) t = Coordinate();
+        if (count != m_positions.size() / 3)
+            throw XError("texture coordinates do not match the vertices");
+        m_textureCoords.resize(count * 2);
+        for (double& t : m_textureCoords)
+            t = Coordinate();
         CloseObject();
     }
 
     void ReadColors() {
         OpenObject();
-        uint32_t vertexCount = uint32_t(positions_.size() / 3);
+        uint32_t vertexCount = uint32_t(m_positions.size() / 3);
         uint32_t count = Count(10);
-        colors_.assign(vertexCount, 0xFFFFFFFFu);
+        m_colors.assign(vertexCount, 0xFFFFFFFFu);
         for (uint32_t i = 0; i < count; ++i) {
             uint32_t vertex = Index(vertexCount);
             uint32_t argb = 0;
-            for (int shift : {16, 8, 0, 24}) argb |= ColorByte(Number()) << shift;
-            colors_[vertex] = argb;
+            for (int shift : {16, 8, 0, 24})
+                argb |= ColorByte(Number()) << shift;
+            m_colors[vertex] = argb;
         }
         CloseObject();
     }
@@ -287,24 +328,30 @@ private:
         OpenObject();
         uint32_t materials = Count(1);
         uint32_t count = Count(2);
-        materialOfFace_.resize(count);
-        for (uint32_t& m : materialOfFace_) m = Index(materials ? materials : UINT32_MAX);
+        m_materialOfFace.resize(count);
+        for (uint32_t& m : m_materialOfFace)
+            m = Index(materials ? materials : UINT32_MAX);
         SkipRestOfObject();
     }
 
     void SkipRestOfObject() {
         int depth = 1;
-        for (std::string token = lexer_.Next(); depth > 0; token = lexer_.Next()) {
-            if (token.empty()) throw XError("object without its closing brace");
-            if (token == "{") ++depth;
-            if (token == "}") --depth;
+        for (std::string token = m_lexer.Next(); depth > 0; token = m_lexer.Next()) {
+            if (token.empty())
+                throw XError("object without its closing brace");
+            if (token == "{")
+                ++depth;
+            if (token == "}")
+                --depth;
         }
     }
 
     void CloseObject() {
-        std::string token = lexer_.Next();
-        while (token == ";" || token == ",") token = lexer_.Next();
-        if (token != "}") throw XError("expected '}'");
+        std::string token = m_lexer.Next();
+        while (token == ";" || token == ",")
+            token = m_lexer.Next();
+        if (token != "}")
+            throw XError("expected '}'");
     }
 
     static uint32_t ColorByte(double channel) {
@@ -315,32 +362,36 @@ private:
     // Vertices keep their order; a position used with several normals gets a vertex for each further normal.
     void Assemble(MeshData& out) {
         out = MeshData();
-        out.fvf = D3DFVF_XYZ | (normals_.empty() ? 0 : D3DFVF_NORMAL) | (colors_.empty() ? 0 : D3DFVF_DIFFUSE) |
-                  (textureCoords_.empty() ? 0 : D3DFVF_TEX1);
+        out.fvf = D3DFVF_XYZ | (m_normals.empty() ? 0 : D3DFVF_NORMAL) | (m_colors.empty() ? 0 : D3DFVF_DIFFUSE) |
+                  (m_textureCoords.empty() ? 0 : D3DFVF_TEX1);
         VertexLayout layout;
         VertexLayout::FromFvf(out.fvf, layout);
-        uint32_t vertexCount = uint32_t(positions_.size() / 3);
-        uint32_t normalCount = uint32_t(normals_.size() / 3);
+        uint32_t vertexCount = uint32_t(m_positions.size() / 3);
+        uint32_t normalCount = uint32_t(m_normals.size() / 3);
         std::vector<int64_t> firstNormal(vertexCount, -1);
-        for (size_t c = 0; c < corners_.size() && normalCount; ++c)
-            if (firstNormal[corners_[c]] < 0) firstNormal[corners_[c]] = normalCorners_[c];
+        for (size_t c = 0; c < m_corners.size() && normalCount; ++c)
+            if (firstNormal[m_corners[c]] < 0)
+                firstNormal[m_corners[c]] = m_normalCorners[c];
         std::map<std::pair<uint32_t, uint32_t>, uint32_t> made;
         for (uint32_t v = 0; v < vertexCount; ++v) {
             int64_t normal = firstNormal[v] >= 0 ? firstNormal[v] : (v < normalCount ? v : -1);
             AppendVertex(out, layout, v, normal);
-            if (normal >= 0) made[{v, uint32_t(normal)}] = v;
+            if (normal >= 0)
+                made[{v, uint32_t(normal)}] = v;
         }
-        for (size_t c = 0; c < corners_.size(); ++c) {
+        for (size_t c = 0; c < m_corners.size(); ++c) {
             if (!normalCount) {
-                out.indices.push_back(corners_[c]);
+                out.indices.push_back(m_corners[c]);
                 continue;
             }
-            auto key = std::make_pair(corners_[c], normalCorners_[c]);
+            auto key = std::make_pair(m_corners[c], m_normalCorners[c]);
             auto found = made.find(key);
-            if (found == made.end()) found = made.emplace(key, AppendVertex(out, layout, key.first, key.second)).first;
+            if (found == made.end())
+                found = made.emplace(key, AppendVertex(out, layout, key.first, key.second)).first;
             out.indices.push_back(found->second);
         }
-        for (uint32_t face : triangleFace_) out.attributes.push_back(face < materialOfFace_.size() ? materialOfFace_[face] : 0);
+        for (uint32_t face : m_triangleFace)
+            out.attributes.push_back(face < m_materialOfFace.size() ? m_materialOfFace[face] : 0);
     }
 
     uint32_t AppendVertex(MeshData& out, const VertexLayout& layout, uint32_t position, int64_t normal) {
@@ -353,70 +404,81 @@ private:
                 std::memcpy(to + 4 * i, &f, 4);
             }
         };
-        putFloats(v, &positions_[position * 3], 3);
-        if (layout.normal >= 0 && normal >= 0) putFloats(v + layout.normal, &normals_[size_t(normal) * 3], 3);
-        if (layout.diffuse >= 0) std::memcpy(v + layout.diffuse, &colors_[position], 4);
-        if (layout.texture >= 0) putFloats(v + layout.texture, &textureCoords_[position * 2], 2);
+        putFloats(v, &m_positions[position * 3], 3);
+        if (layout.normal >= 0 && normal >= 0)
+            putFloats(v + layout.normal, &m_normals[size_t(normal) * 3], 3);
+        if (layout.diffuse >= 0)
+            std::memcpy(v + layout.diffuse, &m_colors[position], 4);
+        if (layout.texture >= 0)
+            putFloats(v + layout.texture, &m_textureCoords[position * 2], 2);
         return uint32_t(at / layout.stride);
     }
 
-    XLexer lexer_;
-    std::vector<double> positions_;
-    std::vector<uint32_t> corners_;
-    std::vector<uint32_t> triangleFace_;
-    std::vector<double> normals_;
-    std::vector<uint32_t> normalCorners_;
-    std::vector<double> textureCoords_;
-    std::vector<uint32_t> colors_;
-    std::vector<uint32_t> materialOfFace_;
+    XLexer m_lexer;
+    std::vector<double> m_positions;
+    std::vector<uint32_t> m_corners;
+    std::vector<uint32_t> m_triangleFace;
+    std::vector<double> m_normals;
+    std::vector<uint32_t> m_normalCorners;
+    std::vector<double> m_textureCoords;
+    std::vector<uint32_t> m_colors;
+    std::vector<uint32_t> m_materialOfFace;
 };
 
 // ---- writing ---------------------------------------------------------------------------------
 
 class XWriter {
 public:
-    explicit XWriter(const MeshData& mesh) : mesh_(mesh) { VertexLayout::FromFvf(mesh.fvf, layout_); }
+    explicit XWriter(const MeshData& mesh) : m_mesh(mesh) { VertexLayout::FromFvf(mesh.fvf, m_layout); }
 
     std::string Write() {
-        out_ = std::string(kTextHeader) + "\n\nMesh {\n";
-        uint32_t n = mesh_.VertexCount();
+        m_out = std::string(kTextHeader) + "\n\nMesh {\n";
+        uint32_t n = m_mesh.VertexCount();
         Line(std::to_string(n) + ";");
-        for (uint32_t i = 0; i < n; ++i) Line(Floats(i, 0, 3) + Separator(i, n));
+        for (uint32_t i = 0; i < n; ++i)
+            Line(Floats(i, 0, 3) + Separator(i, n));
         Faces();
-        if (layout_.normal >= 0) Child("MeshNormals", [&] {
-            Line(std::to_string(n) + ";");
-            for (uint32_t i = 0; i < n; ++i) Line(Floats(i, layout_.normal, 3) + Separator(i, n));
-            Faces();
-        });
-        if (layout_.texture >= 0) Child("MeshTextureCoords", [&] {
-            Line(std::to_string(n) + ";");
-            for (uint32_t i = 0; i < n; ++i) Line(Floats(i, layout_.texture, 2) + Separator(i, n));
-        });
-        if (layout_.diffuse >= 0) Child("MeshVertexColors", [&] {
-            Line(std::to_string(n) + ";");
-            for (uint32_t i = 0; i < n; ++i) Line(std::to_string(i) + ";" + Color(i) + Separator(i, n));
-        });
-        out_ += "}\n";
-        return out_;
+        if (m_layout.normal >= 0)
+            Child("MeshNormals", [&] {
+                Line(std::to_string(n) + ";");
+                for (uint32_t i = 0; i < n; ++i)
+                    Line(Floats(i, m_layout.normal, 3) + Separator(i, n));
+                Faces();
+            });
+        if (m_layout.texture >= 0)
+            Child("MeshTextureCoords", [&] {
+                Line(std::to_string(n) + ";");
+                for (uint32_t i = 0; i < n; ++i)
+                    Line(Floats(i, m_layout.texture, 2) + Separator(i, n));
+            });
+        if (m_layout.diffuse >= 0)
+            Child("MeshVertexColors", [&] {
+                Line(std::to_string(n) + ";");
+                for (uint32_t i = 0; i < n; ++i)
+                    Line(std::to_string(i) + ";" + Color(i) + Separator(i, n));
+            });
+        m_out += "}\n";
+        return m_out;
     }
 
 private:
     template <class Body>
     void Child(const char* name, Body body) {
-        out_ += std::string(" ") + name + " {\n";
+        m_out += std::string(" ") + name + " {\n";
         body();
-        out_ += " }\n";
+        m_out += " }\n";
     }
 
-    void Line(const std::string& text) { out_ += "  " + text + "\n"; }
+    void Line(const std::string& text) { m_out += "  " + text + "\n"; }
     static std::string Separator(uint32_t i, uint32_t n) { return i + 1 < n ? "," : ";"; }
 
     void Faces() {
-        uint32_t faces = mesh_.FaceCount();
+        uint32_t faces = m_mesh.FaceCount();
         Line(std::to_string(faces) + ";");
         for (uint32_t f = 0; f < faces; ++f) {
-            const uint32_t* c = &mesh_.indices[f * 3];
-            Line("3;" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + ";" + Separator(f, faces));
+            const uint32_t* c = &m_mesh.indices[f * 3];
+            Line("3;" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + ";" +
+                 Separator(f, faces));
         }
     }
 
@@ -424,7 +486,7 @@ private:
         std::string text;
         for (int i = 0; i < count; ++i) {
             float f;
-            std::memcpy(&f, &mesh_.vertices[vertex * layout_.stride + offset + 4 * i], 4);
+            std::memcpy(&f, &m_mesh.vertices[vertex * m_layout.stride + offset + 4 * i], 4);
             char buffer[32];
             std::snprintf(buffer, sizeof buffer, "%.9g;", double(f));
             text += buffer;
@@ -434,7 +496,7 @@ private:
 
     std::string Color(uint32_t vertex) const {
         uint32_t argb;
-        std::memcpy(&argb, &mesh_.vertices[vertex * layout_.stride + layout_.diffuse], 4);
+        std::memcpy(&argb, &m_mesh.vertices[vertex * m_layout.stride + m_layout.diffuse], 4);
         std::string text;
         for (int shift : {16, 8, 0, 24}) {
             char buffer[32];
@@ -444,9 +506,9 @@ private:
         return text + ";";
     }
 
-    const MeshData& mesh_;
-    VertexLayout layout_;
-    std::string out_;
+    const MeshData& m_mesh;
+    VertexLayout m_layout;
+    std::string m_out;
 };
 
 std::vector<uint8_t> Compress(const std::string& text) {
@@ -465,7 +527,7 @@ std::vector<uint8_t> Compress(const std::string& text) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 bool ReadXFile(const std::vector<uint8_t>& bytes, MeshData& mesh, std::string& error) {
     try {
@@ -473,7 +535,8 @@ bool ReadXFile(const std::vector<uint8_t>& bytes, MeshData& mesh, std::string& e
             XReader(Decompress(bytes)).Read(mesh);
             return true;
         }
-        if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), "xof 03", 6) != 0 || std::memcmp(bytes.data() + 8, "txt ", 4) != 0)
+        if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), "xof 03", 6) != 0 ||
+            std::memcmp(bytes.data() + 8, "txt ", 4) != 0)
             throw XError("not a text or compressed .x file");
         XReader(std::string(bytes.begin(), bytes.end())).Read(mesh);
         return true;
@@ -486,8 +549,9 @@ bool ReadXFile(const std::vector<uint8_t>& bytes, MeshData& mesh, std::string& e
 
 std::vector<uint8_t> WriteXFile(const MeshData& mesh, bool compressed) {
     std::string text = XWriter(mesh).Write();
-    if (compressed) return Compress(text);
+    if (compressed)
+        return Compress(text);
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-} // namespace gfx
+}  // namespace gfx

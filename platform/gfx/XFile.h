@@ -15,4 +15,4 @@ bool ReadXFile(const std::vector<uint8_t>& bytes, MeshData& mesh, std::string& e
 
 std::vector<uint8_t> WriteXFile(const MeshData& mesh, bool compressed);
 
-} // namespace gfx
+}  // namespace gfx

@@ -185,14 +185,14 @@ bool DecodeImage(const void* data, size_t size, DecodedImage& image) {
         return false;
     const auto* bytes = static_cast<const uint8_t*>(data);
     switch (Sniff(bytes, size)) {
-    case Format::Png:
-        return DecodePng(bytes, size, image);
-    case Format::Jpeg:
-        return DecodeJpeg(bytes, size, image);
-    case Format::Tga:
-        return DecodeTga(bytes, size, image);
-    case Format::Other:
-        break;
+        case Format::Png:
+            return DecodePng(bytes, size, image);
+        case Format::Jpeg:
+            return DecodeJpeg(bytes, size, image);
+        case Format::Tga:
+            return DecodeTga(bytes, size, image);
+        case Format::Other:
+            break;
     }
     return false;
 }

@@ -14,8 +14,7 @@ namespace {
 
 constexpr int kPollMs = 20;
 
-void InitCurlOnce()
-{
+void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -34,8 +33,7 @@ struct HttpRequest::Transfer {
     bool done = false;
     bool failed = false;
 
-    ~Transfer()
-    {
+    ~Transfer() {
         if (multi && easy)
             curl_multi_remove_handle(multi, easy);
         if (easy)
@@ -48,8 +46,7 @@ struct HttpRequest::Transfer {
     bool Stopped() const { return stop && stop->load(); }
     std::size_t Pending() const { return received.size() - readOffset; }
 
-    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self)
-    {
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
         auto* transfer = static_cast<Transfer*>(self);
         if (transfer->readOffset == transfer->received.size()) {
             transfer->received.clear();
@@ -60,8 +57,7 @@ struct HttpRequest::Transfer {
         return size * count;
     }
 
-    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self)
-    {
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
         auto* transfer = static_cast<Transfer*>(self);
         const std::size_t length = size * count;
         const bool blankLine = length <= 2 && (length == 0 || data[0] == '\r' || data[0] == '\n');
@@ -76,8 +72,7 @@ struct HttpRequest::Transfer {
 
     // Lets curl work until the wanted condition holds, the transfer ends or a stop is asked.
     template <typename Condition>
-    void PumpUntil(Condition condition)
-    {
+    void PumpUntil(Condition condition) {
         while (!done && !condition()) {
             if (Stopped()) {
                 Fail();
@@ -95,8 +90,7 @@ struct HttpRequest::Transfer {
         }
     }
 
-    void CollectResult()
-    {
+    void CollectResult() {
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE)
@@ -106,8 +100,7 @@ struct HttpRequest::Transfer {
         }
     }
 
-    void Fail()
-    {
+    void Fail() {
         done = true;
         failed = true;
     }
@@ -118,8 +111,7 @@ HttpRequest::~HttpRequest() = default;
 
 namespace {
 
-void SetCertificateChecks(CURL* easy)
-{
+void SetCertificateChecks(CURL* easy) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     // The system's trust store can be widened the usual OpenSSL way.
@@ -129,16 +121,15 @@ void SetCertificateChecks(CURL* easy)
 
 }  // namespace
 
-bool HttpRequest::Send(const RequestSetup& setup)
-{
+bool HttpRequest::Send(const RequestSetup& setup) {
     InitCurlOnce();
-    transfer_ = std::make_unique<Transfer>();
-    Transfer& t = *transfer_;
+    m_transfer = std::make_unique<Transfer>();
+    Transfer& t = *m_transfer;
     t.stop = setup.stop;
     t.multi = curl_multi_init();
     t.easy = curl_easy_init();
     if (!t.multi || !t.easy) {
-        transfer_.reset();
+        m_transfer.reset();
         return false;
     }
     CURL* easy = t.easy;
@@ -172,18 +163,17 @@ bool HttpRequest::Send(const RequestSetup& setup)
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     if (curl_multi_add_handle(t.multi, easy) != CURLM_OK) {
-        transfer_.reset();
+        m_transfer.reset();
         return false;
     }
     t.PumpUntil([&t] { return t.headDone; });
     return !t.failed && t.headDone;
 }
 
-std::size_t HttpRequest::Read(char* buffer, std::size_t size)
-{
-    if (!transfer_ || size == 0)
+std::size_t HttpRequest::Read(char* buffer, std::size_t size) {
+    if (!m_transfer || size == 0)
         return 0;
-    Transfer& t = *transfer_;
+    Transfer& t = *m_transfer;
     t.PumpUntil([&t] { return t.Pending() > 0; });
     if (t.Stopped())
         t.Fail();
@@ -195,25 +185,20 @@ std::size_t HttpRequest::Read(char* buffer, std::size_t size)
     return count;
 }
 
-bool HttpRequest::Failed() const
-{
-    return !transfer_ || transfer_->failed;
-}
+bool HttpRequest::Failed() const { return !m_transfer || m_transfer->failed; }
 
-long HttpRequest::StatusCode() const
-{
+long HttpRequest::StatusCode() const {
     long code = 0;
-    if (transfer_)
-        curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &code);
+    if (m_transfer)
+        curl_easy_getinfo(m_transfer->easy, CURLINFO_RESPONSE_CODE, &code);
     return code;
 }
 
-std::optional<std::uint64_t> HttpRequest::ContentLength() const
-{
-    if (!transfer_)
+std::optional<std::uint64_t> HttpRequest::ContentLength() const {
+    if (!m_transfer)
         return std::nullopt;
     curl_off_t length = -1;
-    if (curl_easy_getinfo(transfer_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0)
+    if (curl_easy_getinfo(m_transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0)
         return std::nullopt;
     return static_cast<std::uint64_t>(length);
 }

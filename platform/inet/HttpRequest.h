@@ -14,15 +14,15 @@ namespace inet {
 
 struct RequestSetup {
     std::string url;
-    std::string method = "GET";               // "GET" or "POST"
+    std::string method = "GET";  // "GET" or "POST"
     std::string agent;
     std::string user;
     std::string password;
-    std::vector<std::string> headers;         // "Name: value", without the line end
-    std::string body;                         // sent with "POST"
+    std::vector<std::string> headers;  // "Name: value", without the line end
+    std::string body;  // sent with "POST"
     const std::atomic<bool>* stop = nullptr;  // when set, the request returns as failed
     long connectTimeoutMs = 10000;
-    long lowSpeedSeconds = 30;                // a reply that stalls this long fails
+    long lowSpeedSeconds = 30;  // a reply that stalls this long fails
 };
 
 class HttpRequest {
@@ -43,7 +43,7 @@ public:
 
 private:
     struct Transfer;
-    std::unique_ptr<Transfer> transfer_;
+    std::unique_ptr<Transfer> m_transfer;
 };
 
 }  // namespace inet

@@ -10,18 +10,20 @@ namespace {
 
 constexpr size_t kLargestImage = size_t(1) << 30;
 
-} // namespace
+}  // namespace
 
 bool ReadImageFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    if (sys::ReadFile(path, bytes, kLargestImage)) return true;
+    if (sys::ReadFile(path, bytes, kLargestImage))
+        return true;
     error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
 }
 
 bool WriteImageFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    if (sys::ReplaceFile(path, bytes)) return true;
+    if (sys::ReplaceFile(path, bytes))
+        return true;
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
 }
 
-} // namespace resmod
+}  // namespace resmod

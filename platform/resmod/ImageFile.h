@@ -12,4 +12,4 @@ bool ReadImageFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
 // Writes to a temporary file beside path and renames it into place, so path is never left half written.
 bool WriteImageFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
-} // namespace resmod
+}  // namespace resmod

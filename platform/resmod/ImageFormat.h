@@ -16,4 +16,4 @@ bool ParseImage(const std::vector<uint8_t>& image, ResourceTable& table, std::st
 // A complete image holding exactly the resources of table.
 std::vector<uint8_t> BuildImage(const ResourceTable& table);
 
-} // namespace resmod
+}  // namespace resmod

@@ -31,11 +31,11 @@ public:
 
     // The resource of this type and id, preferring language 1033 and else the first language; null when absent.
     const std::vector<uint8_t>* Find(uint32_t type, uint32_t id) const;
-    const ResourceTable& Entries() const { return entries_; }
+    const ResourceTable& Entries() const { return m_entries; }
 
 private:
-    explicit ResourceModule(ResourceTable entries) : entries_(std::move(entries)) {}
-    ResourceTable entries_;
+    explicit ResourceModule(ResourceTable entries) : m_entries(std::move(entries)) {}
+    ResourceTable m_entries;
 };
 
-} // namespace resmod
+}  // namespace resmod

@@ -14,7 +14,8 @@ namespace resmod {
 class ResourceUpdate {
 public:
     // Null when path holds no readable module image; error tells why.
-    static std::unique_ptr<ResourceUpdate> Begin(const std::string& path, bool deleteExisting, std::string* error = nullptr);
+    static std::unique_ptr<ResourceUpdate> Begin(const std::string& path, bool deleteExisting,
+                                                 std::string* error = nullptr);
 
     // False without data; a resource under the same type, id and language is replaced.
     bool Update(uint32_t type, uint32_t id, uint16_t language, const void* data, size_t size);
@@ -23,13 +24,13 @@ public:
     bool End(bool discard, std::string* error = nullptr);
 
 private:
-    ResourceUpdate(std::string path, ResourceTable entries) : path_(std::move(path)), entries_(std::move(entries)) {}
+    ResourceUpdate(std::string path, ResourceTable entries) : m_path(std::move(path)), m_entries(std::move(entries)) {}
 
-    std::string path_;
-    ResourceTable entries_;
+    std::string m_path;
+    ResourceTable m_entries;
 };
 
 // Writes a module image holding no resources (a template for packs and libraries).
 bool CreateEmptyModule(const std::string& path, std::string* error = nullptr);
 
-} // namespace resmod
+}  // namespace resmod

@@ -79,9 +79,7 @@ void BitStream::WriteBits(const void* data, size_t bitCount) {
         PutBit((bytes[i / 8] >> (i % 8)) & 1u);
 }
 
-void BitStream::WriteBytes(const void* data, size_t size) {
-    WriteBits(data, size * 8);
-}
+void BitStream::WriteBytes(const void* data, size_t size) { WriteBits(data, size * 8); }
 
 void BitStream::WriteString(std::string_view text) {
     const size_t length = std::min(text.size(), kMaxStringLength);
@@ -102,9 +100,7 @@ uint32_t BitStream::ReadInt(int bitCount) {
     return value;
 }
 
-bool BitStream::ReadFlag() {
-    return Consume(1) && GetBit();
-}
+bool BitStream::ReadFlag() { return Consume(1) && GetBit(); }
 
 bool BitStream::ReadBits(void* data, size_t bitCount) {
     if (bitCount == 0)
@@ -126,9 +122,7 @@ bool BitStream::ReadBits(void* data, size_t bitCount) {
     return true;
 }
 
-bool BitStream::ReadBytes(void* data, size_t size) {
-    return ReadBits(data, size * 8);
-}
+bool BitStream::ReadBytes(void* data, size_t size) { return ReadBits(data, size * 8); }
 
 bool BitStream::ReadString(std::string& text, size_t maxLength) {
     text.clear();

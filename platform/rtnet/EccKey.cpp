@@ -42,9 +42,7 @@ bool OnCurve(const uint8_t* point) {
 
 }  // namespace
 
-EccKey::~EccKey() {
-    Clear();
-}
+EccKey::~EccKey() { Clear(); }
 
 void EccKey::Clear() {
     if (m_valid)

@@ -57,15 +57,11 @@ void EventConnection::SetPingTimeouts(uint32_t idleMs, uint32_t unansweredPings)
 
 void EventConnection::WriteConnectRequest(BitStream&) {}
 
-bool EventConnection::ReadConnectRequest(BitStream&, std::string&) {
-    return true;
-}
+bool EventConnection::ReadConnectRequest(BitStream&, std::string&) { return true; }
 
 void EventConnection::WriteConnectAccept(BitStream&) {}
 
-bool EventConnection::ReadConnectAccept(BitStream&, std::string&) {
-    return true;
-}
+bool EventConnection::ReadConnectAccept(BitStream&, std::string&) { return true; }
 
 void EventConnection::OnConnectTerminated(TerminationReason, const std::string&) {}
 void EventConnection::OnConnectionEstablished() {}

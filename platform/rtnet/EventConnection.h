@@ -35,13 +35,13 @@ class ConnectionLink;
 class InterfaceCore;
 
 enum class TerminationReason : uint8_t {
-    TimedOut,          // no answer to the handshake, to the punches or to the pings
-    HandshakeFailed,   // the handshake did not read or did not authenticate
-    Rejected,          // the other side refused the request (its text is passed on)
+    TimedOut,  // no answer to the handshake, to the punches or to the pings
+    HandshakeFailed,  // the handshake did not read or did not authenticate
+    Rejected,  // the other side refused the request (its text is passed on)
     RemoteDisconnect,  // the other side called Disconnect (its text is passed on)
-    SelfDisconnect,    // Disconnect was called on this side
-    ProtocolError,     // the other side sent what this side cannot accept ("Invalid packet.")
-    InterfaceClosed,   // the interface was destroyed under the connection
+    SelfDisconnect,  // Disconnect was called on this side
+    ProtocolError,  // the other side sent what this side cannot accept ("Invalid packet.")
+    InterfaceClosed,  // the interface was destroyed under the connection
 };
 
 using ArrangedNonce = std::array<uint8_t, 8>;
@@ -52,8 +52,8 @@ public:
     enum class State : uint8_t {
         NotConnected,
         AwaitingChallenge,  // client: waiting for the server's cookie
-        Punching,           // arranged: punching the candidate addresses
-        Connecting,         // the transport connects and the request waits for its answer
+        Punching,  // arranged: punching the candidate addresses
+        Connecting,  // the transport connects and the request waits for its answer
         Connected,
         Disconnected,
         TimedOut,

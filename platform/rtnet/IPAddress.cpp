@@ -60,8 +60,8 @@ bool IPAddress::FromString(std::string_view text, IPAddress& address) {
 
 std::string IPAddress::ToString() const {
     char text[32];
-    std::snprintf(text, sizeof(text), "IP:%u.%u.%u.%u:%u", netNum >> 24, (netNum >> 16) & 0xFF,
-                  (netNum >> 8) & 0xFF, netNum & 0xFF, static_cast<unsigned>(port));
+    std::snprintf(text, sizeof(text), "IP:%u.%u.%u.%u:%u", netNum >> 24, (netNum >> 16) & 0xFF, (netNum >> 8) & 0xFF,
+                  netNum & 0xFF, static_cast<unsigned>(port));
     return text;
 }
 

@@ -74,17 +74,11 @@ ENetAddress ToEnet(const IPAddress& address) {
     return out;
 }
 
-IPAddress FromEnet(const ENetAddress& address) {
-    return {ntohl(address.host), address.port};
-}
+IPAddress FromEnet(const ENetAddress& address) { return {ntohl(address.host), address.port}; }
 
-bool TimeReached(uint32_t now, uint32_t when) {
-    return static_cast<int32_t>(now - when) >= 0;
-}
+bool TimeReached(uint32_t now, uint32_t when) { return static_cast<int32_t>(now - when) >= 0; }
 
-std::span<const uint8_t> Bytes(const void* data, size_t size) {
-    return {static_cast<const uint8_t*>(data), size};
-}
+std::span<const uint8_t> Bytes(const void* data, size_t size) { return {static_cast<const uint8_t*>(data), size}; }
 
 void Append(std::vector<uint8_t>& out, const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -114,9 +108,7 @@ uint32_t FirstMachineAddress() {
     return found;
 }
 
-std::string Text(const std::string& text, const char* fallback) {
-    return text.empty() ? fallback : text;
-}
+std::string Text(const std::string& text, const char* fallback) { return text.empty() ? fallback : text; }
 
 }  // namespace
 
@@ -287,31 +279,31 @@ void InterfaceCore::ProcessIncoming() {
 void InterfaceCore::HandleEvent(const ENetEvent& event) {
     auto* connection = static_cast<EventConnection*>(event.peer->data);
     switch (event.type) {
-    case ENET_EVENT_TYPE_CONNECT:
-        if (connection)
-            HandleTransportConnected(*connection);
-        else
-            HandleIncomingPeer(event.peer, event.data);
-        break;
-    case ENET_EVENT_TYPE_RECEIVE: {
-        std::vector<uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
-        enet_packet_destroy(event.packet);
-        HandleReceive(event.peer, std::move(bytes));
-        break;
-    }
-    case ENET_EVENT_TYPE_DISCONNECT:
-        m_incoming.erase(event.peer);
-        if (connection) {
-            event.peer->data = nullptr;
-            connection->m_link->peer = nullptr;
-            if (event.data == kDisconnectCode)
-                Terminate(*connection, TerminationReason::RemoteDisconnect, "Disconnected.", false);
+        case ENET_EVENT_TYPE_CONNECT:
+            if (connection)
+                HandleTransportConnected(*connection);
             else
-                Terminate(*connection, TerminationReason::TimedOut, kTimedOut, false);
+                HandleIncomingPeer(event.peer, event.data);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE: {
+            std::vector<uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+            enet_packet_destroy(event.packet);
+            HandleReceive(event.peer, std::move(bytes));
+            break;
         }
-        break;
-    case ENET_EVENT_TYPE_NONE:
-        break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            m_incoming.erase(event.peer);
+            if (connection) {
+                event.peer->data = nullptr;
+                connection->m_link->peer = nullptr;
+                if (event.data == kDisconnectCode)
+                    Terminate(*connection, TerminationReason::RemoteDisconnect, "Disconnected.", false);
+                else
+                    Terminate(*connection, TerminationReason::TimedOut, kTimedOut, false);
+            }
+            break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
     }
 }
 
@@ -323,17 +315,17 @@ void InterfaceCore::HandleDatagram(const Datagram& datagram) {
         return;
     }
     switch (type) {
-    case kChallengeRequest:
-        HandleChallengeRequest(datagram);
-        break;
-    case kChallengeResponse:
-        HandleChallengeResponse(datagram);
-        break;
-    case kPunch:
-        HandlePunch(datagram);
-        break;
-    default:
-        break;
+        case kChallengeRequest:
+            HandleChallengeRequest(datagram);
+            break;
+        case kChallengeResponse:
+            HandleChallengeResponse(datagram);
+            break;
+        case kPunch:
+            HandlePunch(datagram);
+            break;
+        default:
+            break;
     }
 }
 
@@ -566,7 +558,8 @@ void InterfaceCore::DeriveTrafficKeys(ConnectionLink& link, const Nonce16& accep
     link.receiveCipher = std::make_unique<SessionCipher>(initiator ? toInitiator : toAcceptor);
 }
 
-void InterfaceCore::SendSealed(EventConnection& connection, uint8_t type, const BitStream& body, const Nonce16* prefix) {
+void InterfaceCore::SendSealed(EventConnection& connection, uint8_t type, const BitStream& body,
+                               const Nonce16* prefix) {
     ConnectionLink& link = *connection.m_link;
     if (!link.peer || !link.sendCipher)
         return;
@@ -724,25 +717,25 @@ void InterfaceCore::HandleData(EventConnection& connection, const std::vector<ui
         return FailProtocol(connection);
     BitStream stream(plain.data(), plain.size());
     switch (stream.ReadInt(8)) {
-    case kEvents:
-        if (!DispatchEvents(connection, stream))
-            FailProtocol(connection);
-        return;
-    case kDisconnect: {
-        std::string reason;
-        stream.ReadString(reason);
-        link.peer->data = nullptr;
-        link.peer = nullptr;
-        return Terminate(connection, TerminationReason::RemoteDisconnect, reason, false);
-    }
-    case kRates:
-        link.remoteMinRecvPeriod = stream.ReadInt(32);
-        link.remoteMaxRecvBandwidth = stream.ReadInt(32);
-        if (!stream.IsValid())
-            FailProtocol(connection);
-        return;
-    default:
-        return FailProtocol(connection);
+        case kEvents:
+            if (!DispatchEvents(connection, stream))
+                FailProtocol(connection);
+            return;
+        case kDisconnect: {
+            std::string reason;
+            stream.ReadString(reason);
+            link.peer->data = nullptr;
+            link.peer = nullptr;
+            return Terminate(connection, TerminationReason::RemoteDisconnect, reason, false);
+        }
+        case kRates:
+            link.remoteMinRecvPeriod = stream.ReadInt(32);
+            link.remoteMaxRecvBandwidth = stream.ReadInt(32);
+            if (!stream.IsValid())
+                FailProtocol(connection);
+            return;
+        default:
+            return FailProtocol(connection);
     }
 }
 
@@ -775,7 +768,8 @@ void InterfaceCore::SendQueuedEvents(EventConnection& connection, uint32_t now) 
     if (link.queue.empty() || !TimeReached(now, link.lastSend + period))
         return;
     const uint64_t bandwidth = std::min(connection.m_maxSendBandwidth, link.remoteMaxRecvBandwidth);
-    const size_t budget = static_cast<size_t>(std::clamp<uint64_t>(bandwidth * std::max(period, 1u) / 1000, 1, kMaxPacketBytes));
+    const size_t budget =
+        static_cast<size_t>(std::clamp<uint64_t>(bandwidth * std::max(period, 1u) / 1000, 1, kMaxPacketBytes));
     BitStream events(kMaxPacketBytes + RpcEvent::kMaxArgumentBytes + 8);
     uint32_t count = 0;
     while (!link.queue.empty() && count < 0xFFFF) {
@@ -848,8 +842,8 @@ void InterfaceCore::Terminate(EventConnection& connection, TerminationReason rea
         enet_peer_disconnect_later(link.peer, kDisconnectCode);
         link.peer = nullptr;
     }
-    connection.m_state = reason == TerminationReason::TimedOut ? EventConnection::State::TimedOut
-                                                               : EventConnection::State::Disconnected;
+    connection.m_state =
+        reason == TerminationReason::TimedOut ? EventConnection::State::TimedOut : EventConnection::State::Disconnected;
     connection.m_interface = nullptr;
     m_connections.erase(std::remove(m_connections.begin(), m_connections.end(), keep), m_connections.end());
     if (established)
@@ -876,36 +870,36 @@ void InterfaceCore::ProcessConnections() {
 void InterfaceCore::ProcessConnection(EventConnection& connection, uint32_t now) {
     ConnectionLink& link = *connection.m_link;
     switch (connection.m_state) {
-    case EventConnection::State::AwaitingChallenge: {
-        if (!TimeReached(now, link.nextRetry))
+        case EventConnection::State::AwaitingChallenge: {
+            if (!TimeReached(now, link.nextRetry))
+                return;
+            if (link.retries++ == kChallengeTries)
+                return Terminate(connection, TerminationReason::TimedOut, kTimedOut, false);
+            std::vector<uint8_t> request(kChallengeRequestSize, 0);
+            request[0] = kChallengeRequest;
+            request[1] = kProtocolVersion;
+            std::copy(link.clientNonce.begin(), link.clientNonce.end(), request.begin() + 2);
+            SendRaw(connection.m_remoteAddress, request);
+            link.nextRetry = now + kChallengeRetryMs;
             return;
-        if (link.retries++ == kChallengeTries)
-            return Terminate(connection, TerminationReason::TimedOut, kTimedOut, false);
-        std::vector<uint8_t> request(kChallengeRequestSize, 0);
-        request[0] = kChallengeRequest;
-        request[1] = kProtocolVersion;
-        std::copy(link.clientNonce.begin(), link.clientNonce.end(), request.begin() + 2);
-        SendRaw(connection.m_remoteAddress, request);
-        link.nextRetry = now + kChallengeRetryMs;
-        return;
-    }
-    case EventConnection::State::Punching:
-        if (TimeReached(now, link.deadline))
-            return Terminate(connection, TerminationReason::TimedOut, kTimedOut, false);
-        if (TimeReached(now, link.nextRetry)) {
-            SendPunches(connection);
-            link.nextRetry = now + kPunchRetryMs;
         }
-        return;
-    case EventConnection::State::Connecting:
-        if (TimeReached(now, link.deadline))
-            Terminate(connection, TerminationReason::TimedOut, kTimedOut, true);
-        return;
-    case EventConnection::State::Connected:
-        SendQueuedEvents(connection, now);
-        return;
-    default:
-        return;
+        case EventConnection::State::Punching:
+            if (TimeReached(now, link.deadline))
+                return Terminate(connection, TerminationReason::TimedOut, kTimedOut, false);
+            if (TimeReached(now, link.nextRetry)) {
+                SendPunches(connection);
+                link.nextRetry = now + kPunchRetryMs;
+            }
+            return;
+        case EventConnection::State::Connecting:
+            if (TimeReached(now, link.deadline))
+                Terminate(connection, TerminationReason::TimedOut, kTimedOut, true);
+            return;
+        case EventConnection::State::Connected:
+            SendQueuedEvents(connection, now);
+            return;
+        default:
+            return;
     }
 }
 

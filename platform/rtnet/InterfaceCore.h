@@ -36,8 +36,8 @@ public:
 
     void StartConnect(EventConnection& connection, const IPAddress& server);
     void StartArranged(EventConnection& connection, const std::vector<IPAddress>& candidates,
-                       const ArrangedNonce& firstNonce, const ArrangedNonce& secondNonce,
-                       const ArrangedSecret& secret, bool isInitiator);
+                       const ArrangedNonce& firstNonce, const ArrangedNonce& secondNonce, const ArrangedSecret& secret,
+                       bool isInitiator);
     void Disconnect(EventConnection& connection, const std::string& reason);
     void SendRates(EventConnection& connection);
     static void ApplyPingTimeouts(EventConnection& connection);

@@ -40,7 +40,10 @@ void SendTo(int fd, const IPAddress& to, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 LossyRelay::LossyRelay(const IPAddress& target, const Settings& settings)
-    : m_target(target), m_settings(settings), m_dice(settings.seed), m_front(OpenLoopbackSocket()),
+    : m_target(target),
+      m_settings(settings),
+      m_dice(settings.seed),
+      m_front(OpenLoopbackSocket()),
       m_back(OpenLoopbackSocket()) {}
 
 LossyRelay::~LossyRelay() {

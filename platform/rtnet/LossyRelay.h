@@ -15,10 +15,10 @@ namespace rtnet {
 class LossyRelay {
 public:
     struct Settings {
-        double loss = 0.0;         // chance a datagram is dropped
-        double duplicate = 0.0;    // chance a datagram is sent twice
-        double reorder = 0.0;      // chance a datagram is held back behind later ones
-        uint32_t maxDelayMs = 0;   // each datagram is delayed by 0 to this many ms
+        double loss = 0.0;  // chance a datagram is dropped
+        double duplicate = 0.0;  // chance a datagram is sent twice
+        double reorder = 0.0;  // chance a datagram is held back behind later ones
+        uint32_t maxDelayMs = 0;  // each datagram is delayed by 0 to this many ms
         uint32_t seed = 1;
     };
     // Sees (and may change) every datagram that passes, in either direction, before the dice.

@@ -4,29 +4,20 @@
 
 namespace rtnet {
 
-NetInterface::NetInterface(const IPAddress& bindAddress) : m_core(std::make_unique<InterfaceCore>(*this, bindAddress)) {}
+NetInterface::NetInterface(const IPAddress& bindAddress)
+    : m_core(std::make_unique<InterfaceCore>(*this, bindAddress)) {}
 
 NetInterface::~NetInterface() = default;
 
-bool NetInterface::IsBound() const {
-    return m_core->IsBound();
-}
+bool NetInterface::IsBound() const { return m_core->IsBound(); }
 
-IPAddress NetInterface::GetBoundAddress() const {
-    return m_core->GetBoundAddress();
-}
+IPAddress NetInterface::GetBoundAddress() const { return m_core->GetBoundAddress(); }
 
-IPAddress NetInterface::GetFirstBoundAddress() const {
-    return m_core->GetFirstBoundAddress();
-}
+IPAddress NetInterface::GetFirstBoundAddress() const { return m_core->GetFirstBoundAddress(); }
 
-void NetInterface::ProcessIncoming() {
-    m_core->ProcessIncoming();
-}
+void NetInterface::ProcessIncoming() { m_core->ProcessIncoming(); }
 
-void NetInterface::ProcessConnections() {
-    m_core->ProcessConnections();
-}
+void NetInterface::ProcessConnections() { m_core->ProcessConnections(); }
 
 bool NetInterface::SendInfoPacket(const IPAddress& to, const BitStream& packet) {
     return m_core->SendInfoPacket(to, packet);
@@ -36,9 +27,7 @@ void NetInterface::AllowConnections(const std::string& className, ConnectionFact
     m_core->AllowConnections(className, std::move(factory));
 }
 
-EventConnection* NetInterface::FindConnection(const IPAddress& remote) const {
-    return m_core->FindConnection(remote);
-}
+EventConnection* NetInterface::FindConnection(const IPAddress& remote) const { return m_core->FindConnection(remote); }
 
 void NetInterface::HandleInfoPacket(const IPAddress&, uint8_t, BitStream&) {}
 

@@ -35,7 +35,9 @@ public:
     RefPtr(const RefPtr& other) : m_object(other.m_object) { Acquire(); }
     RefPtr(RefPtr&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
     template <class U>
-    RefPtr(const RefPtr<U>& other) : m_object(other.Get()) { Acquire(); }
+    RefPtr(const RefPtr<U>& other) : m_object(other.Get()) {
+        Acquire();
+    }
     ~RefPtr() { Drop(); }
 
     RefPtr& operator=(RefPtr other) noexcept {

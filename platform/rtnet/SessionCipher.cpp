@@ -9,13 +9,11 @@ SessionCipher::SessionCipher(const Digest32& keyMaterial) {
     const Digest32 key = Digest::Hmac(keyMaterial, {Label("enc")});
     const Digest32 iv = Digest::Hmac(keyMaterial, {Label("iv")});
     m_macKey = Digest::Hmac(keyMaterial, {Label("mac")});
-    ctr_start(CryptoLibrary::AesIndex(), iv.data(), key.data(), static_cast<int>(key.size()), 0,
-              CTR_COUNTER_BIG_ENDIAN, &m_ctr);
+    ctr_start(CryptoLibrary::AesIndex(), iv.data(), key.data(), static_cast<int>(key.size()), 0, CTR_COUNTER_BIG_ENDIAN,
+              &m_ctr);
 }
 
-SessionCipher::~SessionCipher() {
-    ctr_done(&m_ctr);
-}
+SessionCipher::~SessionCipher() { ctr_done(&m_ctr); }
 
 Digest32 SessionCipher::Tag(const uint8_t* cipherText, size_t size) const {
     uint8_t sequence[8];

@@ -102,8 +102,8 @@ bool Buffer::Write(const void* data, uint32_t size) {
         }
         std::memcpy(memory.bytes.data(), data, count);
         alGetError();
-        alBufferData(memory.buffer, AlFormat(memory.format), memory.bytes.data(), static_cast<ALsizei>(memory.bytes.size()),
-                     static_cast<ALsizei>(memory.format.samplesPerSecond));
+        alBufferData(memory.buffer, AlFormat(memory.format), memory.bytes.data(),
+                     static_cast<ALsizei>(memory.bytes.size()), static_cast<ALsizei>(memory.format.samplesPerSecond));
         memory.written = NoError();
         if (!memory.written)
             return false;
@@ -184,8 +184,13 @@ bool Device::SetMixFormat(const PcmFormat& format) {
         return false;
     std::vector<ALCint> attributes;
     if (m_state->loopback) {
-        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                      ALC_FREQUENCY, static_cast<ALCint>(LoopbackRate), 0};
+        attributes = {ALC_FORMAT_CHANNELS_SOFT,
+                      ALC_STEREO_SOFT,
+                      ALC_FORMAT_TYPE_SOFT,
+                      ALC_FLOAT_SOFT,
+                      ALC_FREQUENCY,
+                      static_cast<ALCint>(LoopbackRate),
+                      0};
     } else {
         attributes = {ALC_FREQUENCY, static_cast<ALCint>(format.samplesPerSecond), 0};
     }

@@ -12,9 +12,7 @@ int64_t MonotonicNanoseconds() {
 }
 }  // namespace
 
-uint32_t TimeGetTime() {
-    return static_cast<uint32_t>(static_cast<uint64_t>(MonotonicNanoseconds() / 1000000));
-}
+uint32_t TimeGetTime() { return static_cast<uint32_t>(static_cast<uint64_t>(MonotonicNanoseconds() / 1000000)); }
 
 bool QueryPerformanceFrequency(int64_t* ticksPerSecond) {
     *ticksPerSecond = 1000000000;
@@ -28,8 +26,7 @@ bool QueryPerformanceCounter(int64_t* ticks) {
 
 void SleepMs(uint32_t milliseconds) {
     timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000};
-    while (nanosleep(&ts, &ts) != 0) {
-    }
+    while (nanosleep(&ts, &ts) != 0) {}
 }
 
 }  // namespace sys

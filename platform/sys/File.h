@@ -12,8 +12,7 @@ namespace sys {
 
 // False for a missing or unreadable file and for one of more than `limit` bytes (errno EFBIG); an
 // empty file reads as no bytes.
-bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes,
-              size_t limit = std::numeric_limits<size_t>::max());
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit = std::numeric_limits<size_t>::max());
 
 // Writes the bytes to a temporary file beside path, flushes it to the disk and renames it into place.
 bool ReplaceFile(const std::string& path, const void* data, size_t size);

@@ -57,9 +57,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-Process::~Process() {
-    LetGo();
-}
+Process::~Process() { LetGo(); }
 
 void Process::LetGo() {
     if (m_idleFd >= 0)
@@ -148,9 +146,7 @@ bool Process::Reap() {
     return true;
 }
 
-bool Process::IsAlive() {
-    return m_pid > 0 && !m_ended && !Reap();
-}
+bool Process::IsAlive() { return m_pid > 0 && !m_ended && !Reap(); }
 
 bool Process::GetExitCode(int* code) {
     if (m_pid <= 0)

@@ -21,15 +21,11 @@ bool IsValidName(const std::string& name) {
 }
 
 // Names are scoped by user, so another user's block can neither be opened nor squat on our name.
-std::string SystemName(const std::string& name) {
-    return "/pv-" + std::to_string(getuid()) + "-" + name;
-}
+std::string SystemName(const std::string& name) { return "/pv-" + std::to_string(getuid()) + "-" + name; }
 
 }  // namespace
 
-SharedMemory::~SharedMemory() {
-    Close();
-}
+SharedMemory::~SharedMemory() { Close(); }
 
 bool SharedMemory::Create(const std::string& name, size_t size) {
     Close();

@@ -54,35 +54,35 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
     if (!window)
         return;
     switch (event.event) {
-    case SDL_WINDOWEVENT_EXPOSED:
-        window->SetNeedsPaint(true);
-        break;
-    case SDL_WINDOWEVENT_MOVED:
-        Post(window, WM_MOVE, 0, MakeLParam(event.data1, event.data2));
-        break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        window->SetNeedsPaint(true);
-        Post(window, WM_SIZE, window->Maximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
-             MakeLParam(event.data1, event.data2));
-        break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        Post(window, WM_SIZE, SIZE_MINIMIZED, 0);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        State().focus = window;
-        State().active = window;
-        SetActivation(true);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        SetActivation(false);
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
-        // The window manager's close button is the system menu's close command; the default
-        // procedure turns it into WM_CLOSE.
-        Post(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        break;
-    default:
-        break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            window->SetNeedsPaint(true);
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            Post(window, WM_MOVE, 0, MakeLParam(event.data1, event.data2));
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window->SetNeedsPaint(true);
+            Post(window, WM_SIZE, window->Maximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                 MakeLParam(event.data1, event.data2));
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            Post(window, WM_SIZE, SIZE_MINIMIZED, 0);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            State().focus = window;
+            State().active = window;
+            SetActivation(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetActivation(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            // The window manager's close button is the system menu's close command; the default
+            // procedure turns it into WM_CLOSE.
+            Post(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        default:
+            break;
     }
 }
 
@@ -167,10 +167,17 @@ struct ButtonMessages {
 void OnMouseButton(const SDL_MouseButtonEvent& event) {
     ButtonMessages buttons;
     switch (event.button) {
-    case SDL_BUTTON_LEFT: buttons = {VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}; break;
-    case SDL_BUTTON_RIGHT: buttons = {VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK}; break;
-    case SDL_BUTTON_MIDDLE: buttons = {VK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK}; break;
-    default: return;
+        case SDL_BUTTON_LEFT:
+            buttons = {VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK};
+            break;
+        case SDL_BUTTON_RIGHT:
+            buttons = {VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK};
+            break;
+        case SDL_BUTTON_MIDDLE:
+            buttons = {VK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK};
+            break;
+        default:
+            return;
     }
     bool down = event.type == SDL_MOUSEBUTTONDOWN;
     // Updated before the hit test, so that a window procedure sees the button as the message says.
@@ -204,15 +211,28 @@ void EventTranslator::PumpEvents() {
 
 void EventTranslator::Translate(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: OnKey(event.key); break;
-    case SDL_TEXTINPUT: OnText(event.text); break;
-    case SDL_MOUSEMOTION: OnMouseMotion(event.motion); break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: OnMouseButton(event.button); break;
-    case SDL_MOUSEWHEEL: OnMouseWheel(event.wheel); break;
-    default: break;
+        case SDL_WINDOWEVENT:
+            OnWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            OnKey(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            OnText(event.text);
+            break;
+        case SDL_MOUSEMOTION:
+            OnMouseMotion(event.motion);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            OnMouseButton(event.button);
+            break;
+        case SDL_MOUSEWHEEL:
+            OnMouseWheel(event.wheel);
+            break;
+        default:
+            break;
     }
 }
 

@@ -78,9 +78,7 @@ int RemainingMs(uint32_t deadline) {
     return left > 0 ? left : 0;
 }
 
-std::string Folder() {
-    return "/tmp/pv-win-" + std::to_string(getuid());
-}
+std::string Folder() { return "/tmp/pv-win-" + std::to_string(getuid()); }
 
 // The folder must be ours alone: a directory (not a link) owned by this user that nobody else may enter.
 bool EnsureFolder() {
@@ -252,7 +250,7 @@ bool ServeReady(const WatchList& list, size_t first, const std::vector<pollfd>& 
 
 std::vector<char> BuildRequest(uint32_t message, uint64_t wParam, const CopyData* data) {
     const bool hasData = data != nullptr && data->lpData != nullptr;
-    const RequestHeader header{FrameMagic, message, wParam, data ? data->dwData : 0, data ? data->cbData : 0,
+    const RequestHeader header{FrameMagic,       message, wParam, data ? data->dwData : 0, data ? data->cbData : 0,
                                hasData ? 1u : 0u};
     std::vector<char> frame(sizeof header);
     std::memcpy(frame.data(), &header, sizeof header);
@@ -322,9 +320,7 @@ private:
 
 }  // namespace
 
-MessageWindow::~MessageWindow() {
-    Destroy();
-}
+MessageWindow::~MessageWindow() { Destroy(); }
 
 bool MessageWindow::Create(const std::string& className, Procedure procedure) {
     Destroy();
@@ -387,9 +383,7 @@ MessageWindow::Handle MessageWindow::Find(const std::string& className, const Ha
     return {};
 }
 
-bool MessageWindow::IsWindow(const Handle& window) {
-    return !window.IsNull() && Probe(window.endpoint);
-}
+bool MessageWindow::IsWindow(const Handle& window) { return !window.IsNull() && Probe(window.endpoint); }
 
 bool MessageWindow::SendTimeout(const Handle& target, uint32_t message, uint64_t wParam, const CopyData* data,
                                 uint32_t timeoutMs, intptr_t* result) {
@@ -434,8 +428,6 @@ bool MessageWindow::PumpAll(uint32_t waitMs) {
     return served;
 }
 
-intptr_t MessageWindow::DefaultProcedure(uint32_t, uint64_t, const CopyData*) {
-    return 0;
-}
+intptr_t MessageWindow::DefaultProcedure(uint32_t, uint64_t, const CopyData*) { return 0; }
 
 }  // namespace win

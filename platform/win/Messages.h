@@ -88,7 +88,9 @@ inline constexpr LPARAM MakeLParam(int low, int high) {
     return static_cast<LPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(low)) |
                                (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
 }
-inline constexpr WPARAM MakeWParam(int low, int high) { return static_cast<WPARAM>(static_cast<uint32_t>(MakeLParam(low, high))); }
+inline constexpr WPARAM MakeWParam(int low, int high) {
+    return static_cast<WPARAM>(static_cast<uint32_t>(MakeLParam(low, high)));
+}
 // Coordinates in mouse messages are signed 16-bit halves.
 inline constexpr int GetXLParam(LPARAM lParam) { return static_cast<int16_t>(LoWord(static_cast<uintptr_t>(lParam))); }
 inline constexpr int GetYLParam(LPARAM lParam) { return static_cast<int16_t>(HiWord(static_cast<uintptr_t>(lParam))); }

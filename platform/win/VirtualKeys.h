@@ -68,17 +68,17 @@ constexpr uint32_t VK_LCONTROL = 0xA2;
 constexpr uint32_t VK_RCONTROL = 0xA3;
 constexpr uint32_t VK_LMENU = 0xA4;
 constexpr uint32_t VK_RMENU = 0xA5;
-constexpr uint32_t VK_OEM_1 = 0xBA;       // ;:
-constexpr uint32_t VK_OEM_PLUS = 0xBB;    // =+
-constexpr uint32_t VK_OEM_COMMA = 0xBC;   // ,<
-constexpr uint32_t VK_OEM_MINUS = 0xBD;   // -_
+constexpr uint32_t VK_OEM_1 = 0xBA;  // ;:
+constexpr uint32_t VK_OEM_PLUS = 0xBB;  // =+
+constexpr uint32_t VK_OEM_COMMA = 0xBC;  // ,<
+constexpr uint32_t VK_OEM_MINUS = 0xBD;  // -_
 constexpr uint32_t VK_OEM_PERIOD = 0xBE;  // .>
-constexpr uint32_t VK_OEM_2 = 0xBF;       // /?
-constexpr uint32_t VK_OEM_3 = 0xC0;       // `~
-constexpr uint32_t VK_OEM_4 = 0xDB;       // [{
-constexpr uint32_t VK_OEM_5 = 0xDC;       // backslash |
-constexpr uint32_t VK_OEM_6 = 0xDD;       // ]}
-constexpr uint32_t VK_OEM_7 = 0xDE;       // '"
-constexpr uint32_t VK_OEM_102 = 0xE2;     // the extra key beside left Shift on international keyboards
+constexpr uint32_t VK_OEM_2 = 0xBF;  // /?
+constexpr uint32_t VK_OEM_3 = 0xC0;  // `~
+constexpr uint32_t VK_OEM_4 = 0xDB;  // [{
+constexpr uint32_t VK_OEM_5 = 0xDC;  // backslash |
+constexpr uint32_t VK_OEM_6 = 0xDD;  // ]}
+constexpr uint32_t VK_OEM_7 = 0xDE;  // '"
+constexpr uint32_t VK_OEM_102 = 0xE2;  // the extra key beside left Shift on international keyboards
 
 }  // namespace win

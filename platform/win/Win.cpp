@@ -27,7 +27,8 @@ bool OnOwnerThread(HWND window) { return System().OwnerOf(window) == std::this_t
 
 void SendPositionChanged(HWND window, UINT flags) {
     RECT outer = window->OuterRect();
-    WINDOWPOS position{window, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, flags};
+    WINDOWPOS position{window, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                       flags};
     SendMessage(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
 }
 
@@ -62,8 +63,8 @@ bool IsClassRegistered(const char* className) {
     return className && System().FindClass(className, &found);
 }
 
-HWND CreateWindowEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, int32_t x,
-                    int32_t y, int32_t width, int32_t height, HWND parent) {
+HWND CreateWindowEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, int32_t x, int32_t y,
+                    int32_t width, int32_t height, HWND parent) {
     WNDCLASS windowClass;
     if (!className || !System().FindClass(className, &windowClass))
         return nullptr;
@@ -224,10 +225,10 @@ bool GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
     if (!Valid(window) || !placement)
         return false;
     *placement = WINDOWPLACEMENT{};
-    placement->showCmd = !window->Visible()      ? SW_HIDE
-                         : window->Minimized()   ? SW_SHOWMINIMIZED
-                         : window->Maximized()   ? SW_SHOWMAXIMIZED
-                                                 : SW_SHOWNORMAL;
+    placement->showCmd = !window->Visible()    ? SW_HIDE
+                         : window->Minimized() ? SW_SHOWMINIMIZED
+                         : window->Maximized() ? SW_SHOWMAXIMIZED
+                                               : SW_SHOWNORMAL;
     placement->rcNormalPosition = window->OuterRect();
     return true;
 }
@@ -304,26 +305,26 @@ bool UpdateWindow(HWND window) {
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_PAINT:
-        ValidateRect(window, nullptr);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_NCHITTEST:
-        return HTCLIENT;
-    case WM_SYSKEYDOWN:
-        if (wParam == VK_F4)
-            PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE)
-            SendMessage(window, WM_CLOSE, 0, 0);
-        return 0;
-    default:
-        return 0;
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        case WM_PAINT:
+            ValidateRect(window, nullptr);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_NCHITTEST:
+            return HTCLIENT;
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_F4)
+                PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE)
+                SendMessage(window, WM_CLOSE, 0, 0);
+            return 0;
+        default:
+            return 0;
     }
 }
 
@@ -390,9 +391,7 @@ bool GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     return msg->message != WM_QUIT;
 }
 
-void WaitMessageTimeout(UINT timeoutMs) {
-    System().Queue().Wait(static_cast<int>(timeoutMs));
-}
+void WaitMessageTimeout(UINT timeoutMs) { System().Queue().Wait(static_cast<int>(timeoutMs)); }
 
 bool TranslateMessage(const MSG* msg) {
     if (!msg || msg->message != WM_KEYDOWN)
@@ -518,18 +517,18 @@ HCURSOR GetCursor() { return System().InputState().cursorShape; }
 int GetSystemMetrics(int index) {
     SDL_Rect bounds{0, 0, 0, 0};
     switch (index) {
-    case SM_CXSCREEN:
-    case SM_CYSCREEN:
-        if (!System().EnsureVideo() || SDL_GetDisplayBounds(0, &bounds) != 0)
+        case SM_CXSCREEN:
+        case SM_CYSCREEN:
+            if (!System().EnsureVideo() || SDL_GetDisplayBounds(0, &bounds) != 0)
+                return 0;
+            return index == SM_CXSCREEN ? bounds.w : bounds.h;
+        case SM_CYCAPTION:
+            return kCaptionHeight;
+        case SM_CXFRAME:
+        case SM_CYFRAME:
+            return kFrameSize;
+        default:
             return 0;
-        return index == SM_CXSCREEN ? bounds.w : bounds.h;
-    case SM_CYCAPTION:
-        return kCaptionHeight;
-    case SM_CXFRAME:
-    case SM_CYFRAME:
-        return kFrameSize;
-    default:
-        return 0;
     }
 }
 

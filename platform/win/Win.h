@@ -22,8 +22,8 @@ bool IsClassRegistered(const char* className);
 
 // Null when the class is unknown or no window can be made. The window gets WM_CREATE before this returns.
 // A parent of HWND_MESSAGE makes a message-only window with no screen presence.
-HWND CreateWindowEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, int32_t x,
-                    int32_t y, int32_t width, int32_t height, HWND parent);
+HWND CreateWindowEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, int32_t x, int32_t y,
+                    int32_t width, int32_t height, HWND parent);
 // Sends WM_DESTROY, then frees the window; its handle is invalid afterwards.
 bool DestroyWindow(HWND window);
 bool IsWindow(HWND window);

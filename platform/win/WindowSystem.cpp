@@ -84,7 +84,8 @@ void WindowSystem::RemoveWindow(HWND window) {
     std::unique_ptr<Window> removed;
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
-        auto it = std::find_if(m_windows.begin(), m_windows.end(), [window](const auto& w) { return w.get() == window; });
+        auto it =
+            std::find_if(m_windows.begin(), m_windows.end(), [window](const auto& w) { return w.get() == window; });
         if (it == m_windows.end())
             return;
         removed = std::move(*it);

@@ -13,7 +13,7 @@ TEST(NameHash, KnownValues) {
         {"ab", 0x6162u},
         {"abcd", 0x61626364u},
         {"abcde", 0x626364C6u},  // the first character has wrapped into the low byte
-        {"\xE9", 0xFFFFFFE9u},   // a byte above 127 adds a negative number
+        {"\xE9", 0xFFFFFFE9u},  // a byte above 127 adds a negative number
         {"a\xE9", 0x6100u + 0xFFFFFFE9u},
     };
     for (const Case& c : cases)

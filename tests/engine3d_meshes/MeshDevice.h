@@ -43,7 +43,8 @@ struct MeshContents {
 
 inline MeshContents ReadMesh(gfx::ID3DXMesh* mesh) {
     MeshContents contents;
-    if (!mesh) return contents;
+    if (!mesh)
+        return contents;
     const gfx::MeshData data = mesh->ToData();
     gfx::VertexLayout layout;
     gfx::VertexLayout::FromFvf(data.fvf, layout);
@@ -76,32 +77,34 @@ inline MeshContents ReadMesh(gfx::ID3DXMesh* mesh) {
 class MeshDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
+        m_previous = std::filesystem::current_path();
         static int count = 0;
-        folder_ = std::filesystem::temp_directory_path() / ("engine3d_meshes_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-        std::filesystem::create_directories(folder_ / "BuilderData" / "Meshes");
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("engine3d_meshes_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
+        std::filesystem::create_directories(m_folder / "BuilderData" / "Meshes");
         for (const char* model : {"sphere.x", "LampModel2.x"})
-            std::filesystem::copy_file(std::string(PV_DIST_DIR "/BuilderData/") + model, folder_ / "BuilderData" / model);
-        std::filesystem::copy_file(PV_DIST_DIR "/BuilderData/resources.dat", folder_ / "BuilderData" / "resources.dat");
-        std::filesystem::current_path(folder_);
+            std::filesystem::copy_file(std::string(PV_DIST_DIR "/BuilderData/") + model,
+                                       m_folder / "BuilderData" / model);
+        std::filesystem::copy_file(PV_DIST_DIR "/BuilderData/resources.dat",
+                                   m_folder / "BuilderData" / "resources.dat");
+        std::filesystem::current_path(m_folder);
         UseTable(1);
-        context_.SetApplication(&application_);
-        ASSERT_TRUE(context_.CreateDirect3D());
-        ASSERT_TRUE(context_.CreateMainWindow("meshes", win::CW_USEDEFAULT, win::CW_USEDEFAULT, Width(), Height()));
-        ASSERT_TRUE(context_.CreateDevice(true));
+        m_context.SetApplication(&m_application);
+        ASSERT_TRUE(m_context.CreateDirect3D());
+        ASSERT_TRUE(m_context.CreateMainWindow("meshes", win::CW_USEDEFAULT, win::CW_USEDEFAULT, Width(), Height()));
+        ASSERT_TRUE(m_context.CreateDevice(true));
     }
 
     void TearDown() override {
-        context_.Close();
+        m_context.Close();
         win::MSG msg;
-        while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
-        }
-        context_.SetApplication(nullptr);
+        while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {}
+        m_context.SetApplication(nullptr);
         ResourceController::Instance().SetMainEffect(nullptr);
         ResourceController::Instance().ClosePack();
         CacheStorage<IResourceBase>::Instance().DeleteAll();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_folder);
     }
 
     virtual int Width() const { return 320; }
@@ -125,8 +128,8 @@ protected:
 
     static MeshContents BuildContents(const std::string& name) { return ReadMesh(Build(name)->GetObject()); }
 
-    std::filesystem::path previous_;
-    std::filesystem::path folder_;
-    MeshApplication application_;
-    RenderContext& context_ = RenderContext::Instance();
+    std::filesystem::path m_previous;
+    std::filesystem::path m_folder;
+    MeshApplication m_application;
+    RenderContext& m_context = RenderContext::Instance();
 };

@@ -76,7 +76,8 @@ protected:
         LengthShiftTransform(t, {0.0, m[1].Jaw2Back.Y - c[0].Jaw1Back.Y + g.MiddleGap}), add("RailLong", t, wood);
         HalfTurnTransform(t, c[0].Jaw1Back, c[3].Jaw1Back), add("RailLong", t, wood);
         HalfTurnTransform(t, c[0].Jaw2Back, c[3].Jaw2Back), add("RailShort", t, wood);
-        for (int leg = 0; leg < (g.TableKind == 2 ? 6 : 4); ++leg) GetLegTransform(t, leg), add("Leg", t, wood);
+        for (int leg = 0; leg < (g.TableKind == 2 ? 6 : 4); ++leg)
+            GetLegTransform(t, leg), add("Leg", t, wood);
         return items;
     }
 
@@ -90,21 +91,28 @@ protected:
             gfx::D3DXMatrixTranslation(&t, float(x), float(r), float(z));
             items.push_back({name, t, tint});
         };
-        const std::array<std::array<float, 4>, 5> colours{{{0.9f, 0.75f, 0.1f, 1}, {0.1f, 0.2f, 0.75f, 1}, {0.8f, 0.1f, 0.1f, 1},
-                                                            {0.35f, 0.1f, 0.5f, 1}, {0.9f, 0.45f, 0.1f, 1}}};
+        const std::array<std::array<float, 4>, 5> colours{{{0.9f, 0.75f, 0.1f, 1},
+                                                           {0.1f, 0.2f, 0.75f, 1},
+                                                           {0.8f, 0.1f, 0.1f, 1},
+                                                           {0.35f, 0.1f, 0.5f, 1},
+                                                           {0.9f, 0.45f, 0.1f, 1}}};
         int n = 0;
         for (int row = 0; row < 5; ++row)
             for (int k = 0; k <= row; ++k)
-                add(g.FootSpot.X + (k - row / 2.0) * 2.0 * r, g.FootSpot.Y - row * std::sqrt(3.0) * r, colours[n++ % 5]);
+                add(g.FootSpot.X + (k - row / 2.0) * 2.0 * r, g.FootSpot.Y - row * std::sqrt(3.0) * r,
+                    colours[n++ % 5]);
         add(g.Spots[0].X, g.Spots[0].Y, {0.95f, 0.95f, 0.9f, 1});
         return items;
     }
 
-    std::vector<uint32_t> Draw(const std::vector<Placed>& items, const gfx::D3DXVECTOR3& eye, const gfx::D3DXVECTOR3& at) {
+    std::vector<uint32_t> Draw(const std::vector<Placed>& items, const gfx::D3DXVECTOR3& eye,
+                               const gfx::D3DXVECTOR3& at) {
         gfx::Device* device = RenderContext::GetDevice();
         gfx::ID3DXEffect* effect = nullptr;
         std::string errors;
-        EXPECT_EQ(gfx::D3DXCreateEffect(device, kTestEffect, sizeof kTestEffect - 1, nullptr, 0, &effect, &errors), gfx::S_OK) << errors;
+        EXPECT_EQ(gfx::D3DXCreateEffect(device, kTestEffect, sizeof kTestEffect - 1, nullptr, 0, &effect, &errors),
+                  gfx::S_OK)
+            << errors;
         std::vector<std::unique_ptr<MeshResource>> meshes;
         gfx::D3DXMATRIX view, projection;
         const gfx::D3DXVECTOR3 up(0, 1, 0);
@@ -138,7 +146,9 @@ protected:
         ASSERT_TRUE(draw2d::Image::FromArgb(pixels.data(), Width(), Height()).SavePng(path)) << path;
     }
 
-    uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) const { return pixels[size_t(y) * Width() + x] & 0xFFFFFF; }
+    uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) const {
+        return pixels[size_t(y) * Width() + x] & 0xFFFFFF;
+    }
 };
 
 TEST_F(TableBodyRenderTest, BodyHasNoHoleAndBallsAreRound) {
@@ -147,7 +157,8 @@ TEST_F(TableBodyRenderTest, BodyHasNoHoleAndBallsAreRound) {
         const TableGeometry& g = TableGeometry::Instance();
         const std::string suffix = table == 1 ? "_9ft" : "_10ft";
         std::vector<Placed> items = TableBody(suffix);
-        for (const Placed& ball : Balls(table == 1 ? "Ball_572mm" : "Ball_525mm")) items.push_back(ball);
+        for (const Placed& ball : Balls(table == 1 ? "Ball_572mm" : "Ball_525mm"))
+            items.push_back(ball);
         const auto cx = float(g.Centre.X), cz = float(g.Centre.Y);
         const std::vector<uint32_t> whole = Draw(items, {cx + 900, 2600, cz - 2900}, {cx, -150, cz - 150});
         Save(whole, "engine3d_meshes_table" + suffix + ".png");
@@ -161,16 +172,19 @@ TEST_F(TableBodyRenderTest, BodyHasNoHoleAndBallsAreRound) {
 
         // A ball seen from above is a disc: as wide as it is long.
         UseTable(table);
-        const std::vector<uint32_t> ball = Draw(Balls(table == 1 ? "Ball_572mm" : "Ball_525mm"), {float(g.FootSpot.X), 700, float(g.FootSpot.Y) - 1},
-                                                {float(g.FootSpot.X), 0, float(g.FootSpot.Y)});
+        const std::vector<uint32_t> ball =
+            Draw(Balls(table == 1 ? "Ball_572mm" : "Ball_525mm"), {float(g.FootSpot.X), 700, float(g.FootSpot.Y) - 1},
+                 {float(g.FootSpot.X), 0, float(g.FootSpot.Y)});
         Save(ball, "engine3d_meshes_balls" + suffix + ".png");
         const int y0 = Height() / 2, x0 = Width() / 2;
         const auto extent = [&](int dx, int dy) {
             int steps = 0;
-            while (At(ball, x0 + dx * (steps + 1), y0 + dy * (steps + 1)) != 0x101820u) ++steps;
+            while (At(ball, x0 + dx * (steps + 1), y0 + dy * (steps + 1)) != 0x101820u)
+                ++steps;
             return steps;
         };
-        const int left = x0 - extent(-1, 0), right = x0 + extent(1, 0), topRow = y0 - extent(0, -1), bottom = y0 + extent(0, 1);
+        const int left = x0 - extent(-1, 0), right = x0 + extent(1, 0), topRow = y0 - extent(0, -1),
+                  bottom = y0 + extent(0, 1);
         EXPECT_GT(right - left, 20);
         EXPECT_NEAR(right - left, bottom - topRow, 2) << "the apex ball is round";
     }

@@ -20,17 +20,19 @@ namespace {
 using Vec = std::array<float, 3>;
 
 Vec Sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec Cross(const Vec& a, const Vec& b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
+Vec Cross(const Vec& a, const Vec& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
 float Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 float Length(const Vec& a) { return std::sqrt(Dot(a, a)); }
 
 // How a mesh's outside is told, face by face; a vertex normal is no guide (some are tilted on purpose).
 enum class Outside {
-    Convex,      // away from the mesh's vertex centroid
+    Convex,  // away from the mesh's vertex centroid
     VerticalAxis,  // away from the vertical axis through the centre of the mesh's plan
-    Up,          // a flat decal seen from above
-    Slate,       // the cloth faces up, the hole walls face their pocket's centre
-    Coat,        // top and pocket floor up, underside down, inner wall to the pocket, outer wall away from it
+    Up,  // a flat decal seen from above
+    Slate,  // the cloth faces up, the hole walls face their pocket's centre
+    Coat,  // top and pocket floor up, underside down, inner wall to the pocket, outer wall away from it
 };
 
 constexpr float kAny = std::numeric_limits<float>::quiet_NaN();
@@ -54,8 +56,22 @@ constexpr int kSphereFaces = 48 * 40 * 2 - 2 * 48;
 // apron bottom -232.2; snooker rail 81.28, cushion 45.72, bed underside -77.5, apron bottom -177.5.
 const MeshCase kCases[] = {
     {1, "Cue", kMesh, 272, 540, {-14, -13.93f, -1455}, {14, 13.93f, 0}, Outside::Convex},
-    {1, "Ball_572mm", kBall, kSphereVertices, kSphereFaces, {-28.6f, -28.6f, -28.6f}, {28.6f, 28.6f, 28.6f}, Outside::Convex},
-    {2, "Ball_525mm", kBall, kSphereVertices, kSphereFaces, {-26.25f, -26.25f, -26.25f}, {26.25f, 26.25f, 26.25f}, Outside::Convex},
+    {1,
+     "Ball_572mm",
+     kBall,
+     kSphereVertices,
+     kSphereFaces,
+     {-28.6f, -28.6f, -28.6f},
+     {28.6f, 28.6f, 28.6f},
+     Outside::Convex},
+    {2,
+     "Ball_525mm",
+     kBall,
+     kSphereVertices,
+     kSphereFaces,
+     {-26.25f, -26.25f, -26.25f},
+     {26.25f, 26.25f, 26.25f},
+     Outside::Convex},
     {1, "BallShadow_572mm", kDecal, 4, 2, {-35.178f, 0, -35.178f}, {35.178f, 0, 35.178f}, Outside::Up},
     {2, "BallShadow_525mm", kDecal, 4, 2, {-32.2875f, 0, -32.2875f}, {32.2875f, 0, 32.2875f}, Outside::Up},
     {1, "TableSlate_9ft", kMesh, 372, -1, {kAny, -20, kAny}, {kAny, 0, kAny}, Outside::Slate},
@@ -85,13 +101,17 @@ const MeshCase kCases[] = {
     {2, "BallDraft_525mm", kBall, -1, -1, {kAny, -26.25f, kAny}, {kAny, 26.25f, kAny}, Outside::Convex},
 };
 
-std::string CaseName(const MeshCase& c) { return std::string(c.name) + (c.table == 1 ? " on the pool table" : " on the snooker table"); }
+std::string CaseName(const MeshCase& c) {
+    return std::string(c.name) + (c.table == 1 ? " on the pool table" : " on the snooker table");
+}
 
 Vec Centroid(const MeshContents& mesh) {
     Vec sum{0, 0, 0};
     for (const Vec& p : mesh.positions)
-        for (int k = 0; k < 3; ++k) sum[k] += p[k];
-    for (float& s : sum) s /= float(mesh.positions.size());
+        for (int k = 0; k < 3; ++k)
+            sum[k] += p[k];
+    for (float& s : sum)
+        s /= float(mesh.positions.size());
     return sum;
 }
 
@@ -101,11 +121,12 @@ Vec NearestPocketCentre(const Vec& p) {
     const TableGeometry& g = TableGeometry::Instance();
     Vec best{0, 0, 0};
     float bestDistance = std::numeric_limits<float>::max();
-    for (const PocketShape* pocket : {&g.CornerPockets[0], &g.CornerPockets[1], &g.CornerPockets[2], &g.CornerPockets[3], &g.MiddlePockets[0],
-                                      &g.MiddlePockets[1]}) {
+    for (const PocketShape* pocket : {&g.CornerPockets[0], &g.CornerPockets[1], &g.CornerPockets[2],
+                                      &g.CornerPockets[3], &g.MiddlePockets[0], &g.MiddlePockets[1]}) {
         const Vec centre{float(pocket->Centre.X), 0.0f, float(pocket->Centre.Y)};
         const float d = Length(Horizontal(Sub(p, centre)));
-        if (d < bestDistance) bestDistance = d, best = centre;
+        if (d < bestDistance)
+            bestDistance = d, best = centre;
     }
     return best;
 }
@@ -115,22 +136,32 @@ Vec OutwardOf(const MeshContents& mesh, Outside outside, size_t f, const Vec& ce
     const uint32_t* t = &mesh.indices[f * 3];
     Vec faceCentre{0, 0, 0};
     for (int k = 0; k < 3; ++k)
-        for (int a = 0; a < 3; ++a) faceCentre[a] += mesh.positions[t[k]][a] / 3.0f;
-    const auto allAt = [&](float y) { return std::all_of(t, t + 3, [&](uint32_t i) { return std::fabs(mesh.positions[i][1] - y) < 1e-3f; }); };
+        for (int a = 0; a < 3; ++a)
+            faceCentre[a] += mesh.positions[t[k]][a] / 3.0f;
+    const auto allAt = [&](float y) {
+        return std::all_of(t, t + 3, [&](uint32_t i) { return std::fabs(mesh.positions[i][1] - y) < 1e-3f; });
+    };
     switch (outside) {
-        case Outside::Convex: return Sub(faceCentre, centroid);
-        case Outside::VerticalAxis: return Horizontal(Sub(faceCentre, centroid));
-        case Outside::Up: return {0, 1, 0};
+        case Outside::Convex:
+            return Sub(faceCentre, centroid);
+        case Outside::VerticalAxis:
+            return Horizontal(Sub(faceCentre, centroid));
+        case Outside::Up:
+            return {0, 1, 0};
         case Outside::Slate:
-            if (allAt(0.0f)) return {0, 1, 0};
+            if (allAt(0.0f))
+                return {0, 1, 0};
             return Horizontal(Sub(NearestPocketCentre(faceCentre), faceCentre));
         case Outside::Coat: {
             const TableGeometry& g = TableGeometry::Instance();
             const auto N = uint32_t(mesh.positions.size() / 2 - 1);
             const uint32_t mouthCount = 22;
-            if (allAt(float(g.RailHeight))) return {0, 1, 0};
-            if (std::find(t, t + 3, 2 * N) != t + 3) return {0, 1, 0};
-            if (std::find(t, t + 3, 2 * N + 1) != t + 3) return {0, -1, 0};
+            if (allAt(float(g.RailHeight)))
+                return {0, 1, 0};
+            if (std::find(t, t + 3, 2 * N) != t + 3)
+                return {0, 1, 0};
+            if (std::find(t, t + 3, 2 * N + 1) != t + 3)
+                return {0, -1, 0};
             const Vec pocket = NearestPocketCentre(faceCentre);
             const bool inner = std::all_of(t, t + 3, [&](uint32_t i) { return i % N < mouthCount; });
             return inner ? Horizontal(Sub(pocket, faceCentre)) : Horizontal(Sub(faceCentre, pocket));
@@ -157,7 +188,8 @@ TEST_F(TableMeshesTest, EveryNameBuildsItsCountsAndBounds) {
         Vec lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
         Vec hi{-lo[0], -lo[1], -lo[2]};
         for (const Vec& p : mesh.positions)
-            for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
+            for (int a = 0; a < 3; ++a)
+                lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
         for (int a = 0; a < 3; ++a) {
             if (!std::isnan(c.min[a])) {
                 EXPECT_NEAR(lo[a], c.min[a], 0.02f) << "axis " << a;
@@ -179,27 +211,32 @@ TEST_F(TableMeshesTest, EveryMeshKeepsItsIndicesAreasNormalsAndOutsideFaces) {
         int inverted = 0, degenerate = 0;
         for (size_t f = 0; f < mesh.Faces(); ++f) {
             const uint32_t* t = &mesh.indices[f * 3];
-            ASSERT_TRUE(t[0] < mesh.positions.size() && t[1] < mesh.positions.size() && t[2] < mesh.positions.size()) << "face " << f;
-            const Vec n = Cross(Sub(mesh.positions[t[1]], mesh.positions[t[0]]), Sub(mesh.positions[t[2]], mesh.positions[t[0]]));
+            ASSERT_TRUE(t[0] < mesh.positions.size() && t[1] < mesh.positions.size() && t[2] < mesh.positions.size())
+                << "face " << f;
+            const Vec n =
+                Cross(Sub(mesh.positions[t[1]], mesh.positions[t[0]]), Sub(mesh.positions[t[2]], mesh.positions[t[0]]));
             // Direct3D's clockwise front face: the cross product of the edges points to the viewer.
             if (Length(n) < 1e-4f) {
                 ++degenerate;
                 continue;
             }
-            if (Dot(n, OutwardOf(mesh, c.outside, f, centroid)) <= 0.0f) ++inverted;
+            if (Dot(n, OutwardOf(mesh, c.outside, f, centroid)) <= 0.0f)
+                ++inverted;
         }
         EXPECT_EQ(degenerate, 0);
         EXPECT_EQ(inverted, 0) << "of " << mesh.Faces() << " faces";
-        for (const Vec& n : mesh.normals) EXPECT_NEAR(Length(n), 1.0f, 1e-3f);
+        for (const Vec& n : mesh.normals)
+            EXPECT_NEAR(Length(n), 1.0f, 1e-3f);
     }
 }
 
 TEST_F(TableMeshesTest, PoolCushionProfileHasItsReferencePoints) {
     const MeshContents mesh = BuildContents("CushionLongA_9ft");
-    const Vec expected[6] = {{101.6f, 42, 177.94f},    {150.4f, 37.24f, 245.11f}, {152.4f, 36, 247.86f},
+    const Vec expected[6] = {{101.6f, 42, 177.94f},      {150.4f, 37.24f, 245.11f}, {152.4f, 36, 247.86f},
                              {152.35f, 34.97f, 247.79f}, {151.9f, 34.15f, 247.17f}, {101.6f, 0, 177.94f}};
     for (int i = 0; i < 6; ++i)
-        for (int a = 0; a < 3; ++a) EXPECT_NEAR(mesh.positions[i][a], expected[i][a], 0.015f) << "profile point " << i << " axis " << a;
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(mesh.positions[i][a], expected[i][a], 0.015f) << "profile point " << i << " axis " << a;
     EXPECT_EQ(mesh.positions[6], mesh.positions[5]);
     EXPECT_EQ(mesh.colors[5] & 0xFFFFFF, 0xAAAAAAu);
     EXPECT_EQ(mesh.colors[12] & 0xFFFFFF, 0xAAAAAAu);
@@ -219,7 +256,8 @@ TEST_F(TableMeshesTest, CushionRoundingStaysBetweenBackAndNose) {
                 const Vec& nose = mesh.positions[profile * 7 + 2];
                 const Vec across = Horizontal(Sub(nose, back));
                 for (int point : {1, 3, 4}) {
-                    const float t = Dot(Horizontal(Sub(mesh.positions[profile * 7 + point], back)), across) / Dot(across, across);
+                    const float t =
+                        Dot(Horizontal(Sub(mesh.positions[profile * 7 + point], back)), across) / Dot(across, across);
                     EXPECT_GT(t, 0.0f) << name << " profile " << profile << " point " << point;
                     EXPECT_LT(t, 1.0f) << name << " profile " << profile << " point " << point;
                 }
@@ -251,8 +289,9 @@ TEST_F(TableMeshesTest, LegsStandAtTheirPlaces) {
         int leg;
         float x, z;
     };
-    const LegCase cases[] = {{1, 0, 0, 0},       {1, 1, 1071.6f, 0},     {1, 2, 1071.6f, 2341.6f},  {1, 3, 0, 2341.6f},
-                             {2, 1, 1263.84f, 0}, {2, 2, 1263.84f, 2686.24f}, {2, 4, 0, 1248.12f}, {2, 5, 1263.84f, 1248.12f}};
+    const LegCase cases[] = {{1, 0, 0, 0},        {1, 1, 1071.6f, 0},        {1, 2, 1071.6f, 2341.6f},
+                             {1, 3, 0, 2341.6f},  {2, 1, 1263.84f, 0},       {2, 2, 1263.84f, 2686.24f},
+                             {2, 4, 0, 1248.12f}, {2, 5, 1263.84f, 1248.12f}};
     for (const LegCase& c : cases) {
         UseTable(c.table);
         gfx::D3DXMATRIX m;
@@ -269,9 +308,11 @@ TEST_F(TableMeshesTest, LegsStandAtTheirPlaces) {
 
     UseTable(1);
     const MeshContents leg = BuildContents("Leg_9ft");
-    const float rings[] = {-232.2f, -282.2f, -302.2f, -322.2f, -342.2f, -362.2f, -382.2f, -670, -680, -690, -700, -710, -750};
+    const float rings[] = {-232.2f, -282.2f, -302.2f, -322.2f, -342.2f, -362.2f, -382.2f,
+                           -670,    -680,    -690,    -700,    -710,    -750};
     for (int ring = 0; ring < 13; ++ring)
-        for (int p = 0; p < 4; ++p) EXPECT_NEAR(leg.positions[ring * 4 + p][1], rings[ring], 0.01f) << "ring " << ring;
+        for (int p = 0; p < 4; ++p)
+            EXPECT_NEAR(leg.positions[ring * 4 + p][1], rings[ring], 0.01f) << "ring " << ring;
     EXPECT_EQ(leg.colors[0], 0u) << "the top ring is black";
 }
 
@@ -327,7 +368,8 @@ TEST_F(TableMeshesTest, BallsAndShadowsTakeTheCurrentTablesRadius) {
     UseTable(1);
     for (const char* name : {"Ball_572mm", "Ball_525mm"}) {
         const MeshContents ball = BuildContents(name);
-        for (const Vec& p : ball.positions) ASSERT_NEAR(Length(p), 28.6f, 1e-4f) << name << ": the suffix does not choose the measures";
+        for (const Vec& p : ball.positions)
+            ASSERT_NEAR(Length(p), 28.6f, 1e-4f) << name << ": the suffix does not choose the measures";
         const auto widest = std::max_element(ball.texCoords.begin(), ball.texCoords.end());
         EXPECT_FLOAT_EQ((*widest)[0], 2.0f) << "u runs twice round the ball";
     }
@@ -370,11 +412,17 @@ TEST_F(TableMeshesTest, MiddleCoatRunsItsTextureTwice) {
         const size_t top = mesh.positions.size() / 2 - 1;
         size_t alongX = 0, alongZ = 0;
         for (size_t i = 1; i < top; ++i) {
-            if (std::fabs(mesh.positions[i][0] - mesh.positions[0][0]) > std::fabs(mesh.positions[alongX][0] - mesh.positions[0][0])) alongX = i;
-            if (std::fabs(mesh.positions[i][2] - mesh.positions[0][2]) > std::fabs(mesh.positions[alongZ][2] - mesh.positions[0][2])) alongZ = i;
+            if (std::fabs(mesh.positions[i][0] - mesh.positions[0][0]) >
+                std::fabs(mesh.positions[alongX][0] - mesh.positions[0][0]))
+                alongX = i;
+            if (std::fabs(mesh.positions[i][2] - mesh.positions[0][2]) >
+                std::fabs(mesh.positions[alongZ][2] - mesh.positions[0][2]))
+                alongZ = i;
         }
-        const float uRate = (mesh.texCoords[alongX][0] - mesh.texCoords[0][0]) / (mesh.positions[alongX][0] - mesh.positions[0][0]);
-        const float vRate = (mesh.texCoords[alongZ][1] - mesh.texCoords[0][1]) / (mesh.positions[alongZ][2] - mesh.positions[0][2]);
+        const float uRate =
+            (mesh.texCoords[alongX][0] - mesh.texCoords[0][0]) / (mesh.positions[alongX][0] - mesh.positions[0][0]);
+        const float vRate =
+            (mesh.texCoords[alongZ][1] - mesh.texCoords[0][1]) / (mesh.positions[alongZ][2] - mesh.positions[0][2]);
         return vRate / uRate;
     };
     EXPECT_NEAR(rateRatio(BuildContents("CoatCorner_9ft")), 1.0f, 1e-3f);
@@ -389,7 +437,8 @@ std::multiset<Triangle> TriangleSet(const MeshContents& mesh) {
     for (size_t f = 0; f < mesh.Faces(); ++f) {
         Triangle t;
         for (int k = 0; k < 3; ++k)
-            for (int a = 0; a < 3; ++a) t[k][a] = std::lround(mesh.positions[mesh.indices[f * 3 + k]][a] * 100.0f);
+            for (int a = 0; a < 3; ++a)
+                t[k][a] = std::lround(mesh.positions[mesh.indices[f * 3 + k]][a] * 100.0f);
         std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
         set.insert(t);
     }
@@ -403,7 +452,8 @@ TEST_F(TableMeshesTest, SavedMeshLoadsBackWithTheSameTriangles) {
         const MeshContents built = BuildContents(c.name);
         MeshResource loaded(c.name);
         loaded.SetPoolOrOptions(gfx::D3DXMESH_MANAGED);
-        ASSERT_TRUE(MeshBuilder::Instance().LoadOrBuild(loaded, c.name, ResourceController::GetMeshFolder() + c.name + ".x"));
+        ASSERT_TRUE(
+            MeshBuilder::Instance().LoadOrBuild(loaded, c.name, ResourceController::GetMeshFolder() + c.name + ".x"));
         EXPECT_EQ(TriangleSet(ReadMesh(loaded.GetObject())), TriangleSet(built));
     }
 }
@@ -419,18 +469,18 @@ bool CountedCue(MeshBuilder& builder, MeshResource& resource) {
 TEST_F(TableMeshesTest, SecondStartTakesTheMeshFromThePack) {
     s_cueBuilds = 0;
     MeshBuilder::Instance().AddBuilder("Cue", &CountedCue);
-    context_.Close();
+    m_context.Close();
     MeshResource* cue = ResourceController::RegisterMesh("Cue");
-    ASSERT_TRUE(context_.CreateDirect3D());
-    ASSERT_TRUE(context_.CreateMainWindow("meshes", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 320, 240));
-    ASSERT_TRUE(context_.CreateDevice(true));
+    ASSERT_TRUE(m_context.CreateDirect3D());
+    ASSERT_TRUE(m_context.CreateMainWindow("meshes", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 320, 240));
+    ASSERT_TRUE(m_context.CreateDevice(true));
     ASSERT_NE(cue->GetObject(), nullptr);
     EXPECT_EQ(s_cueBuilds, 1);
-    context_.Close();
+    m_context.Close();
     std::filesystem::remove("BuilderData/Meshes/Cue.x");
-    ASSERT_TRUE(context_.CreateDirect3D());
-    ASSERT_TRUE(context_.CreateMainWindow("meshes", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 320, 240));
-    ASSERT_TRUE(context_.CreateDevice(true));
+    ASSERT_TRUE(m_context.CreateDirect3D());
+    ASSERT_TRUE(m_context.CreateMainWindow("meshes", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 320, 240));
+    ASSERT_TRUE(m_context.CreateDevice(true));
     ASSERT_NE(cue->GetObject(), nullptr);
     EXPECT_EQ(cue->GetObject()->GetNumVertices(), 272u);
     EXPECT_EQ(s_cueBuilds, 1) << "the builder is not called again";

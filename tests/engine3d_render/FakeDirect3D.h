@@ -33,7 +33,9 @@ public:
         desc->Height = params.BackBufferHeight;
         return gfx::S_OK;
     }
-    gfx::HRESULT GetRenderTargetDesc(gfx::DWORD, gfx::D3DSURFACE_DESC* desc) override { return GetBackBufferDesc(0, desc); }
+    gfx::HRESULT GetRenderTargetDesc(gfx::DWORD, gfx::D3DSURFACE_DESC* desc) override {
+        return GetBackBufferDesc(0, desc);
+    }
     gfx::HRESULT GetDisplayMode(gfx::UINT, gfx::D3DDISPLAYMODE* mode) override {
         *mode = gfx::D3DDISPLAYMODE{1024, 768, 60, gfx::D3DFMT_X8R8G8B8};
         return gfx::S_OK;
@@ -43,7 +45,9 @@ public:
         caps->DeviceType = gfx::D3DDEVTYPE_HAL;
         return gfx::S_OK;
     }
-    gfx::HRESULT Clear(gfx::DWORD, const gfx::D3DRECT*, gfx::DWORD, gfx::D3DCOLOR, float, gfx::DWORD) override { return gfx::S_OK; }
+    gfx::HRESULT Clear(gfx::DWORD, const gfx::D3DRECT*, gfx::DWORD, gfx::D3DCOLOR, float, gfx::DWORD) override {
+        return gfx::S_OK;
+    }
     gfx::HRESULT BeginScene() override { return gfx::S_OK; }
     gfx::HRESULT EndScene() override { return gfx::S_OK; }
     gfx::HRESULT SetViewport(const gfx::D3DVIEWPORT9*) override { return gfx::S_OK; }
@@ -83,8 +87,8 @@ public:
     }
     gfx::HRESULT CheckDeviceType(gfx::UINT, gfx::D3DDEVTYPE type, gfx::D3DFORMAT display, gfx::D3DFORMAT backBuffer,
                                  gfx::BOOL windowed) override {
-        bool displayOk = windowed ? display == mode.Format
-                                  : (display == gfx::D3DFMT_X8R8G8B8 || display == gfx::D3DFMT_R5G6B5);
+        bool displayOk =
+            windowed ? display == mode.Format : (display == gfx::D3DFMT_X8R8G8B8 || display == gfx::D3DFMT_R5G6B5);
         bool pass = typesWithFormats.count(type) && displayOk && backBuffers.count(backBuffer) &&
                     (display == backBuffer || (display == gfx::D3DFMT_X8R8G8B8 && backBuffer == gfx::D3DFMT_A8R8G8B8));
         return pass ? gfx::S_OK : gfx::D3DERR_NOTAVAILABLE;

@@ -53,8 +53,8 @@ TEST(RenderContextOffscreen, OpensClearsTogglesAndRecoversALostDevice) {
     EXPECT_FALSE(context.RenderFrame());
     EXPECT_TRUE(context.RenderFrame());
     EXPECT_FALSE(context.IsDeviceLost());
-    EXPECT_EQ(application.Take(), (Calls{"FrameMove", "FrameRender", "OnLostDevice", "OnResetDevice", "FrameMove",
-                                          "FrameRender"}));
+    EXPECT_EQ(application.Take(),
+              (Calls{"FrameMove", "FrameRender", "OnLostDevice", "OnResetDevice", "FrameMove", "FrameRender"}));
     EXPECT_EQ(CornerPixel(), 0x5F554Bu);
 
     context.Close();

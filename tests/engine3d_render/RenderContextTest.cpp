@@ -31,8 +31,7 @@ public:
     void TearDown() override {
         context.Close();
         win::MSG msg;
-        while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
-        }
+        while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {}
         for (int i = 0; i < 8; ++i)
             context.Pause(false, false);
         context.SetApplication(nullptr);
@@ -66,8 +65,8 @@ TEST_F(RenderContextTest, CallbacksFollowTheDeviceLifeCycle) {
     EXPECT_FALSE(context.RenderFrame()) << "still lost";
     EXPECT_TRUE(context.RenderFrame());
     EXPECT_FALSE(context.IsDeviceLost());
-    EXPECT_EQ(application.Take(), (Calls{"FrameMove", "FrameRender", "OnLostDevice", "OnResetDevice", "FrameMove",
-                                          "FrameRender"}));
+    EXPECT_EQ(application.Take(),
+              (Calls{"FrameMove", "FrameRender", "OnLostDevice", "OnResetDevice", "FrameMove", "FrameRender"}));
 
     Device().resetResults = {E_FAIL};
     ASSERT_TRUE(context.ToggleFullScreen());
@@ -90,8 +89,10 @@ TEST_F(RenderContextTest, PauseCountersComeBackOnEveryWayOutOfChangeDevice) {
     };
     const Case cases[] = {
         {"reset succeeds", [](RenderContextTest&) {}, false, true, false},
-        {"reset loses the device", [](RenderContextTest& t) { t.Device().resetResults = {D3DERR_DEVICELOST}; }, false, true, true},
-        {"reset fails, recreation succeeds", [](RenderContextTest& t) { t.Device().resetResults = {E_FAIL}; }, false, true, false},
+        {"reset loses the device", [](RenderContextTest& t) { t.Device().resetResults = {D3DERR_DEVICELOST}; }, false,
+         true, true},
+        {"reset fails, recreation succeeds", [](RenderContextTest& t) { t.Device().resetResults = {E_FAIL}; }, false,
+         true, false},
         {"reset fails, recreation fails",
          [](RenderContextTest& t) {
              t.Device().resetResults = {E_FAIL};
@@ -99,8 +100,10 @@ TEST_F(RenderContextTest, PauseCountersComeBackOnEveryWayOutOfChangeDevice) {
          },
          false, false, false},
         {"recreation fails", [](RenderContextTest& t) { t.fake->createResults = {E_FAIL}; }, true, false, false},
-        {"recreated objects cannot be restored", [](RenderContextTest& t) { t.application.resetAnswers = {false}; }, true, true, true},
-        {"create callback fails", [](RenderContextTest& t) { t.application.createAnswers = {false}; }, true, false, false},
+        {"recreated objects cannot be restored", [](RenderContextTest& t) { t.application.resetAnswers = {false}; },
+         true, true, true},
+        {"create callback fails", [](RenderContextTest& t) { t.application.createAnswers = {false}; }, true, false,
+         false},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(context.CreateDevice(true)) << c.name;

@@ -18,7 +18,8 @@ using NodeStore = CacheStorage<Node>;
 
 class RecordingResource : public IResourceBase {
 public:
-    RecordingResource(std::vector<std::string>& log, std::string name, bool fails) : log_(log), name_(std::move(name)), fails_(fails) {}
+    RecordingResource(std::vector<std::string>& log, std::string name, bool fails)
+        : m_log(log), m_name(std::move(name)), m_fails(fails) {}
     bool Restore() override { return Record("Restore"); }
     bool Create() override { return Record("Create"); }
     bool Invalidate() override { return Record("Invalidate"); }
@@ -26,12 +27,12 @@ public:
 
 private:
     bool Record(const char* what) {
-        log_.push_back(name_ + "." + what);
-        return !fails_;
+        m_log.push_back(m_name + "." + what);
+        return !m_fails;
     }
-    std::vector<std::string>& log_;
-    std::string name_;
-    bool fails_;
+    std::vector<std::string>& m_log;
+    std::string m_name;
+    bool m_fails;
 };
 
 class CacheStorageTest : public ::testing::Test {
@@ -40,7 +41,7 @@ protected:
         NodeStore::Instance().DeleteAll();
         CacheStorage<IResourceBase>::Instance().DeleteAll();
     }
-    Node a_{1}, b_{2}, c_{3};
+    Node m_a{1}, m_b{2}, c_{3};
 };
 
 TEST_F(CacheStorageTest, DuplicateItemsAndTakenKeysAreRefused) {
@@ -66,7 +67,9 @@ TEST_F(CacheStorageTest, WalksFollowRegistrationOrderWithPutFirstInFront) {
     std::vector<std::string> log;
     CacheStorage<IResourceBase>& store = CacheStorage<IResourceBase>::Instance();
     EXPECT_TRUE(store.ForEach(&IResourceBase::Create)) << "an empty store";
-    for (int i = 0; i < 10; ++i) store.Add(new RecordingResource(log, "texture" + std::to_string(i), false), "texture" + std::to_string(i), false);
+    for (int i = 0; i < 10; ++i)
+        store.Add(new RecordingResource(log, "texture" + std::to_string(i), false), "texture" + std::to_string(i),
+                  false);
     store.Add(new RecordingResource(log, "effect", false), "effect", true);
     EXPECT_TRUE(store.ForEach(&IResourceBase::Create));
     ASSERT_EQ(log.size(), 11u);
@@ -114,7 +117,8 @@ TEST_F(CacheStorageTest, RefusedRegistrationsReturnNullAndKeepNothing) {
     ASSERT_NE(texture, nullptr);
     testing::internal::CaptureStderr();
     EXPECT_EQ(ResourceController::RegisterMesh("txtr_twice"), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("txtr_twice"), std::string::npos) << "the refusal is reported";
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("txtr_twice"), std::string::npos)
+        << "the refusal is reported";
     EXPECT_EQ(ResourceController::RegisterTexture(""), nullptr);
     EXPECT_EQ(CacheStorage<IResourceBase>::Instance().Count(), 1u);
     EffectResource* effect = ResourceController::RegisterEffect("scene.fx");
@@ -125,4 +129,4 @@ TEST_F(CacheStorageTest, RefusedRegistrationsReturnNullAndKeepNothing) {
     EXPECT_EQ(CacheStorage<IResourceBase>::Instance().FindByAddress(target), target);
 }
 
-} // namespace
+}  // namespace

@@ -45,34 +45,35 @@ technique DrawTextured { pass P0 { ZEnable = false; CullMode = None; VertexShade
 technique DrawFlat { pass P0 { ZEnable = false; CullMode = None; VertexShader = QuadVS; PixelShader = FlatPS; } }
 )";
 
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF, kMagenta = 0xFFFF00FF;
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
+                   kMagenta = 0xFFFF00FF;
 
 class DeviceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::make_unique<WorkingFolder>();
+        m_folder = std::make_unique<WorkingFolder>();
         WorkingFolder::Write("BuilderData/scene.fx", kSceneEffect);
         WorkingFolder::Write("BuilderData/quad.tga", QuarterImage());
         gfx::SetFontFolder(PV_DIST_DIR "/Fonts/");
         s_builds = 0;
         MeshBuilder::Instance().AddBuilder("Quad", &BuildQuad);
-        context_.SetApplication(&application_);
-        ASSERT_TRUE(context_.CreateDirect3D());
-        ASSERT_TRUE(context_.CreateMainWindow("resources", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 320, 240));
+        m_context.SetApplication(&m_application);
+        ASSERT_TRUE(m_context.CreateDirect3D());
+        ASSERT_TRUE(m_context.CreateMainWindow("resources", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 320, 240));
     }
 
     void TearDown() override {
-        context_.Close();
+        m_context.Close();
         win::MSG msg;
-        while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
-        }
-        for (int i = 0; i < 8; ++i) context_.Pause(false, false);
-        context_.SetApplication(nullptr);
+        while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {}
+        for (int i = 0; i < 8; ++i)
+            m_context.Pause(false, false);
+        m_context.SetApplication(nullptr);
         SceneController::Instance().Release();
         ResourceController::Instance().SetMainEffect(nullptr);
         ResourceController::Instance().ClosePack();
         CacheStorage<IResourceBase>::Instance().DeleteAll();
-        folder_.reset();
+        m_folder.reset();
     }
 
     // Registers the scene effect as the main effect, as the scene assembly does.
@@ -82,12 +83,13 @@ protected:
         return effect;
     }
 
-    bool StartDevice() { return context_.CreateDevice(true); }
+    bool StartDevice() { return m_context.CreateDevice(true); }
 
     // A later start of the module: the render context made anew after Close.
     bool Restart() {
-        context_.Close();
-        return context_.CreateDirect3D() && context_.CreateMainWindow("resources", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 320, 240) &&
+        m_context.Close();
+        return m_context.CreateDirect3D() &&
+               m_context.CreateMainWindow("resources", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 320, 240) &&
                StartDevice();
     }
 
@@ -110,7 +112,9 @@ protected:
     static bool BuildQuad(MeshBuilder&, MeshResource& resource) {
         ++s_builds;
         gfx::ID3DXMesh*& mesh = resource.ObjectSlot();
-        if (gfx::D3DXCreateMeshFVF(2, 4, resource.GetPoolOrOptions(), DecalVertex::FVF, RenderContext::GetDevice(), &mesh) != gfx::S_OK) return false;
+        if (gfx::D3DXCreateMeshFVF(2, 4, resource.GetPoolOrOptions(), DecalVertex::FVF, RenderContext::GetDevice(),
+                                   &mesh) != gfx::S_OK)
+            return false;
         DecalVertex* v = nullptr;
         mesh->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
         v[0] = {-1, 1, 0.5f, 0, 0};
@@ -137,8 +141,8 @@ protected:
     }
 
     static inline int s_builds = 0;
-    std::unique_ptr<WorkingFolder> folder_;
-    ResourceApplication application_;
-    RenderContext& context_ = RenderContext::Instance();
-    ResourceController& controller_ = ResourceController::Instance();
+    std::unique_ptr<WorkingFolder> m_folder;
+    ResourceApplication m_application;
+    RenderContext& m_context = RenderContext::Instance();
+    ResourceController& m_controller = ResourceController::Instance();
 };

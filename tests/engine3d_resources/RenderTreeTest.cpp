@@ -17,7 +17,9 @@ protected:
         return ReadTexture(target.GetTexture()->GetObject());
     }
 
-    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[size_t(y) * 64 + x] | 0xFF000000; }
+    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) {
+        return pixels[size_t(y) * 64 + x] | 0xFF000000;
+    }
 };
 
 TEST_F(RenderTreeTest, TechniqueDrawsTexturedMeshIntoRenderTargetAndDisabledGroupsHideTheirSubtree) {
@@ -96,7 +98,7 @@ TEST_F(RenderTreeTest, FactoriesHangNodesInOrderAndKeepTheFirstOwnerOfAName) {
     EXPECT_EQ(CacheStorage<RenderItem>::Instance().Find("ItemOfSecond"), item);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -110,7 +112,9 @@ TEST_F(RenderTreeTest, FontDrawsIntoTheRenderTargetWithinItsRectangle) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     win::RECT rect{0, 0, 32, 32};
-    EXPECT_GT(font->GetObject()->DrawTextA(nullptr, "WWWWWW", -1, &rect, gfx::DT_LEFT | gfx::DT_VCENTER | gfx::DT_SINGLELINE, 0xFF00FF00), 0);
+    EXPECT_GT(font->GetObject()->DrawTextA(nullptr, "WWWWWW", -1, &rect,
+                                           gfx::DT_LEFT | gfx::DT_VCENTER | gfx::DT_SINGLELINE, 0xFF00FF00),
+              0);
     target.End();
     std::vector<uint32_t> pixels = ReadTexture(target.GetTexture()->GetObject());
     int inside = 0, outside = 0;
@@ -124,4 +128,4 @@ TEST_F(RenderTreeTest, FontDrawsIntoTheRenderTargetWithinItsRectangle) {
     EXPECT_EQ(outside, 0) << "the text is clipped to its rectangle";
 }
 
-} // namespace
+}  // namespace

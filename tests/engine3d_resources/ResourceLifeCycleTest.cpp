@@ -26,12 +26,13 @@ TEST_F(ResourceLifeCycleTest, FirstStartCompletesThePackAndTheNextNeedsOnlyThePa
     EXPECT_EQ(std::string(saved.begin(), saved.begin() + 16), "xof 0303tzip0032");
 
     // Second start: the sources are gone, the pack holds everything.
-    for (const char* source : {"BuilderData/scene.fx", "BuilderData/quad.tga", "BuilderData/Meshes/Quad.x"}) std::filesystem::remove(source);
+    for (const char* source : {"BuilderData/scene.fx", "BuilderData/quad.tga", "BuilderData/Meshes/Quad.x"})
+        std::filesystem::remove(source);
     ASSERT_TRUE(Restart());
     EXPECT_NE(texture->GetObject(), nullptr);
     EXPECT_NE(mesh->GetObject(), nullptr);
     EXPECT_EQ(s_builds, 1) << "the builder is not called again";
-    context_.Close();
+    m_context.Close();
 
     // Without the pack and the sources the device cannot be made; the pack itself comes back from the template.
     std::filesystem::remove("resources.dat");
@@ -51,11 +52,11 @@ TEST_F(ResourceLifeCycleTest, DeviceLossKeepsManagedAndSystemMemoryObjects) {
     EXPECT_EQ(target->GetPoolOrOptions(), uint32_t(gfx::D3DPOOL_DEFAULT));
     ASSERT_NE(renderer->GetObject(), nullptr);
 
-    ASSERT_TRUE(controller_.InvalidateAll());
+    ASSERT_TRUE(m_controller.InvalidateAll());
     EXPECT_EQ(managed->GetObject(), managedObject);
     EXPECT_EQ(target->GetObject(), nullptr) << "default pool is released";
     EXPECT_EQ(mesh->GetObject(), nullptr) << "a managed mesh is released";
-    ASSERT_TRUE(controller_.RestoreAll());
+    ASSERT_TRUE(m_controller.RestoreAll());
     EXPECT_NE(target->GetObject(), nullptr);
     EXPECT_NE(mesh->GetObject(), nullptr);
     EXPECT_NE(renderer->GetObject(), nullptr);
@@ -66,13 +67,13 @@ TEST_F(ResourceLifeCycleTest, DeviceLossKeepsManagedAndSystemMemoryObjects) {
 
     mesh->SetPoolOrOptions(gfx::D3DXMESH_SYSTEMMEM);
     gfx::ID3DXMesh* kept = mesh->GetObject();
-    ASSERT_TRUE(controller_.InvalidateAll());
+    ASSERT_TRUE(m_controller.InvalidateAll());
     EXPECT_EQ(mesh->GetObject(), kept) << "a system-memory mesh survives";
-    ASSERT_TRUE(controller_.RestoreAll());
+    ASSERT_TRUE(m_controller.RestoreAll());
 
     // An effect whose object is missing stops the walk there.
     CacheStorage<IResourceBase>::Instance().Items().front()->Release();
-    EXPECT_FALSE(controller_.InvalidateAll());
+    EXPECT_FALSE(m_controller.InvalidateAll());
     EXPECT_NE(managed->GetObject(), nullptr);
 }
 
@@ -84,39 +85,42 @@ TEST_F(ResourceLifeCycleTest, DescriptionsDecideFontsTexturesAndCubes) {
     CubeTextureResource* cube = ResourceController::RegisterCubeTexture("txtr_cube");
     static bool s_fellBack;
     s_fellBack = false;
-    controller_.SetCubeTextureFallback([] { s_fellBack = true; });
+    m_controller.SetCubeTextureFallback([] { s_fellBack = true; });
     ASSERT_TRUE(StartDevice());
-    controller_.SetCubeTextureFallback(nullptr);
+    m_controller.SetCubeTextureFallback(nullptr);
     ASSERT_NE(heavy->GetObject(), nullptr);
     EXPECT_EQ(heavy->GetObject()->GetWeight(), 800u);
     ASSERT_NE(plain->GetObject(), nullptr);
     EXPECT_EQ(plain->GetObject()->GetWeight(), 400u);
     EXPECT_EQ(cube->GetObject(), nullptr);
     EXPECT_TRUE(s_fellBack) << "a missing cube texture switches the balls and is no failure";
-    EXPECT_EQ(controller_.GetMainEffect()->GetObject()->GetTexture("txtr_plain"), nullptr) << "no autouse, no binding";
+    EXPECT_EQ(m_controller.GetMainEffect()->GetObject()->GetTexture("txtr_plain"), nullptr) << "no autouse, no binding";
     EXPECT_NE(plainTexture->GetObject(), nullptr);
 
     win::RECT rect{10, 10, 10, 10};
-    int height = plain->GetObject()->DrawTextA(nullptr, "Wellcome", -1, &rect, gfx::DT_CALCRECT | gfx::DT_SINGLELINE, 0xFFFFFFFF);
+    int height = plain->GetObject()->DrawTextA(nullptr, "Wellcome", -1, &rect, gfx::DT_CALCRECT | gfx::DT_SINGLELINE,
+                                               0xFFFFFFFF);
     EXPECT_GT(rect.right - rect.left, 30);
     EXPECT_EQ(rect.bottom - rect.top, height);
     EXPECT_GE(height, 12);
 
     for (const char* failing : {"font_nosize", "txtr_nofile", "font_missing"}) {
         std::string name = failing;
-        IResourceBase* resource = name.rfind("font", 0) == 0 ? static_cast<IResourceBase*>(ResourceController::RegisterFont(name))
-                                                             : static_cast<IResourceBase*>(ResourceController::RegisterTexture(name));
-        controller_.OpenPack();
+        IResourceBase* resource = name.rfind("font", 0) == 0
+                                      ? static_cast<IResourceBase*>(ResourceController::RegisterFont(name))
+                                      : static_cast<IResourceBase*>(ResourceController::RegisterTexture(name));
+        m_controller.OpenPack();
         EXPECT_FALSE(resource->Create()) << name;
-        controller_.ClosePack();
+        m_controller.ClosePack();
     }
 }
 
 TEST_F(ResourceLifeCycleTest, MeshFileOutsideThePackIsLoadedAndPackedWithoutBuilding) {
     RegisterScene();
     MeshResource* mesh = ResourceController::RegisterMesh("QuadMesh");
-    const char text[] = "xof 0303txt 0032\nMesh { 4; -1;1;0.5;, 1;1;0.5;, 1;-1;0.5;, -1;-1;0.5;; 2; 3;0,1,2;, 3;0,2,3;; "
-                        "MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; } }\n";
+    const char text[] =
+        "xof 0303txt 0032\nMesh { 4; -1;1;0.5;, 1;1;0.5;, 1;-1;0.5;, -1;-1;0.5;; 2; 3;0,1,2;, 3;0,2,3;; "
+        "MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; } }\n";
     WorkingFolder::Write("BuilderData/Meshes/Quad.x", text);
     ASSERT_TRUE(StartDevice());
     EXPECT_EQ(s_builds, 0);
@@ -124,7 +128,7 @@ TEST_F(ResourceLifeCycleTest, MeshFileOutsideThePackIsLoadedAndPackedWithoutBuil
     EXPECT_EQ(mesh->GetObject()->GetFVF(), gfx::D3DFVF_XYZ | gfx::D3DFVF_TEX1);
     EXPECT_EQ(mesh->GetObject()->GetNumFaces(), 2u);
     std::vector<uint8_t> packed;
-    EXPECT_TRUE(controller_.ReadBlob("BuilderData/Meshes/Quad.x", packed));
+    EXPECT_TRUE(m_controller.ReadBlob("BuilderData/Meshes/Quad.x", packed));
     EXPECT_EQ(std::string(packed.begin(), packed.end()), text);
 }
 
@@ -135,7 +139,7 @@ TEST_F(ResourceLifeCycleTest, MeshThatNoBuilderKnowsFailsTheDeviceCreation) {
     EXPECT_FALSE(std::filesystem::exists("BuilderData/Meshes/NoSuchMesh.x"));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -150,7 +154,8 @@ TEST_F(ResourceLifeCycleTest, EveryInstalledSceneEffectIsCreated) {
             effects.push_back(ResourceController::RegisterEffect(name));
         }
     ASSERT_TRUE(StartDevice());
-    for (EffectResource* effect : effects) EXPECT_NE(effect->GetObject(), nullptr) << effect->GetName();
+    for (EffectResource* effect : effects)
+        EXPECT_NE(effect->GetObject(), nullptr) << effect->GetName();
 }
 
-} // namespace
+}  // namespace

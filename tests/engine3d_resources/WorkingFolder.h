@@ -15,15 +15,16 @@ class WorkingFolder {
 public:
     WorkingFolder() {
         static int count = 0;
-        previous_ = std::filesystem::current_path();
-        folder_ = std::filesystem::temp_directory_path() / ("engine3d_resources_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-        std::filesystem::create_directories(folder_ / "BuilderData" / "Meshes");
-        std::filesystem::current_path(folder_);
+        m_previous = std::filesystem::current_path();
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("engine3d_resources_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
+        std::filesystem::create_directories(m_folder / "BuilderData" / "Meshes");
+        std::filesystem::current_path(m_folder);
         EXPECT_TRUE(resmod::CreateEmptyModule("BuilderData/resources.dat"));
     }
     ~WorkingFolder() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_folder);
     }
 
     static void Write(const std::string& path, const std::string& bytes) {
@@ -31,6 +32,6 @@ public:
     }
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path folder_;
+    std::filesystem::path m_previous;
+    std::filesystem::path m_folder;
 };

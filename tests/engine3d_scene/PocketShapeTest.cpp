@@ -19,8 +19,8 @@ PocketShape NumberedShape() {
 
 TEST(PocketShapeTest, PointListFollowsTheNamedPointsInOrder) {
     PocketShape shape;
-    const Point2D* expected[6] = {&shape.Centre,    &shape.ArcCentre, &shape.Jaw1Mouth,
-                                  &shape.Jaw1Back,  &shape.Jaw2Mouth, &shape.Jaw2Back};
+    const Point2D* expected[6] = {&shape.Centre,   &shape.ArcCentre, &shape.Jaw1Mouth,
+                                  &shape.Jaw1Back, &shape.Jaw2Mouth, &shape.Jaw2Back};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(shape.Points[i], expected[i]) << i;
 }

@@ -42,8 +42,20 @@ const double kIn = 25.4;
 const ReferenceCase kReferenceCases[] = {
     {"pool playing width", kPool, [](const TableGeometry& t) { return t.PlayingWidth; }, 1270.0, 1e-9},
     {"pool playing length", kPool, [](const TableGeometry& t) { return t.PlayingLength; }, 2540.0, 1e-9},
-    {"pool outer width", kPool, [](const TableGeometry& t) { Point2D s; t.GetOuterSize(s); return s.X; }, 62 * kIn, 1e-9},
-    {"pool outer length", kPool, [](const TableGeometry& t) { Point2D s; t.GetOuterSize(s); return s.Y; }, 112 * kIn, 1e-9},
+    {"pool outer width", kPool,
+     [](const TableGeometry& t) {
+         Point2D s;
+         t.GetOuterSize(s);
+         return s.X;
+     },
+     62 * kIn, 1e-9},
+    {"pool outer length", kPool,
+     [](const TableGeometry& t) {
+         Point2D s;
+         t.GetOuterSize(s);
+         return s.Y;
+     },
+     112 * kIn, 1e-9},
     {"pool centre x", kPool, [](const TableGeometry& t) { return t.Centre.X; }, 31 * kIn, 1e-9},
     {"pool centre y", kPool, [](const TableGeometry& t) { return t.Centre.Y; }, 56 * kIn, 1e-9},
     {"pool corner 0 centre x", kPool, [](const TableGeometry& t) { return t.CornerPockets[0].Centre.X; }, 131.0, 1e-9},
@@ -53,35 +65,55 @@ const ReferenceCase kReferenceCases[] = {
     {"pool jaw 2 mouth x", kPool, [](const TableGeometry& t) { return t.CornerPockets[0].Jaw2Mouth.X; }, 247.86, 5e-3},
     {"pool jaw 2 mouth y", kPool, [](const TableGeometry& t) { return t.CornerPockets[0].Jaw2Mouth.Y; }, 152.4, 1e-9},
     {"pool corner mouth width", kPool,
-     [](const TableGeometry& t) { return Distance(t.CornerPockets[0].Jaw1Mouth, t.CornerPockets[0].Jaw2Mouth); }, 135.0, 1e-9},
+     [](const TableGeometry& t) { return Distance(t.CornerPockets[0].Jaw1Mouth, t.CornerPockets[0].Jaw2Mouth); }, 135.0,
+     1e-9},
     {"pool corner arc radius", kPool, [](const TableGeometry& t) { return t.CornerArcRadius; }, 48.385, 5e-4},
     {"pool middle 0 centre x", kPool, [](const TableGeometry& t) { return t.MiddlePockets[0].Centre.X; }, 74.279, 5e-4},
-    {"pool middle 0 centre y", kPool, [](const TableGeometry& t) { return t.MiddlePockets[0].Centre.Y; }, 56 * kIn, 1e-9},
+    {"pool middle 0 centre y", kPool, [](const TableGeometry& t) { return t.MiddlePockets[0].Centre.Y; }, 56 * kIn,
+     1e-9},
     {"pool middle opening at rail", kPool,
-     [](const TableGeometry& t) { return t.MiddlePockets[0].Jaw2Back.Y - t.MiddlePockets[0].Jaw1Back.Y; }, 126.72, 5e-3},
+     [](const TableGeometry& t) { return t.MiddlePockets[0].Jaw2Back.Y - t.MiddlePockets[0].Jaw1Back.Y; }, 126.72,
+     5e-3},
     {"pool middle opening at nose", kPool,
-     [](const TableGeometry& t) { return t.MiddlePockets[0].Jaw2Mouth.Y - t.MiddlePockets[0].Jaw1Mouth.Y; }, 157.78, 5e-3},
+     [](const TableGeometry& t) { return t.MiddlePockets[0].Jaw2Mouth.Y - t.MiddlePockets[0].Jaw1Mouth.Y; }, 157.78,
+     5e-3},
     {"pool middle arc radius", kPool, [](const TableGeometry& t) { return t.MiddleArcRadius; }, 58.377, 5e-4},
     {"pool spot 1 y", kPool, [](const TableGeometry& t) { return t.Spots[1].Y; }, 728.2, 1e-9},
     {"pool ball radius", kPool, [](const TableGeometry& t) { return t.BallRadius; }, 28.6, 1e-12},
     {"pool bed depth", kPool, [](const TableGeometry& t) { return t.BedDepth; }, 57.2 + 67.0, 1e-12},
     {"snooker playing width", kSnooker, [](const TableGeometry& t) { return t.PlayingWidth; }, 56 * kIn, 1e-9},
     {"snooker playing length", kSnooker, [](const TableGeometry& t) { return t.PlayingLength; }, 112 * kIn, 1e-9},
-    {"snooker outer width", kSnooker, [](const TableGeometry& t) { Point2D s; t.GetOuterSize(s); return s.X; }, 66 * kIn, 1e-9},
-    {"snooker outer length", kSnooker, [](const TableGeometry& t) { Point2D s; t.GetOuterSize(s); return s.Y; }, 122 * kIn, 1e-9},
+    {"snooker outer width", kSnooker,
+     [](const TableGeometry& t) {
+         Point2D s;
+         t.GetOuterSize(s);
+         return s.X;
+     },
+     66 * kIn, 1e-9},
+    {"snooker outer length", kSnooker,
+     [](const TableGeometry& t) {
+         Point2D s;
+         t.GetOuterSize(s);
+         return s.Y;
+     },
+     122 * kIn, 1e-9},
     {"snooker centre x", kSnooker, [](const TableGeometry& t) { return t.Centre.X; }, 33 * kIn, 1e-9},
     {"snooker centre y", kSnooker, [](const TableGeometry& t) { return t.Centre.Y; }, 61 * kIn, 1e-9},
-    {"snooker corner 0 centre x", kSnooker, [](const TableGeometry& t) { return t.CornerPockets[0].Centre.X; }, 103.1, 1e-9},
-    {"snooker corner 0 centre y", kSnooker, [](const TableGeometry& t) { return t.CornerPockets[0].Centre.Y; }, 103.1, 1e-9},
+    {"snooker corner 0 centre x", kSnooker, [](const TableGeometry& t) { return t.CornerPockets[0].Centre.X; }, 103.1,
+     1e-9},
+    {"snooker corner 0 centre y", kSnooker, [](const TableGeometry& t) { return t.CornerPockets[0].Centre.Y; }, 103.1,
+     1e-9},
     {"snooker corner arc radius", kSnooker, [](const TableGeometry& t) { return t.CornerArcRadius; }, 45.730, 1e-3},
     {"snooker middle arc radius", kSnooker, [](const TableGeometry& t) { return t.MiddleArcRadius; }, 54.670, 5e-4},
     {"snooker spot 7 x", kSnooker, [](const TableGeometry& t) { return t.Spots[7].X; }, 838.2, 1e-9},
     {"snooker spot 7 y", kSnooker, [](const TableGeometry& t) { return t.Spots[7].Y; }, 385.618, 5e-4},
-    {"snooker spot 0 beyond centre", kSnooker, [](const TableGeometry& t) { return t.Spots[0].Y - t.Centre.Y; }, 971.973, 5e-4},
+    {"snooker spot 0 beyond centre", kSnooker, [](const TableGeometry& t) { return t.Spots[0].Y - t.Centre.Y; },
+     971.973, 5e-4},
     {"snooker baulk distance", kSnooker, [](const TableGeometry& t) { return t.BaulkDistance; }, 568.96, 1e-9},
     {"snooker D radius", kSnooker, [](const TableGeometry& t) { return t.DRadius; }, 237.067, 5e-4},
     {"snooker baulk line", kSnooker,
-     [](const TableGeometry& t) { return t.Centre.Y + t.PlayingLength / 2.0 - t.BaulkDistance - t.Spots[4].Y; }, 0.0, 1e-9},
+     [](const TableGeometry& t) { return t.Centre.Y + t.PlayingLength / 2.0 - t.BaulkDistance - t.Spots[4].Y; }, 0.0,
+     1e-9},
     {"snooker ball radius", kSnooker, [](const TableGeometry& t) { return t.BallRadius; }, 26.25, 1e-12},
 };
 
@@ -117,18 +149,32 @@ TEST_P(TableGeometryTest, KindsAndSuffixesFollowTheGameType) {
 
 TEST_P(TableGeometryTest, MeasuresOfBothTables) {
     const bool pool = GetParam() == kPool;
-    const double expected[] = {
-        (pool ? 57 : 63) * kIn, (pool ? 107 : 119) * kIn, (pool ? 2 : 1.8) * kIn, (pool ? 4 : 3.2) * kIn,
-        pool ? 67.5 : 65.0,     pool ? 69.0 : 67.5,       9.0,                    17.0,
-        (pool ? 46.5 : 52.5) * kIn, 42.0, 36.0, 20.0, 2 * table.BallRadius + 67.0, 5.0,
-        pool ? 10.0 : 20.0,     pool ? 150.0 : 100.0,     pool ? 50.0 : 30.0,     750.0,
-        pool ? 200.0 : 190.0,   2.0};
-    const double actual[] = {table.PocketSpanWidth, table.PocketSpanLength, table.CushionWidth, table.RailWidth,
-                             table.CornerHalfMouth, table.MiddlePocketRadius, table.CornerJawAngle,
-                             table.MiddleJawAngle, table.LongCushionLength, table.RailHeight,
-                             table.CushionNoseHeight, table.HoleWallDepth, table.BedDepth, table.PocketFloorHeight,
-                             table.MiddleGap, table.ApronHeight, table.LegInset, table.TableHeight, table.LegWidth,
-                             table.BallGap};
+    const double expected[] = {(pool ? 57 : 63) * kIn,
+                               (pool ? 107 : 119) * kIn,
+                               (pool ? 2 : 1.8) * kIn,
+                               (pool ? 4 : 3.2) * kIn,
+                               pool ? 67.5 : 65.0,
+                               pool ? 69.0 : 67.5,
+                               9.0,
+                               17.0,
+                               (pool ? 46.5 : 52.5) * kIn,
+                               42.0,
+                               36.0,
+                               20.0,
+                               2 * table.BallRadius + 67.0,
+                               5.0,
+                               pool ? 10.0 : 20.0,
+                               pool ? 150.0 : 100.0,
+                               pool ? 50.0 : 30.0,
+                               750.0,
+                               pool ? 200.0 : 190.0,
+                               2.0};
+    const double actual[] = {
+        table.PocketSpanWidth,   table.PocketSpanLength,   table.CushionWidth,      table.RailWidth,
+        table.CornerHalfMouth,   table.MiddlePocketRadius, table.CornerJawAngle,    table.MiddleJawAngle,
+        table.LongCushionLength, table.RailHeight,         table.CushionNoseHeight, table.HoleWallDepth,
+        table.BedDepth,          table.PocketFloorHeight,  table.MiddleGap,         table.ApronHeight,
+        table.LegInset,          table.TableHeight,        table.LegWidth,          table.BallGap};
     for (size_t i = 0; i < std::size(expected); ++i)
         EXPECT_NEAR(actual[i], expected[i], 1e-9) << "measure " << i;
 }
@@ -265,7 +311,8 @@ TEST_P(TableGeometryTest, CollisionNormalsAreUnitAndFaceTheBalls) {
         const Point2D along = {segments[i].End.X - start.X, segments[i].End.Y - start.Y};
         EXPECT_NEAR(along.X * n.X + along.Y * n.Y, 0.0, 1e-9) << i;
         // A jaw faces the other jaw of its pocket, a nose faces the table centre.
-        const Point2D target = i < 12 ? (i % 2 == 0 ? shapes[i / 2]->Jaw2Mouth : shapes[i / 2]->Jaw1Mouth) : table.Centre;
+        const Point2D target =
+            i < 12 ? (i % 2 == 0 ? shapes[i / 2]->Jaw2Mouth : shapes[i / 2]->Jaw1Mouth) : table.Centre;
         EXPECT_GT((target.X - start.X) * n.X + (target.Y - start.Y) * n.Y, 0.0) << i;
     }
     for (size_t i = 0; i < 12; ++i)

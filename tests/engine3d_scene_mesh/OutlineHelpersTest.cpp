@@ -31,7 +31,8 @@ TEST(OutlineHelpersTest, ArcRunsFromStartToEndAngle) {
     EXPECT_DOUBLE_EQ(arc.front().Y, 50);
     EXPECT_NEAR(arc.back().X, 80, 1e-5);
     EXPECT_NEAR(arc.back().Y, 50, 1e-5);
-    for (const Point2D& p : arc) EXPECT_NEAR(std::hypot(p.X - 100, p.Y - 50), 20, 1e-5);
+    for (const Point2D& p : arc)
+        EXPECT_NEAR(std::hypot(p.X - 100, p.Y - 50), 20, 1e-5);
 }
 
-} // namespace
+}  // namespace

@@ -17,20 +17,26 @@ double SignedArea(const std::vector<Point2D>& p, const TriangleIndices& t) {
 }
 
 double HullArea(std::vector<Point2D> p) {
-    std::sort(p.begin(), p.end(), [](const Point2D& a, const Point2D& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
-    auto cross = [](const Point2D& o, const Point2D& a, const Point2D& b) { return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X); };
+    std::sort(p.begin(), p.end(),
+              [](const Point2D& a, const Point2D& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
+    auto cross = [](const Point2D& o, const Point2D& a, const Point2D& b) {
+        return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
+    };
     std::vector<Point2D> hull(2 * p.size());
     size_t k = 0;
     for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 0)
+            --k;
         hull[k++] = p[i];
     }
     for (size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], p[i]) <= 0)
+            --k;
         hull[k++] = p[i];
     }
     double area = 0;
-    for (size_t i = 0; i + 1 < k; ++i) area += hull[i].X * hull[i + 1].Y - hull[i + 1].X * hull[i].Y;
+    for (size_t i = 0; i + 1 < k; ++i)
+        area += hull[i].X * hull[i + 1].Y - hull[i + 1].X * hull[i].Y;
     return area / 2;
 }
 
@@ -83,10 +89,11 @@ TEST(TriangulatorTest, PrimitivesClassifyTurnAndIntersect) {
         Point2D p;
         PointClass expected;
     };
-    const Case cases[] = {{{1, 1}, PointClass::Left},   {{1, -1}, PointClass::Right},  {{3, 0}, PointClass::Beyond},
-                          {{-1, 0}, PointClass::Behind}, {{1, 0}, PointClass::Between}, {{0, 0}, PointClass::Origin},
+    const Case cases[] = {{{1, 1}, PointClass::Left},       {{1, -1}, PointClass::Right},  {{3, 0}, PointClass::Beyond},
+                          {{-1, 0}, PointClass::Behind},    {{1, 0}, PointClass::Between}, {{0, 0}, PointClass::Origin},
                           {{2, 0}, PointClass::Destination}};
-    for (const Case& c : cases) EXPECT_EQ(ClassifyPoint(c.p, a, b), c.expected) << c.p.X << "," << c.p.Y;
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyPoint(c.p, a, b), c.expected) << c.p.X << "," << c.p.Y;
 
     FrontEdge edge{{0, 0}, {2, 0}, 0, 0, 1};
     RotateEdge(edge);
@@ -125,7 +132,8 @@ TEST(TriangulatorTest, RandomSetsTileTheHullAndAreDelaunay) {
     sys::SeedRand15(7);
     for (int run = 0; run < 40; ++run) {
         std::vector<Point2D> points(3 + sys::Rand15() % 60);
-        for (Point2D& p : points) p = {sys::Rand15() / 32.767, sys::Rand15() / 32.767};
+        for (Point2D& p : points)
+            p = {sys::Rand15() / 32.767, sys::Rand15() / 32.767};
         auto triangles = Triangles(points, false);
         double area = 0;
         for (const auto& t : triangles) {
@@ -138,4 +146,4 @@ TEST(TriangulatorTest, RandomSetsTileTheHullAndAreDelaunay) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -15,20 +15,23 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         static int count = 0;
-        previous_ = std::filesystem::current_path();
-        folder_ = std::filesystem::temp_directory_path() / ("engine3d_ui_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-        std::filesystem::create_directories(folder_ / "BuilderData");
-        std::filesystem::current_path(folder_);
+        m_previous = std::filesystem::current_path();
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("engine3d_ui_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
+        std::filesystem::create_directories(m_folder / "BuilderData");
+        std::filesystem::current_path(m_folder);
         EXPECT_TRUE(resmod::CreateEmptyModule("BuilderData/resources.dat"));
     }
     ~ScratchFolder() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_folder);
     }
 
-    static void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path folder_;
+    std::filesystem::path m_previous;
+    std::filesystem::path m_folder;
 };

@@ -19,19 +19,19 @@ constexpr uint32_t kBackground = 0xFF24402F;
 class UIControlsDrawTest : public UiFixture {
 protected:
     void TearDown() override {
-        framework_.Release();
+        m_framework.Release();
         UiFixture::TearDown();
     }
 
     UITextEdit* Field(int32_t width, int32_t maxLength) {
-        UITextEdit* field = framework_.CreateUIWindow<UITextEdit>(nullptr, true);
+        UITextEdit* field = m_framework.CreateUIWindow<UITextEdit>(nullptr, true);
         EXPECT_TRUE(field->CreateControl(0x11, 20, 20, {0, 0, width, 16}, 128, 16));
         field->SetMaxLength(maxLength);
-        framework_.Layout();
+        m_framework.Layout();
         return field;
     }
 
-    UIFrameWork& framework_ = UIFrameWork::Instance();
+    UIFrameWork& m_framework = UIFrameWork::Instance();
 };
 
 // Steps of a key sequence: a character, or a virtual key (as a negative number).
@@ -50,7 +50,15 @@ TEST_F(UIControlsDrawTest, EditingKeysLimitAndCaret) {
     };
     const Case cases[] = {
         {"typing", 200, 0, {'c', 'u', 'e'}, "cue", 3},
-        {"Windows-1252 letters", 200, 0, {'S', 0xE9, 'b', 0xE2, 's', 't', 0xEF, 'e', 'n'}, "S\xE9" "b\xE2" "st\xEF" "en", 9},
+        {"Windows-1252 letters",
+         200,
+         0,
+         {'S', 0xE9, 'b', 0xE2, 's', 't', 0xEF, 'e', 'n'},
+         "S\xE9"
+         "b\xE2"
+         "st\xEF"
+         "en",
+         9},
         {"control characters are not typed", 200, 0, {'a', 9, 27, 'b'}, "ab", 2},
         {"insert at the caret", 200, 0, {'a', 'c', Key(win::VK_LEFT), 'b'}, "abc", 2},
         {"home and end", 200, 0, {'b', 'c', Key(win::VK_HOME), 'a', Key(win::VK_END), 'd'}, "abcd", 4},
@@ -58,7 +66,12 @@ TEST_F(UIControlsDrawTest, EditingKeysLimitAndCaret) {
         {"backspace at the start", 200, 0, {'a', Key(win::VK_HOME), Key(win::VK_BACK)}, "a", 0},
         {"delete", 200, 0, {'a', 'b', 'c', Key(win::VK_HOME), Key(win::VK_DELETE)}, "bc", 0},
         {"delete at the end", 200, 0, {'a', 'b', Key(win::VK_DELETE)}, "ab", 2},
-        {"left stops at 0, right at the end", 200, 0, {'a', Key(win::VK_LEFT), Key(win::VK_LEFT), Key(win::VK_RIGHT), Key(win::VK_RIGHT)}, "a", 1},
+        {"left stops at 0, right at the end",
+         200,
+         0,
+         {'a', Key(win::VK_LEFT), Key(win::VK_LEFT), Key(win::VK_RIGHT), Key(win::VK_RIGHT)},
+         "a",
+         1},
         {"limit", 200, 3, {'1', '2', '3', '4'}, "123", 3},
         {"limit with the caret inside", 200, 3, {'1', '2', '3', Key(win::VK_LEFT), '4'}, "123", 2},
     };
@@ -75,13 +88,16 @@ TEST_F(UIControlsDrawTest, EditingKeysLimitAndCaret) {
         // The caret cell stands after the first caret characters.
         win::RECT measured;
         field->GetTextCell()->MeasureText(measured, c.caret, 0);
-        EXPECT_EQ(field->GetCaretCell()->GetRect().x, c.caret > 0 ? measured.right : field->GetTextCell()->GetLine(0)->GetRect().x) << c.what;
+        EXPECT_EQ(field->GetCaretCell()->GetRect().x,
+                  c.caret > 0 ? measured.right : field->GetTextCell()->GetLine(0)->GetRect().x)
+            << c.what;
         EXPECT_EQ(field->MsgProc(win::WM_KEYDOWN, 'A', 0), UIWindow::NotHandled) << c.what;
     }
 
     // A narrow field takes characters until the text would come within 4 pixels of its right edge.
     UITextEdit* narrow = Field(40, 0);
-    for (int i = 0; i < 8; ++i) EXPECT_TRUE(narrow->OnChar('W'));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(narrow->OnChar('W'));
     const std::string text = narrow->GetText();
     EXPECT_FALSE(text.empty());
     EXPECT_LT(text.size(), 8u);
@@ -104,12 +120,12 @@ TEST_F(UIControlsDrawTest, EnterPostsTheTextAndClearsTheField) {
     const int32_t start = field->GetCaretCell()->GetRect().x;
     EXPECT_EQ(field->MsgProc(win::WM_KEYDOWN, win::VK_RETURN, 0), UIWindow::Handled) << "an empty field posts nothing";
     UIEvent event;
-    EXPECT_FALSE(framework_.PopEvent(event));
+    EXPECT_FALSE(m_framework.PopEvent(event));
     field->SetText("good shot");
     EXPECT_EQ(field->GetCaret(), 9);
     EXPECT_GT(field->GetCaretCell()->GetRect().x, start + 30);
     EXPECT_EQ(field->MsgProc(win::WM_KEYDOWN, win::VK_RETURN, 0), UIWindow::Handled);
-    ASSERT_TRUE(framework_.PopEvent(event));
+    ASSERT_TRUE(m_framework.PopEvent(event));
     EXPECT_EQ(event.Type, UIEventText);
     EXPECT_EQ(event.Id, 5);
     EXPECT_EQ(event.Text, "good shot");
@@ -127,7 +143,7 @@ TEST_F(UIControlsDrawTest, LayoutFollowsTheBackBufferAndWindowWithButtonAndTextF
     TextureResource* button = ResourceController::FindOrRegisterTexture("txtr_button");
     TextureResource* fieldTexture = ResourceController::FindOrRegisterTexture("txtr_field");
 
-    UIWindow* window = framework_.CreateUIWindow<UIWindow>(nullptr, true);
+    UIWindow* window = m_framework.CreateUIWindow<UIWindow>(nullptr, true);
     ASSERT_TRUE(window->Create(UIWindow::AnchorCentreX | UIWindow::AnchorCentreY, 0, 0, {0, 0, 240, 130}));
     UICellObject* background = CreateCellObject(window->GetRenderGroup(), "");
     background->Create({0, 0, 240, 130}, 0xF0FFFFFF, 0, 0, 1, 0);
@@ -138,23 +154,24 @@ TEST_F(UIControlsDrawTest, LayoutFollowsTheBackBufferAndWindowWithButtonAndTextF
     background->SetText("Send a message", 0, true);
     window->AddElement(background);
 
-    UITextEdit* field = framework_.CreateUIWindow<UITextEdit>(window, true);
+    UITextEdit* field = m_framework.CreateUIWindow<UITextEdit>(window, true);
     ASSERT_TRUE(field->CreateControl(UIWindow::AnchorCentreX | UIWindow::AnchorTop, 0, 44, {0, 0, 200, 18}, 128, 16));
     field->SetTexture(fieldTexture);
-    UIButton* send = framework_.CreateUIWindow<UIButton>(window, false);
+    UIButton* send = m_framework.CreateUIWindow<UIButton>(window, false);
     ASSERT_TRUE(send->CreateControl(UIWindow::AnchorCentreX | UIWindow::AnchorBottom, 0, 12, {0, 0, 120, 36}, 0, 0));
     send->SetTexture(button);
     send->SetText("Send");
 
     ASSERT_TRUE(StartDevice());
-    framework_.OnResetDevice();
-    EXPECT_EQ(framework_.GetDesktop()->GetRect(), (UIRect{0, 0, kWidth, kHeight}));
+    m_framework.OnResetDevice();
+    EXPECT_EQ(m_framework.GetDesktop()->GetRect(), (UIRect{0, 0, kWidth, kHeight}));
     EXPECT_EQ(window->GetRect(), (UIRect{40, 55, 240, 130}));
     EXPECT_EQ(field->GetRect(), (UIRect{60, 99, 200, 18}));
     EXPECT_EQ(send->GetRect(), (UIRect{100, 137, 120, 36}));
     EXPECT_EQ(background->GetRect(), (UIRect{40, 55, 240, 130})) << "elements follow their window";
-    for (char c : std::string("Nice break!")) field->OnChar(uint8_t(c));
-    framework_.OpenWindow(window);
+    for (char c : std::string("Nice break!"))
+        field->OnChar(uint8_t(c));
+    m_framework.OpenWindow(window);
 
     std::vector<uint32_t> pixels = Draw(kBackground);
     EXPECT_FALSE(WriteScreenPicture("engine3d_ui_window.png", pixels, kWidth, kHeight).empty());
@@ -166,10 +183,10 @@ TEST_F(UIControlsDrawTest, LayoutFollowsTheBackBufferAndWindowWithButtonAndTextF
     // A pressed button shows its second cell.
     win::LPARAM inside = win::LPARAM((150u << 16) | 160u);
     send->SetState(UIWindow::StateOpen);
-    EXPECT_TRUE(framework_.MsgProc(nullptr, win::WM_LBUTTONDOWN, 0, inside));
+    EXPECT_TRUE(m_framework.MsgProc(nullptr, win::WM_LBUTTONDOWN, 0, inside));
     EXPECT_TRUE(send->GetCells()->GetCell(1)->IsEnabled());
     pixels = Draw(kBackground);
     EXPECT_FALSE(WriteScreenPicture("engine3d_ui_window_pressed.png", pixels, kWidth, kHeight).empty());
 }
 
-} // namespace
+}  // namespace

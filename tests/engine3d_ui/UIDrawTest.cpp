@@ -31,7 +31,8 @@ TEST_F(UIDrawTest, FindOrRegisterReturnsTheResourceOfANameEveryTime) {
     TextureResource* texture = ResourceController::FindOrRegisterTexture("txtr_panel");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(ResourceController::FindOrRegisterTexture("txtr_panel"), texture);
-    EXPECT_EQ(ResourceController::RegisterTexture("txtr_panel"), nullptr) << "plain registration still refuses a taken name";
+    EXPECT_EQ(ResourceController::RegisterTexture("txtr_panel"), nullptr)
+        << "plain registration still refuses a taken name";
     FontResource* font = ResourceController::FindOrRegisterFont("font_arial_12");
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(ResourceController::FindOrRegisterFont("font_arial_12"), font);
@@ -55,7 +56,8 @@ TEST_F(UIDrawTest, PanelWithShapeTextAndArrowOverAPlainBackground) {
     UICellObject* heading = CreateCellObject(root, "");
     heading->Create({70, 50, 180, 28}, 0xFFFFFFFF, 0, 0, 1, 0);
     heading->Textures().push_back(buttonTexture);
-    heading->CreateTexts(1, title, 0xFFFFF4D8, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE, UIText::ShadowShifted);
+    heading->CreateTexts(1, title, 0xFFFFF4D8, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE,
+                         UIText::ShadowShifted);
     heading->ArrangeTexts(0, 0, 0, 0, 0);
     heading->SetText("Eight-ball", 0, true);
 
@@ -94,9 +96,11 @@ TEST_F(UIDrawTest, PanelWithShapeTextAndArrowOverAPlainBackground) {
     EXPECT_GT(Green(arrowPixel), 0x90);
     bool textDrawn = false;
     for (int x = 72; x < 248 && !textDrawn; ++x)
-        for (int y = 92; y < 145 && !textDrawn; ++y) textDrawn = Red(At(pixels, x, y)) > 0xE0 && Green(At(pixels, x, y)) > 0xE0;
+        for (int y = 92; y < 145 && !textDrawn; ++y)
+            textDrawn = Red(At(pixels, x, y)) > 0xE0 && Green(At(pixels, x, y)) > 0xE0;
     EXPECT_TRUE(textDrawn) << "white text lines in the dark box";
-    for (int x = 0; x < 40; ++x) EXPECT_NE(At(pixels, x, 8) & 0x00FFFFFF, 0x00FF00FFu) << "the empty cell draws neither quad nor text";
+    for (int x = 0; x < 40; ++x)
+        EXPECT_NE(At(pixels, x, 8) & 0x00FFFFFF, 0x00FF00FFu) << "the empty cell draws neither quad nor text";
 }
 
 TEST_F(UIDrawTest, ZoomEffectDrawsTwiceItsSizeFirstAndItsOwnSizeWhenDone) {
@@ -151,13 +155,15 @@ TEST_F(UIDrawTest, MeasureAndAppendLineWithTheRoomFonts) {
     box->SetText("three", 2, false);
     box->AppendLine("four");
     std::vector<std::string> texts(3);
-    for (size_t i = 0; i < 3; ++i) box->GetText(texts[i], i);
+    for (size_t i = 0; i < 3; ++i)
+        box->GetText(texts[i], i);
     EXPECT_EQ(texts, (std::vector<std::string>{"two", "three", "four"}));
 
     // About twice the line's width: broken once, the top two lines scroll out.
     const std::string longText = "The cue ball must hit the lowest ball first";
     box->AppendLine(longText);
-    for (size_t i = 0; i < 3; ++i) box->GetText(texts[i], i);
+    for (size_t i = 0; i < 3; ++i)
+        box->GetText(texts[i], i);
     EXPECT_EQ(texts[0], "four");
     EXPECT_EQ(texts[1] + texts[2], longText);
     EXPECT_FALSE(texts[1].empty());
@@ -169,4 +175,4 @@ TEST_F(UIDrawTest, MeasureAndAppendLineWithTheRoomFonts) {
     EXPECT_GT(probe.Measure(rect, -1), 120) << "the longest prefix that fits";
 }
 
-} // namespace
+}  // namespace

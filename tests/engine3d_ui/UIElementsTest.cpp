@@ -26,7 +26,19 @@ TEST_F(UIElementsTest, ArrangeTextsPlacesLinesByMarginsAndStep) {
         std::vector<UIRect> expected;
     };
     const Case cases[] = {
-        {6, 3, 2, 184, 12, 12, {10, 20, 190, 80}, {{13, 22, 184, 12}, {13, 34, 184, 12}, {13, 46, 184, 12}, {13, 58, 184, 12}, {13, 70, 184, 12}, {13, 82, 184, 12}}},
+        {6,
+         3,
+         2,
+         184,
+         12,
+         12,
+         {10, 20, 190, 80},
+         {{13, 22, 184, 12},
+          {13, 34, 184, 12},
+          {13, 46, 184, 12},
+          {13, 58, 184, 12},
+          {13, 70, 184, 12},
+          {13, 82, 184, 12}}},
         // Width and height shared out: width less both side margins, height (80 - 2 * 12 - 2) / 3 = 18.
         {3, 3, 2, 0, 0, 12, {10, 20, 190, 80}, {{13, 22, 184, 18}, {13, 34, 184, 18}, {13, 46, 184, 18}}},
         // One line filling the cell, as the buttons have it.
@@ -42,7 +54,8 @@ TEST_F(UIElementsTest, ArrangeTextsPlacesLinesByMarginsAndStep) {
         cell->CreateTexts(c.lines, nullptr, 0xFFFFFFFF, 0, 0);
         cell->ArrangeTexts(c.mx, c.my, c.mw, c.mh, c.step);
         ASSERT_EQ(cell->GetLineCount(), c.expected.size());
-        for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(cell->GetLine(i)->GetRect(), c.expected[i]) << "lines " << c.lines << " line " << i;
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(cell->GetLine(i)->GetRect(), c.expected[i]) << "lines " << c.lines << " line " << i;
     }
 }
 
@@ -59,7 +72,8 @@ TEST_F(UIElementsTest, CreateTextsKeepsTheStyleOfKeptLinesAndSettersReachOneOrEv
     EXPECT_EQ(cell->GetLine(0)->GetColor(), 0x11111111u);
     for (int line : {-1, 3}) {
         cell->SetTextShadow(uint32_t(line + 5), line);
-        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(cell->GetLine(i)->GetShadow(), uint32_t(line + 5)) << "line " << line;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(cell->GetLine(i)->GetShadow(), uint32_t(line + 5)) << "line " << line;
     }
     cell->SetText("kept", 7, true);
     std::string text = "x";
@@ -178,7 +192,8 @@ TEST_F(UIElementsTest, MultiCellSelectShowHideAndFrames) {
     cells->Create({0, 0, 20, 20}, 0xFFFFFFFF, UIMultiCellObject::SideBySide, 20, 20, 3, 4);
     cells->HideAll();
     EXPECT_FALSE(cells->IsEnabled());
-    for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(cells->GetCell(i)->IsEnabled());
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(cells->GetCell(i)->IsEnabled());
     cells->SelectCell(7);
     EXPECT_FALSE(cells->IsEnabled()) << "a cell beyond the last selects nothing";
     cells->SelectCell(1);
@@ -221,8 +236,10 @@ TEST_F(UIElementsTest, ArrowTurnsAboutItsPivot) {
         arrow->SetPixelSnap(c.snap);
         const auto turned = arrow->TurnedQuad();
         for (size_t i = 0; i < 4; ++i) {
-            EXPECT_NEAR(turned[i].x, c.expected[i][0], 1e-3) << "angle " << c.angle << " right " << c.rightPivot << " snap " << c.snap << " vertex " << i;
-            EXPECT_NEAR(turned[i].y, c.expected[i][1], 1e-3) << "angle " << c.angle << " right " << c.rightPivot << " snap " << c.snap << " vertex " << i;
+            EXPECT_NEAR(turned[i].x, c.expected[i][0], 1e-3)
+                << "angle " << c.angle << " right " << c.rightPivot << " snap " << c.snap << " vertex " << i;
+            EXPECT_NEAR(turned[i].y, c.expected[i][1], 1e-3)
+                << "angle " << c.angle << " right " << c.rightPivot << " snap " << c.snap << " vertex " << i;
         }
         arrow->Render();
         EXPECT_EQ(arrow->GetQuad()[1].x, 140.0f) << "the quad is turned only for the draw";
@@ -247,7 +264,8 @@ TEST_F(UIElementsTest, FlashEffectHidesItsCellInTheFirstFrameAfterItsTime) {
     effect->SetEffect(UIEffectObject::KindZoom, 2.0f, 1.0f, 5.0f, true);
     effect->Start();
     timer.elapsedTime = 0.75;
-    for (int frame = 0; frame < 6; ++frame) effect->Render();
+    for (int frame = 0; frame < 6; ++frame)
+        effect->Render();
     EXPECT_TRUE(effect->IsEnabled()) << "4.5 seconds used";
     effect->Render();
     EXPECT_FALSE(effect->IsEnabled()) << "hidden in the first frame after 5 seconds";
@@ -263,4 +281,4 @@ TEST_F(UIElementsTest, FlashEffectHidesItsCellInTheFirstFrameAfterItsTime) {
     timer.elapsedTime = 0.0;
 }
 
-} // namespace
+}  // namespace

@@ -28,34 +28,37 @@ win::LPARAM At(int x, int y) { return win::LPARAM((uint32_t(y) << 16) | uint32_t
 
 class UIFrameWorkTest : public ::testing::Test {
 protected:
-    void SetUp() override { framework_.SetPlayControl(&play_); }
+    void SetUp() override { m_framework.SetPlayControl(&m_play); }
     void TearDown() override {
-        framework_.Release();
-        framework_.SetPlayControl(nullptr);
+        m_framework.Release();
+        m_framework.SetPlayControl(nullptr);
         SceneController::Instance().Release();
         CacheStorage<IResourceBase>::Instance().DeleteAll();
     }
 
-    bool Send(win::UINT message, win::WPARAM wParam, win::LPARAM lParam = 0) { return framework_.MsgProc(nullptr, message, wParam, lParam); }
+    bool Send(win::UINT message, win::WPARAM wParam, win::LPARAM lParam = 0) {
+        return m_framework.MsgProc(nullptr, message, wParam, lParam);
+    }
 
     std::vector<UIEvent> Events() {
         std::vector<UIEvent> events;
         UIEvent event;
-        while (framework_.PopEvent(event)) events.push_back(event);
+        while (m_framework.PopEvent(event))
+            events.push_back(event);
         return events;
     }
 
     // A dialog at (100, 50), 200 x 100, with two buttons side by side in it.
     UIWindow* Dialog(UIButton*& left, UIButton*& right) {
-        UIWindow* dialog = framework_.CreateUIWindow<UIWindow>(nullptr, true);
+        UIWindow* dialog = m_framework.CreateUIWindow<UIWindow>(nullptr, true);
         EXPECT_TRUE(dialog->Create(UIWindow::AnchorLeft | UIWindow::AnchorTop, 100, 50, {0, 0, 200, 100}));
         dialog->SetId(40);
         dialog->SetHotKey(win::VK_ESCAPE);
-        left = framework_.CreateUIWindow<UIButton>(dialog, true);
+        left = m_framework.CreateUIWindow<UIButton>(dialog, true);
         EXPECT_TRUE(left->CreateControl(UIWindow::AnchorLeft | UIWindow::AnchorTop, 10, 60, {0, 0, 80, 30}, 0, 0));
         left->SetId(41);
         left->SetHotKey('Y');
-        right = framework_.CreateUIWindow<UIButton>(dialog, true);
+        right = m_framework.CreateUIWindow<UIButton>(dialog, true);
         EXPECT_TRUE(right->CreateControl(UIWindow::AnchorRight | UIWindow::AnchorTop, 10, 60, {0, 0, 80, 30}, 0, 0));
         right->SetId(42);
         right->SetHotKey('N');
@@ -63,12 +66,12 @@ protected:
         left->SetState(UIWindow::StateOpen);
         right->SetState(UIWindow::StateOpen);
         dialog->SetVisible(false);
-        framework_.Layout();
+        m_framework.Layout();
         return dialog;
     }
 
-    UIFrameWork& framework_ = UIFrameWork::Instance();
-    FakePlayControl play_;
+    UIFrameWork& m_framework = UIFrameWork::Instance();
+    FakePlayControl m_play;
 };
 
 TEST(CsTree, PreOrderInsertionUnderTheSentinelFindAndErase) {
@@ -106,7 +109,8 @@ struct Fragile {
     Fragile() = default;
     explicit Fragile(int v) : value(v) {}
     Fragile(const Fragile& other) : value(other.value) {
-        if (failNext) throw std::bad_alloc();
+        if (failNext)
+            throw std::bad_alloc();
     }
     Fragile& operator=(const Fragile&) = default;
     bool operator==(const Fragile& other) const { return value == other.value; }
@@ -154,7 +158,8 @@ TEST(UIWindowLayout, AnchorsPlaceTheWindowInItsParent) {
         cell.Create({0, 0, 10, 10}, 0xFFFFFFFF, 0, 0, 1, 0);
         window.AddElement(&cell);
         window.Align(c.parent);
-        EXPECT_EQ(window.GetRect(), c.expected) << "flags " << std::hex << c.flags << std::dec << " parent " << c.parent.width << " x " << c.parent.height;
+        EXPECT_EQ(window.GetRect(), c.expected)
+            << "flags " << std::hex << c.flags << std::dec << " parent " << c.parent.width << " x " << c.parent.height;
         EXPECT_EQ(cell.GetRect().x, c.expected.x) << "elements move with the window";
         EXPECT_EQ(cell.GetQuad()[0].y, float(c.expected.y));
     }
@@ -181,8 +186,8 @@ TEST_F(UIFrameWorkTest, ClosedInterfaceOffersOnlyKeysAndAHotKeyOpensItsWindow) {
     EXPECT_FALSE(Send(win::WM_KEYDOWN, win::VK_ESCAPE)) << "no window yet";
     UIButton *yes, *no;
     UIWindow* dialog = Dialog(yes, no);
-    EXPECT_EQ(framework_.GetDesktop()->GetRenderGroup()->GetTechnique(), "RenderUIElement");
-    EXPECT_FALSE(framework_.IsModal());
+    EXPECT_EQ(m_framework.GetDesktop()->GetRenderGroup()->GetTechnique(), "RenderUIElement");
+    EXPECT_FALSE(m_framework.IsModal());
 
     EXPECT_FALSE(Send(win::WM_LBUTTONDOWN, 0, At(130, 125))) << "a click is not offered while closed";
     EXPECT_FALSE(yes->HasState(UIWindow::StatePressed));
@@ -190,10 +195,10 @@ TEST_F(UIFrameWorkTest, ClosedInterfaceOffersOnlyKeysAndAHotKeyOpensItsWindow) {
     EXPECT_TRUE(Events().empty());
 
     EXPECT_TRUE(Send(win::WM_KEYDOWN, win::VK_ESCAPE));
-    EXPECT_TRUE(framework_.IsModal());
+    EXPECT_TRUE(m_framework.IsModal());
     EXPECT_TRUE(dialog->HasState(UIWindow::StateOpen));
     EXPECT_TRUE(dialog->GetRenderGroup()->IsEnabled());
-    EXPECT_EQ(play_.locks, std::vector<bool>{false}) << "mouse look off";
+    EXPECT_EQ(m_play.locks, std::vector<bool>{false}) << "mouse look off";
     std::vector<UIEvent> events = Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].Type, UIEventWindowKey);
@@ -207,17 +212,17 @@ TEST_F(UIFrameWorkTest, ClosedInterfaceOffersOnlyKeysAndAHotKeyOpensItsWindow) {
     EXPECT_EQ(events[0].Type, UIEventButton);
     EXPECT_EQ(events[0].Id, 42);
 
-    framework_.CloseWindow(dialog);
-    EXPECT_FALSE(framework_.IsModal());
+    m_framework.CloseWindow(dialog);
+    EXPECT_FALSE(m_framework.IsModal());
     EXPECT_FALSE(dialog->GetRenderGroup()->IsEnabled());
-    EXPECT_EQ(play_.locks, (std::vector<bool>{false, true}));
+    EXPECT_EQ(m_play.locks, (std::vector<bool>{false, true}));
     EXPECT_FALSE(Send(win::WM_KEYDOWN, 'Q')) << "closed again: the game gets its keys";
 }
 
 TEST_F(UIFrameWorkTest, ClicksGoToTheButtonUnderTheMouseAndAPressMovedOutIsCancelled) {
     UIButton *yes, *no;
     UIWindow* dialog = Dialog(yes, no);
-    framework_.OpenWindow(dialog);
+    m_framework.OpenWindow(dialog);
     EXPECT_EQ(yes->GetRect(), (UIRect{110, 110, 80, 30}));
     EXPECT_EQ(no->GetRect(), (UIRect{210, 110, 80, 30}));
 
@@ -249,24 +254,24 @@ TEST_F(UIFrameWorkTest, ClicksGoToTheButtonUnderTheMouseAndAPressMovedOutIsCance
     EXPECT_FALSE(yes->HasState(UIWindow::StatePressed));
 
     // A closed window's subtree is skipped while the interface is open.
-    UIWindow* other = framework_.CreateUIWindow<UIWindow>(nullptr, true);
+    UIWindow* other = m_framework.CreateUIWindow<UIWindow>(nullptr, true);
     ASSERT_TRUE(other->Create(0x11, 0, 0, {0, 0, 50, 50}));
-    framework_.OpenWindow(other);
+    m_framework.OpenWindow(other);
     EXPECT_FALSE(dialog->HasState(UIWindow::StateOpen)) << "opening one top-level window closes the others";
     EXPECT_FALSE(dialog->GetRenderGroup()->IsEnabled());
     EXPECT_TRUE(Send(win::WM_LBUTTONDOWN, 0, At(150, 120)));
     EXPECT_FALSE(yes->HasState(UIWindow::StatePressed));
-    EXPECT_EQ(framework_.GetTopWindow(yes), dialog);
-    EXPECT_EQ(framework_.GetTopWindow(dialog), dialog);
+    EXPECT_EQ(m_framework.GetTopWindow(yes), dialog);
+    EXPECT_EQ(m_framework.GetTopWindow(dialog), dialog);
 }
 
 TEST_F(UIFrameWorkTest, TypingDuringPlayReachesTheChatFieldAndTheGameAlike) {
-    UIWindow* chat = framework_.CreateUIWindow<UIWindow>(nullptr, false);
+    UIWindow* chat = m_framework.CreateUIWindow<UIWindow>(nullptr, false);
     ASSERT_TRUE(chat->Create(0x21, 3, 3, {0, 0, 191, 96}));
-    UITextEdit* field = framework_.CreateUIWindow<UITextEdit>(chat, true);
+    UITextEdit* field = m_framework.CreateUIWindow<UITextEdit>(chat, true);
     ASSERT_TRUE(field->CreateControl(0x21, 0, 0, {0, 0, 191, 16}, 256, 16));
     field->SetId(5);
-    play_.gameKeys = {win::VK_LEFT, win::VK_RIGHT, 'W'};
+    m_play.gameKeys = {win::VK_LEFT, win::VK_RIGHT, 'W'};
     const win::LPARAM scanH = win::LPARAM(0x23) << 16, scanW = win::LPARAM(0x11) << 16;
 
     EXPECT_FALSE(Send(win::WM_CHAR, 'h', scanH)) << "typed, and the game sees it too";
@@ -277,7 +282,7 @@ TEST_F(UIFrameWorkTest, TypingDuringPlayReachesTheChatFieldAndTheGameAlike) {
     EXPECT_FALSE(Send(win::WM_KEYDOWN, win::VK_HOME));
     EXPECT_EQ(field->GetCaret(), 0) << "an editing key that is no game key still edits";
     EXPECT_FALSE(Send(win::WM_KEYDOWN, win::VK_RETURN));
-    EXPECT_FALSE(framework_.IsModal());
+    EXPECT_FALSE(m_framework.IsModal());
     std::vector<UIEvent> events = Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].Type, UIEventText);
@@ -288,18 +293,18 @@ TEST_F(UIFrameWorkTest, TypingDuringPlayReachesTheChatFieldAndTheGameAlike) {
 
 TEST_F(UIFrameWorkTest, EventsComeOutInTheOrderPosted) {
     UIEvent event;
-    EXPECT_FALSE(framework_.PopEvent(event));
-    framework_.PostEvent({UIEventButton, 1, "", 0});
-    framework_.PostEvent({4, 8, "Bot Master: good shot", 0});
-    framework_.PostEvent({UIEventText, 5, "thanks", 0});
-    framework_.PostEvent({5, 2, "", 1});
+    EXPECT_FALSE(m_framework.PopEvent(event));
+    m_framework.PostEvent({UIEventButton, 1, "", 0});
+    m_framework.PostEvent({4, 8, "Bot Master: good shot", 0});
+    m_framework.PostEvent({UIEventText, 5, "thanks", 0});
+    m_framework.PostEvent({5, 2, "", 1});
     std::vector<UIEvent> events = Events();
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].Type, UIEventButton);
     EXPECT_EQ(events[1].Text, "Bot Master: good shot");
     EXPECT_EQ(events[2].Text, "thanks");
     EXPECT_EQ(events[3].Param, 1);
-    EXPECT_FALSE(framework_.PopEvent(event));
+    EXPECT_FALSE(m_framework.PopEvent(event));
 }
 
-} // namespace
+}  // namespace

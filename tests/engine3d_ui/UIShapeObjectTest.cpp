@@ -15,11 +15,11 @@ namespace {
 
 class UIShapeObjectTest : public ::testing::Test {
 protected:
-    void SetUp() override { folder_ = std::make_unique<ScratchFolder>(); }
+    void SetUp() override { m_folder = std::make_unique<ScratchFolder>(); }
     void TearDown() override {
         SceneController::Instance().Release();
         ResourceController::Instance().ClosePack();
-        folder_.reset();
+        m_folder.reset();
     }
 
     UIShapeObject* Shape(const UIRect& rect, uint32_t colour, int32_t textureWidth = 0, int32_t textureHeight = 0) {
@@ -33,7 +33,7 @@ protected:
         return ResourceController::Instance().ReadBlob(name, data);
     }
 
-    std::unique_ptr<ScratchFolder> folder_;
+    std::unique_ptr<ScratchFolder> m_folder;
 };
 
 TEST_F(UIShapeObjectTest, OutlinePointsOfA200By100Panel) {
@@ -43,9 +43,9 @@ TEST_F(UIShapeObjectTest, OutlinePointsOfA200By100Panel) {
         double x, y;
     };
     const Case cases[] = {
-        {0, 7.5, 70},    {5, 30, 92.5},   {24, 0, 70},      {29, 30, 100},    {48, 30, 70},     {49, 170, 70},
-        {50, 170, 30},   {51, 30, 30},    {52, 18.75, 81.25}, {6, 170, 92.5}, {11, 192.5, 70},  {30, 170, 100},
-        {35, 200, 70},   {18, 30, 7.5},   {23, 7.5, 30},    {47, 0, 30},
+        {0, 7.5, 70},  {5, 30, 92.5}, {24, 0, 70},        {29, 30, 100},  {48, 30, 70},    {49, 170, 70},
+        {50, 170, 30}, {51, 30, 30},  {52, 18.75, 81.25}, {6, 170, 92.5}, {11, 192.5, 70}, {30, 170, 100},
+        {35, 200, 70}, {18, 30, 7.5}, {23, 7.5, 30},      {47, 0, 30},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(points[c.index].x, c.x, 1e-9) << "point " << c.index;
@@ -80,7 +80,8 @@ TEST_F(UIShapeObjectTest, TrianglesColoursAndSnappedVertices) {
         size_t index;
         float x, y;
     };
-    const Case snapped[] = {{0, 7, 70}, {5, 30, 92}, {24, 0, 70}, {29, 30, 100}, {48, 30, 70}, {52, 18, 81}, {35, 200, 70}};
+    const Case snapped[] = {{0, 7, 70},   {5, 30, 92},  {24, 0, 70},  {29, 30, 100},
+                            {48, 30, 70}, {52, 18, 81}, {35, 200, 70}};
     for (const Case& c : snapped) {
         EXPECT_EQ(shape->GetVertices()[c.index].x, c.x) << "vertex " << c.index;
         EXPECT_EQ(shape->GetVertices()[c.index].y, c.y) << "vertex " << c.index;
@@ -174,4 +175,4 @@ TEST_F(UIShapeObjectTest, ShapeWithoutAreaHasNothingToDraw) {
     shape->Render();
 }
 
-} // namespace
+}  // namespace

@@ -34,11 +34,12 @@ protected:
     static constexpr int kWidth = 320, kHeight = 240;
 
     void SetUp() override {
-        folder_ = std::make_unique<ScratchFolder>();
+        m_folder = std::make_unique<ScratchFolder>();
         std::ifstream room(PV_DIST_DIR "/BuilderData/rendermain_plaster_9ft.fx", std::ios::binary);
         std::stringstream effect;
         effect << room.rdbuf();
-        effect << "\ntexture txtr_panel < string file = \"panel.tga\"; >;\ntexture txtr_button < string file = \"button.tga\"; >;\n"
+        effect << "\ntexture txtr_panel < string file = \"panel.tga\"; >;\ntexture txtr_button < string file = "
+                  "\"button.tga\"; >;\n"
                   "texture txtr_arrow < string file = \"arrow.tga\"; >;\n"
                   "texture txtr_field < string file = \"field.tga\"; >;\n";
         ScratchFolder::Write("BuilderData/scene.fx", effect.str());
@@ -47,28 +48,30 @@ protected:
         ScratchFolder::Write("BuilderData/arrow.tga", Tga(64, 16, &ArrowTexel));
         ScratchFolder::Write("BuilderData/field.tga", Tga(128, 16, &FieldTexel));
         gfx::SetFontFolder(PV_DIST_DIR "/Fonts/");
-        context_.SetApplication(&application_);
-        ASSERT_TRUE(context_.CreateDirect3D());
-        ASSERT_TRUE(context_.CreateMainWindow("interface", win::CW_USEDEFAULT, win::CW_USEDEFAULT, kWidth, kHeight));
+        m_context.SetApplication(&m_application);
+        ASSERT_TRUE(m_context.CreateDirect3D());
+        ASSERT_TRUE(m_context.CreateMainWindow("interface", win::CW_USEDEFAULT, win::CW_USEDEFAULT, kWidth, kHeight));
     }
 
     void TearDown() override {
-        context_.Close();
+        m_context.Close();
         win::MSG msg;
-        while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
-        }
-        for (int i = 0; i < 8; ++i) context_.Pause(false, false);
-        context_.SetApplication(nullptr);
+        while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {}
+        for (int i = 0; i < 8; ++i)
+            m_context.Pause(false, false);
+        m_context.SetApplication(nullptr);
         SceneController::Instance().Release();
         ResourceController::Instance().SetMainEffect(nullptr);
         ResourceController::Instance().ClosePack();
         CacheStorage<IResourceBase>::Instance().DeleteAll();
-        folder_.reset();
+        m_folder.reset();
     }
 
     // Registers the room's effect as the main effect, as the scene assembly does.
-    void RegisterScene() { ResourceController::Instance().SetMainEffect(ResourceController::RegisterEffect("scene.fx")); }
-    bool StartDevice() { return context_.CreateDevice(true); }
+    void RegisterScene() {
+        ResourceController::Instance().SetMainEffect(ResourceController::RegisterEffect("scene.fx"));
+    }
+    bool StartDevice() { return m_context.CreateDevice(true); }
 
     // Clears the back buffer to the colour, draws the render tree and reads the pixels back.
     std::vector<uint32_t> Draw(uint32_t background) {
@@ -82,21 +85,27 @@ protected:
         return pixels;
     }
 
-    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[size_t(y) * kWidth + size_t(x)] | 0xFF000000; }
+    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) {
+        return pixels[size_t(y) * kWidth + size_t(x)] | 0xFF000000;
+    }
 
     // Polished dark walnut: fine grain running along x with a soft sheen towards the top.
     static uint32_t PanelTexel(int x, int y, int, int height) {
         double grain = 0.5 + 0.5 * std::sin(y * 0.9 + 3.0 * std::sin(x * 0.07) + std::sin(x * 0.23 + y * 0.11));
         double sheen = 1.0 - 0.35 * double(y) / double(height);
-        auto channel = [&](double base) { return uint32_t(std::clamp(base * (0.75 + 0.25 * grain) * sheen, 0.0, 255.0)); };
+        auto channel = [&](double base) {
+            return uint32_t(std::clamp(base * (0.75 + 0.25 * grain) * sheen, 0.0, 255.0));
+        };
         return 0xFF000000 | (channel(118) << 16) | (channel(74) << 8) | channel(44);
     }
 
     // A brass plate: a vertical gradient with a bright bevel line at the top and a dark one below.
     static uint32_t ButtonTexel(int x, int y, int width, int height) {
         double light = 0.65 + 0.35 * (1.0 - double(y) / double(height)) + 0.04 * std::sin(x * 0.8);
-        if (y == 0 || x == 0) light = 1.15;
-        if (y == height - 1 || x == width - 1) light = 0.45;
+        if (y == 0 || x == 0)
+            light = 1.15;
+        if (y == height - 1 || x == width - 1)
+            light = 0.45;
         auto channel = [&](double base) { return uint32_t(std::clamp(base * light, 0.0, 255.0)); };
         return 0xFF000000 | (channel(196) << 16) | (channel(160) << 8) | channel(84);
     }
@@ -105,7 +114,8 @@ protected:
     static uint32_t ArrowTexel(int x, int y, int width, int height) {
         const double cy = (height - 1) * 0.5, dy = std::fabs(y - cy);
         const double headStart = width * 0.6;
-        const double halfWidth = x < headStart ? height * 0.16 : (height * 0.5) * (width - 1 - x) / (width - 1 - headStart);
+        const double halfWidth =
+            x < headStart ? height * 0.16 : (height * 0.5) * (width - 1 - x) / (width - 1 - headStart);
         const double coverage = std::clamp(halfWidth - dy + 0.5, 0.0, 1.0);
         const double shade = 0.8 + 0.2 * (1.0 - dy / (cy + 1.0));
         auto channel = [&](double base) { return uint32_t(std::clamp(base * shade, 0.0, 255.0)); };
@@ -115,8 +125,10 @@ protected:
     // A sunken dark leather strip: shadowed along its top edge, lit along its bottom edge.
     static uint32_t FieldTexel(int x, int y, int, int height) {
         double light = 0.55 + 0.06 * std::sin(x * 1.7 + y * 2.3) + 0.04 * std::sin(x * 0.37);
-        if (y == 0) light = 0.3;
-        if (y == height - 1) light = 0.9;
+        if (y == 0)
+            light = 0.3;
+        if (y == height - 1)
+            light = 0.9;
         auto channel = [&](double base) { return uint32_t(std::clamp(base * light, 0.0, 255.0)); };
         return 0xFF000000 | (channel(92) << 16) | (channel(64) << 8) | channel(46);
     }
@@ -139,7 +151,7 @@ protected:
         return file;
     }
 
-    std::unique_ptr<ScratchFolder> folder_;
-    UiApplication application_;
-    RenderContext& context_ = RenderContext::Instance();
+    std::unique_ptr<ScratchFolder> m_folder;
+    UiApplication m_application;
+    RenderContext& m_context = RenderContext::Instance();
 };

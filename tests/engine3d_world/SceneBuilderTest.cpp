@@ -21,10 +21,10 @@ struct SceneCase {
 };
 
 const SceneCase kScenes[] = {
-    {0, 0, "rendermain_plaster_9ft.fx", false, 4},  {1, 1, "rendermain_wood_9ft.fx", false, 4},
-    {0, 2, "rendermain_castle_9ft.fx", false, 4},   {2, 0, "rendermain_plaster_10ft.fx", true, 6},
-    {2, 1, "rendermain_wood_10ft.fx", true, 6},     {2, 2, "rendermain_castle_10ft.fx", true, 6},
-    {0, 3, "rendermain_plaster_9ft.fx", false, 4},  {2, 7, "rendermain_plaster_10ft.fx", true, 6},
+    {0, 0, "rendermain_plaster_9ft.fx", false, 4}, {1, 1, "rendermain_wood_9ft.fx", false, 4},
+    {0, 2, "rendermain_castle_9ft.fx", false, 4},  {2, 0, "rendermain_plaster_10ft.fx", true, 6},
+    {2, 1, "rendermain_wood_10ft.fx", true, 6},    {2, 2, "rendermain_castle_10ft.fx", true, 6},
+    {0, 3, "rendermain_plaster_9ft.fx", false, 4}, {2, 7, "rendermain_plaster_10ft.fx", true, 6},
 };
 
 const RenderItem* Item(const IRenderObject* object) { return dynamic_cast<const RenderItem*>(object); }
@@ -32,14 +32,16 @@ const RenderGroup* Group(const IRenderObject* object) { return dynamic_cast<cons
 
 TEST_F(SceneBuilderTest, TreeFollowsStyleTableAndGame) {
     for (const SceneCase& c : kScenes) {
-        SCOPED_TRACE(std::string(c.effect) + " for game type " + std::to_string(c.gameType) + ", style " + std::to_string(c.roomStyle));
+        SCOPED_TRACE(std::string(c.effect) + " for game type " + std::to_string(c.gameType) + ", style " +
+                     std::to_string(c.roomStyle));
         RecordingGameParts parts(c.gameType);
         BuildScene(c.gameType, c.roomStyle, parts);
         EXPECT_EQ(SceneBuilder::Instance().RoomStyle, c.roomStyle < 3 ? c.roomStyle : 0u);
         EffectResource* effect = ResourceController::Instance().GetMainEffect();
         ASSERT_NE(effect, nullptr);
         EXPECT_EQ(effect->GetName(), c.effect);
-        EXPECT_EQ(CacheStorage<IResourceBase>::Instance().Items().front(), effect) << "the scene effect is created first";
+        EXPECT_EQ(CacheStorage<IResourceBase>::Instance().Items().front(), effect)
+            << "the scene effect is created first";
 
         const auto& root = SceneController::Instance().Children();
         ASSERT_EQ(root.size(), (c.markings ? 8u : 7u) + 14u);
@@ -54,7 +56,8 @@ TEST_F(SceneBuilderTest, TreeFollowsStyleTableAndGame) {
             EXPECT_EQ(markings->GetTechnique(), "RenderTableMarker");
             ASSERT_EQ(markings->Children().size(), 3u);
             const char* names[] = {"BaulkMarker", "DZoneMarker", "SpotMarks"};
-            for (int k = 0; k < 3; ++k) EXPECT_EQ(Item(markings->Children()[k])->GetMesh()->GetName(), names[k]);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(Item(markings->Children()[k])->GetMesh()->GetName(), names[k]);
         }
         EXPECT_EQ(root[at], parts.shadowGroup) << "ball shadows";
         EXPECT_EQ(root[at + 1], parts.slateShadowGroup) << "the cue's shadow on the slate";
@@ -69,19 +72,22 @@ TEST_F(SceneBuilderTest, TreeFollowsStyleTableAndGame) {
         ASSERT_EQ(table->Children().size(), 5u);
         const char* techniques[] = {"RenderCushion", "RenderPocket", "RenderRail", "RenderLeg", "RenderApron"};
         const size_t counts[] = {6, 6, 6, c.legs};
-        for (int k = 0; k < 5; ++k) EXPECT_EQ(table->Children()[k]->GetTechnique(), techniques[k]) << k;
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(Group(table->Children()[k])->Children().size(), counts[k]) << techniques[k];
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(table->Children()[k]->GetTechnique(), techniques[k]) << k;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(Group(table->Children()[k])->Children().size(), counts[k]) << techniques[k];
         EXPECT_NE(Item(table->Children()[4]), nullptr) << "the apron is an item of the table group";
 
         // The room after every table object: its fourteen items, the walls and backdrops in three sectors.
         const size_t room = at + 6;
-        const char* roomItems[14][2] = {{"RoomFloor", "RenderRoomFloor"},         {"RoomRoundWall", "RenderRoomRoundWall"},
-                                        {"RoomPodium", "RenderRoomPodium"},       {"RoomCeil", "RenderRoomCeil"},
-                                        {"RoomFlatWall", "RenderRoomFlatWall"},   {"RoomCeilLamp", "RenderRoomLamp"},
-                                        {"RoomFarDecor", "RenderRoomFarDecor"},   {"RoomRoundWall", "RenderRoomRoundWall"},
-                                        {"RoomRoundWall", "RenderRoomRoundWall"}, {"RoomFlatWall", "RenderRoomFlatWall"},
-                                        {"RoomFlatWall", "RenderRoomFlatWall"},   {"RoomFarDecor", "RenderRoomFarDecor"},
-                                        {"RoomFarDecor", "RenderRoomFarDecor"},   {"RoomPosters", "RenderRoomPosters"}};
+        const char* roomItems[14][2] = {
+            {"RoomFloor", "RenderRoomFloor"},         {"RoomRoundWall", "RenderRoomRoundWall"},
+            {"RoomPodium", "RenderRoomPodium"},       {"RoomCeil", "RenderRoomCeil"},
+            {"RoomFlatWall", "RenderRoomFlatWall"},   {"RoomCeilLamp", "RenderRoomLamp"},
+            {"RoomFarDecor", "RenderRoomFarDecor"},   {"RoomRoundWall", "RenderRoomRoundWall"},
+            {"RoomRoundWall", "RenderRoomRoundWall"}, {"RoomFlatWall", "RenderRoomFlatWall"},
+            {"RoomFlatWall", "RenderRoomFlatWall"},   {"RoomFarDecor", "RenderRoomFarDecor"},
+            {"RoomFarDecor", "RenderRoomFarDecor"},   {"RoomPosters", "RenderRoomPosters"}};
         for (size_t k = 0; k < 14; ++k) {
             const RenderItem* item = Item(root[room + k]);
             ASSERT_NE(item, nullptr) << k;

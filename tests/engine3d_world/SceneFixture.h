@@ -22,8 +22,8 @@
 
 class RecordingGameParts : public SceneGameParts {
 public:
-    explicit RecordingGameParts(uint32_t gameType) : gameType_(gameType) {}
-    uint32_t GetGameType() const override { return gameType_; }
+    explicit RecordingGameParts(uint32_t gameType) : m_gameType(gameType) {}
+    uint32_t GetGameType() const override { return m_gameType; }
     void CreateBallItems(RenderGroup* ballGroup, RenderGroup* shadowGroup) override {
         calls.push_back("balls");
         this->ballGroup = ballGroup;
@@ -51,7 +51,7 @@ public:
     bool cueShadowGroupEmpty = false;
 
 private:
-    uint32_t gameType_;
+    uint32_t m_gameType;
 };
 
 class SceneApplication : public IRenderApplication {
@@ -68,29 +68,30 @@ public:
 class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
+        m_previous = std::filesystem::current_path();
         static int count = 0;
-        folder_ = std::filesystem::temp_directory_path() / ("engine3d_world_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::copy(PV_DIST_DIR "/BuilderData", folder_ / "BuilderData", std::filesystem::copy_options::recursive);
-        std::filesystem::current_path(folder_);
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("engine3d_world_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
+        std::filesystem::create_directories(m_folder);
+        std::filesystem::copy(PV_DIST_DIR "/BuilderData", m_folder / "BuilderData",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::current_path(m_folder);
     }
 
     void TearDown() override {
-        if (deviceMade_) {
-            context_.Close();
+        if (m_deviceMade) {
+            m_context.Close();
             win::MSG msg;
-            while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
-            }
-            context_.SetApplication(nullptr);
+            while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {}
+            m_context.SetApplication(nullptr);
         }
         SceneController::Instance().Release();
         ResourceController::Instance().SetMainEffect(nullptr);
         ResourceController::Instance().ClosePack();
         CacheStorage<IResourceBase>::Instance().DeleteAll();
         SceneBuilder::Instance().SetGameParts(nullptr);
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_folder);
     }
 
     // The table of the game type (2 snooker), the room, and the scene for the room style, as the module starts.
@@ -104,15 +105,16 @@ protected:
     }
 
     bool StartDevice(int width, int height) {
-        deviceMade_ = true;
-        context_.SetApplication(&application_);
-        return context_.CreateDirect3D() && context_.CreateMainWindow("scene", win::CW_USEDEFAULT, win::CW_USEDEFAULT, width, height) &&
-               context_.CreateDevice(true);
+        m_deviceMade = true;
+        m_context.SetApplication(&m_application);
+        return m_context.CreateDirect3D() &&
+               m_context.CreateMainWindow("scene", win::CW_USEDEFAULT, win::CW_USEDEFAULT, width, height) &&
+               m_context.CreateDevice(true);
     }
 
-    std::filesystem::path previous_;
-    std::filesystem::path folder_;
-    SceneApplication application_;
-    RenderContext& context_ = RenderContext::Instance();
-    bool deviceMade_ = false;
+    std::filesystem::path m_previous;
+    std::filesystem::path m_folder;
+    SceneApplication m_application;
+    RenderContext& m_context = RenderContext::Instance();
+    bool m_deviceMade = false;
 };

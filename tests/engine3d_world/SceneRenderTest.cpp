@@ -17,9 +17,11 @@ constexpr int kWidth = 1024, kHeight = 768;
 constexpr uint32_t kBackground = 0x0C0E12;
 
 void CollectTechniques(const IRenderObject* object, std::set<std::string>& techniques) {
-    if (!object->GetTechnique().empty()) techniques.insert(object->GetTechnique());
+    if (!object->GetTechnique().empty())
+        techniques.insert(object->GetTechnique());
     if (const auto* group = dynamic_cast<const RenderGroup*>(object))
-        for (const IRenderObject* child : group->Children()) CollectTechniques(child, techniques);
+        for (const IRenderObject* child : group->Children())
+            CollectTechniques(child, techniques);
 }
 
 struct Camera {
@@ -58,8 +60,10 @@ protected:
     }
 
     static uint32_t At(const std::vector<uint32_t>& pixels, std::pair<int, int> p) {
-        EXPECT_TRUE(p.first >= 0 && p.first < kWidth && p.second >= 0 && p.second < kHeight) << p.first << ", " << p.second;
-        return pixels[size_t(std::clamp(p.second, 0, kHeight - 1)) * kWidth + std::clamp(p.first, 0, kWidth - 1)] & 0xFFFFFF;
+        EXPECT_TRUE(p.first >= 0 && p.first < kWidth && p.second >= 0 && p.second < kHeight)
+            << p.first << ", " << p.second;
+        return pixels[size_t(std::clamp(p.second, 0, kHeight - 1)) * kWidth + std::clamp(p.first, 0, kWidth - 1)] &
+               0xFFFFFF;
     }
 };
 
@@ -87,7 +91,8 @@ TEST_P(SceneRenderCases, SceneShowsTheLitTableWithFloorWallsAndCeiling) {
     // From the foot end of the hall, at a standing player's eye height, toward the table and the far wall.
     const Camera view({float(cx + 600), 1200.0f, float(cz - 4800)}, {float(cx), 0.0f, float(cz + 1000)});
     const std::vector<uint32_t> pixels = Render(view);
-    ASSERT_TRUE(draw2d::Image::FromArgb(pixels.data(), kWidth, kHeight).SavePng(std::string(PV_BIN_DIR) + "/../" + c.file));
+    ASSERT_TRUE(
+        draw2d::Image::FromArgb(pixels.data(), kWidth, kHeight).SavePng(std::string(PV_BIN_DIR) + "/../" + c.file));
 
     // Lamp light on the cloth: green and bright in the middle of the table.
     const uint32_t cloth = At(pixels, view.Pixel(cx, 0, cz));
@@ -100,10 +105,12 @@ TEST_P(SceneRenderCases, SceneShowsTheLitTableWithFloorWallsAndCeiling) {
     const uint32_t floor = At(pixels, view.Pixel(cx + 2500, room.FloorLevel + 5.0, cz + 5000));
     const uint32_t wall = At(pixels, view.Pixel(cx + 1800, room.FloorLevel + 3000.0, cz + 7900));
     const uint32_t ceiling = At(pixels, view.Pixel(cx, room.FloorLevel + 3990.0, cz + 3000));
-    for (uint32_t part : {floor, wall, ceiling}) EXPECT_NE(part, kBackground) << std::hex << part;
+    for (uint32_t part : {floor, wall, ceiling})
+        EXPECT_NE(part, kBackground) << std::hex << part;
     EXPECT_GT(Red(floor) + Green(floor) + Blue(floor), 60u) << "the floor is lit: " << std::hex << floor;
     EXPECT_GT(Red(wall) + Green(wall) + Blue(wall), 60u) << "the wall is lit: " << std::hex << wall;
-    for (int x : {2, kWidth / 2, kWidth - 3}) EXPECT_NE(At(pixels, {x, 2}), kBackground) << "the room closes the view above, column " << x;
+    for (int x : {2, kWidth / 2, kWidth - 3})
+        EXPECT_NE(At(pixels, {x, 2}), kBackground) << "the room closes the view above, column " << x;
 }
 
 TEST_P(SceneRenderCases, EveryRegisteredResourceAndTechniqueIsDescribedAndInstalled) {
@@ -129,13 +136,17 @@ TEST_P(SceneRenderCases, EveryRegisteredResourceAndTechniqueIsDescribedAndInstal
     std::set<std::string> techniques;
     CollectTechniques(&SceneController::Instance(), techniques);
     EXPECT_GE(techniques.size(), c.gameType == 2 ? 15u : 14u);
-    for (const std::string& technique : techniques) EXPECT_EQ(effect->SetTechnique(technique.c_str()), gfx::S_OK) << technique;
+    for (const std::string& technique : techniques)
+        EXPECT_EQ(effect->SetTechnique(technique.c_str()), gfx::S_OK) << technique;
 }
 
 INSTANTIATE_TEST_SUITE_P(StylesAndTables, SceneRenderCases,
-                         ::testing::Values(RenderCase{0, 0, "engine3d_world_plaster_9ft.png"}, RenderCase{0, 1, "engine3d_world_wood_9ft.png"},
-                                           RenderCase{0, 2, "engine3d_world_castle_9ft.png"}, RenderCase{2, 0, "engine3d_world_plaster_10ft.png"},
-                                           RenderCase{2, 1, "engine3d_world_wood_10ft.png"}, RenderCase{2, 2, "engine3d_world_castle_10ft.png"}),
+                         ::testing::Values(RenderCase{0, 0, "engine3d_world_plaster_9ft.png"},
+                                           RenderCase{0, 1, "engine3d_world_wood_9ft.png"},
+                                           RenderCase{0, 2, "engine3d_world_castle_9ft.png"},
+                                           RenderCase{2, 0, "engine3d_world_plaster_10ft.png"},
+                                           RenderCase{2, 1, "engine3d_world_wood_10ft.png"},
+                                           RenderCase{2, 2, "engine3d_world_castle_10ft.png"}),
                          [](const ::testing::TestParamInfo<RenderCase>& info) {
                              const std::string file = info.param.file;
                              return file.substr(15, file.size() - 19);

@@ -104,8 +104,9 @@ constexpr Expected kStrike = {0.1, 0.4, 400.0, 2000.0, 0.5};
 constexpr Expected kRack = {1.5, 4.0, 1500.0, 7000.0, 0.0};
 
 TEST(GeneratedSounds, EachSoundsLikeItsEvent) {
-    const Expected* kinds[SoundPlayer::SoundCount] = {&kClick, &kClick, &kThump,  &kPocket, &kPocket, &kStrike, &kStrike,
-                                                      &kThump, &kCluster, &kCluster, &kCluster, &kCluster, &kRack};
+    const Expected* kinds[SoundPlayer::SoundCount] = {&kClick,   &kClick,   &kThump, &kPocket,  &kPocket,
+                                                      &kStrike,  &kStrike,  &kThump, &kCluster, &kCluster,
+                                                      &kCluster, &kCluster, &kRack};
     Measure measures[SoundPlayer::SoundCount];
     for (size_t index = 0; index < SoundPlayer::SoundCount; ++index) {
         const char* name = SoundPlayer::SourceFile(index);

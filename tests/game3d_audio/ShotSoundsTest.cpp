@@ -23,7 +23,7 @@ constexpr uint32_t kFramesPerDraw = kRate / 60;
 
 struct Shot {
     std::vector<ShotKeyframe> keyframes;
-    std::vector<uint8_t> track;                // the compressed sound track as the link sends it
+    std::vector<uint8_t> track;  // the compressed sound track as the link sends it
     std::vector<std::vector<uint8_t>> frames;  // its frames, one per step
 };
 
@@ -49,7 +49,7 @@ Shot Break(double speed) {
 }
 
 struct Heard {
-    std::vector<float> mix;        // stereo, the whole playback and a tail
+    std::vector<float> mix;  // stereo, the whole playback and a tail
     std::vector<bool> soundsPlayed;  // per drawn frame
 };
 
@@ -139,9 +139,8 @@ TEST_F(ShotSoundsTest, BreakSoundsWhereItsEventsWereRecorded) {
     for (size_t draw = 0; draw < heard.soundsPlayed.size(); ++draw) {
         const bool recorded = draw < expected.size() && expected[draw];
         EXPECT_EQ(heard.soundsPlayed[draw], recorded) << "drawn frame " << draw;
-        const bool sounding = std::any_of(audible.begin(), audible.end(), [&](const auto& span) {
-            return span.first <= draw && draw <= span.second;
-        });
+        const bool sounding = std::any_of(audible.begin(), audible.end(),
+                                          [&](const auto& span) { return span.first <= draw && draw <= span.second; });
         silentDraws += sounding ? 0 : 1;
         if (recorded) {
             EXPECT_GT(DrawPeak(heard, draw), 0.003f) << "drawn frame " << draw << " plays its sounds";

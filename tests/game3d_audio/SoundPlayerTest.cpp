@@ -59,11 +59,11 @@ TEST_F(SoundPlayerTest, EventsChooseTheirSoundByVolume) {
         std::vector<size_t> sounds;
     };
     const Case cases[] = {
-        {SoundBallHitBall, 0.19f, {0}},     {SoundBallHitBall, 0.2f, {1}},     {SoundBallGroupA, 0.49f, {8}},
-        {SoundBallGroupA, 0.5f, {9}},       {SoundBallGroupB, 0.1f, {10}},     {SoundBallGroupB, 1.0f, {11}},
-        {SoundBallCushion, 0.0f, {2}},      {SoundBallCushion, 1.0f, {2}},     {SoundDropIntoPocket, 0.49f, {3}},
-        {SoundDropIntoPocket, 0.5f, {4}},   {SoundHitCueBall, 0.09f, {5}},     {SoundHitCueBall, 0.1f, {6}},
-        {SoundPlaceBall, 1.0f, {7}},        {SoundShuffleRack, 1.0f, {12}},    {8, 1.0f, {}},
+        {SoundBallHitBall, 0.19f, {0}},   {SoundBallHitBall, 0.2f, {1}},  {SoundBallGroupA, 0.49f, {8}},
+        {SoundBallGroupA, 0.5f, {9}},     {SoundBallGroupB, 0.1f, {10}},  {SoundBallGroupB, 1.0f, {11}},
+        {SoundBallCushion, 0.0f, {2}},    {SoundBallCushion, 1.0f, {2}},  {SoundDropIntoPocket, 0.49f, {3}},
+        {SoundDropIntoPocket, 0.5f, {4}}, {SoundHitCueBall, 0.09f, {5}},  {SoundHitCueBall, 0.1f, {6}},
+        {SoundPlaceBall, 1.0f, {7}},      {SoundShuffleRack, 1.0f, {12}}, {8, 1.0f, {}},
         {0xFFFFFFFFu, 1.0f, {}},
     };
     for (const Case& c : cases) {

@@ -75,8 +75,10 @@ TEST_F(WaveHeaderTest, OnlyCanonicalPcmHeadersAreRead) {
         {"mono 16-bit", Wave(1, 16, 100), true, 200},
         {"stereo 16-bit", Wave(2, 16, 50), true, 200},
         {"mono 8-bit", Wave(1, 8, 7), true, 7},
-        {"bytes after the data are ignored", Changed(Wave(1, 16, 10), [](auto& b) { b.resize(b.size() + 9, 0); }), true, 20},
-        {"data shorter than the file says in RIFF", Changed(Wave(1, 16, 10), [](auto& b) { Put(b, 4, 999, 4); }), true, 20},
+        {"bytes after the data are ignored", Changed(Wave(1, 16, 10), [](auto& b) { b.resize(b.size() + 9, 0); }), true,
+         20},
+        {"data shorter than the file says in RIFF", Changed(Wave(1, 16, 10), [](auto& b) { Put(b, 4, 999, 4); }), true,
+         20},
         {"extended format chunk", Extended(), false, 0},
         {"chunk before data", ListBeforeData(), false, 0},
         {"truncated header", Changed(Wave(1, 16, 10), [](auto& b) { b.resize(43); }), false, 0},
@@ -94,7 +96,13 @@ TEST_F(WaveHeaderTest, OnlyCanonicalPcmHeadersAreRead) {
         {"block alignment lies", Changed(Wave(1, 16, 10), [](auto& b) { Put(b, 32, 4, 2); }), false, 0},
         {"byte rate lies", Changed(Wave(1, 16, 10), [](auto& b) { Put(b, 28, 1, 4); }), false, 0},
         {"24-bit samples", Wave(1, 24, 10), false, 0},
-        {"no sample rate", Changed(Wave(1, 16, 10), [](auto& b) { Put(b, 24, 0, 4); Put(b, 28, 0, 4); }), false, 0},
+        {"no sample rate",
+         Changed(Wave(1, 16, 10),
+                 [](auto& b) {
+                     Put(b, 24, 0, 4);
+                     Put(b, 28, 0, 4);
+                 }),
+         false, 0},
         {"half a sample frame", Changed(Wave(1, 16, 10), [](auto& b) { Put(b, 40, 19, 4); }), false, 0},
     };
     for (const Case& c : cases) {

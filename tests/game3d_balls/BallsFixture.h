@@ -27,10 +27,14 @@ public:
     bool IsIntroPlaying() const override { return false; }
     const ShotKeyframe& CurrentKeyframe() const override { return Balls::Instance().CurrentKeyframe(); }
     void SetRemoteOrientation(const LinkPayload&) override {}
-    void SetCueBallFromPeer(const std::vector<uint8_t>& position) override { Balls::Instance().SetCueBallFromPeer(position); }
+    void SetCueBallFromPeer(const std::vector<uint8_t>& position) override {
+        Balls::Instance().SetCueBallFromPeer(position);
+    }
     void PlayCueStrike(float) override {}
     void PlayShotSounds(const LinkPayload&) override {}
-    void StartRemoteShot(std::vector<ShotKeyframe>& keyframes) override { Balls::Instance().StartRemoteShot(keyframes); }
+    void StartRemoteShot(std::vector<ShotKeyframe>& keyframes) override {
+        Balls::Instance().StartRemoteShot(keyframes);
+    }
     void ReceiveTurnResult(const LinkPayload&) override {}
     void OnPeerTimeUp() override {}
     void PostChat(const std::string&) override {}
@@ -44,7 +48,9 @@ public:
         gfx::D3DXMatrixIdentity(&view);
         gfx::D3DXMatrixIdentity(&projection);
     }
-    void GetCameraView(gfx::D3DXMATRIX& v, gfx::D3DXMATRIX& p, gfx::D3DXVECTOR3& e) const override { v = view, p = projection, e = eye; }
+    void GetCameraView(gfx::D3DXMATRIX& v, gfx::D3DXMATRIX& p, gfx::D3DXVECTOR3& e) const override {
+        v = view, p = projection, e = eye;
+    }
     void UpdateIndicator(uint32_t slot) override { indicators.push_back(slot); }
     void SetCueVisible(bool visible) override { cueVisible = visible; }
     bool AreDragActionsActive() const override { return dragActions; }
@@ -84,7 +90,8 @@ protected:
     void Rack(uint32_t seed) {
         uint32_t values[Balls::kRackValues];
         sys::SeedRand15(seed);
-        for (uint32_t& v : values) v = static_cast<uint32_t>(sys::Rand15()) << 15 | static_cast<uint32_t>(sys::Rand15());
+        for (uint32_t& v : values)
+            v = static_cast<uint32_t>(sys::Rand15()) << 15 | static_cast<uint32_t>(sys::Rand15());
         balls.SetRackSequence(values, Balls::kRackValues);
     }
 

@@ -10,7 +10,8 @@ class PlacementTest : public BallsFixture {
 protected:
     // Every ball off the table, then the listed ones at the given places.
     void Clear() {
-        for (BallState& ball : balls.BallStates()) ball = BallState{}, ball.Pocketed = 1;
+        for (BallState& ball : balls.BallStates())
+            ball = BallState{}, ball.Pocketed = 1;
     }
     void Put(uint32_t ball, const Point2D& at) {
         BallState& state = balls.BallStates()[ball];
@@ -36,7 +37,8 @@ protected:
         EXPECT_LE(p.Y, area.Y + area.Height - m + 0.6);
         for (uint32_t other = 0; other < states.size(); ++other)
             if (other != ball && !states[other].Pocketed)
-                EXPECT_GE(Distance(states[other].Position, p), 2 * g.BallRadius + g.BallGap - 3.2) << ball << " touches " << other;
+                EXPECT_GE(Distance(states[other].Position, p), 2 * g.BallRadius + g.BallGap - 3.2)
+                    << ball << " touches " << other;
     }
 };
 
@@ -51,7 +53,8 @@ TEST_P(SnookerRespotCases, PinkGoesToTheHighestFreeSpot) {
     StartGame(2);
     Clear();
     uint32_t red = 1;
-    for (uint32_t spot : GetParam().coveredSpots) Put(red++, Spot(spot));
+    for (uint32_t spot : GetParam().coveredSpots)
+        Put(red++, Spot(spot));
     balls.Respot({20});
     const BallState& pink = balls.BallStates()[20];
     EXPECT_FALSE(pink.Pocketed);
@@ -61,8 +64,8 @@ TEST_P(SnookerRespotCases, PinkGoesToTheHighestFreeSpot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CoveredSpots, SnookerRespotCases,
-                         ::testing::Values(SnookerCase{{}, 6}, SnookerCase{{6}, 7}, SnookerCase{{6, 7}, 5}, SnookerCase{{6, 7, 5, 4}, 3},
-                                           SnookerCase{{6, 7, 5, 4, 3}, 2},
+                         ::testing::Values(SnookerCase{{}, 6}, SnookerCase{{6}, 7}, SnookerCase{{6, 7}, 5},
+                                           SnookerCase{{6, 7, 5, 4}, 3}, SnookerCase{{6, 7, 5, 4, 3}, 2},
                                            // Every spot covered: its own spot, then off the ball covering it.
                                            SnookerCase{{2, 3, 4, 5, 6, 7}, 0}));
 
@@ -104,9 +107,13 @@ TEST_F(PlacementTest, WalkOffACoveredColumnEndsFreeInsideTheTable) {
     Rect2D area;
     g.GetPlayingRect(area);
     uint32_t ball = 1;
-    for (double y = g.FootSpot.Y; y > area.Y + g.BallRadius && ball < 8; y -= step) Put(ball++, {g.FootSpot.X, y});
+    for (double y = g.FootSpot.Y; y > area.Y + g.BallRadius && ball < 8; y -= step)
+        Put(ball++, {g.FootSpot.X, y});
     for (double y = g.FootSpot.Y + step; ball < 16; y += step)
-        if (ball != 8) Put(ball++, {g.FootSpot.X, y}); else ++ball;
+        if (ball != 8)
+            Put(ball++, {g.FootSpot.X, y});
+        else
+            ++ball;
     balls.Respot({8});
     ExpectFreeAndInside(8);
 }
@@ -139,7 +146,8 @@ TEST_F(PlacementTest, SnookerCueBallInHandIsPulledOntoTheD) {
     Clear();
     const TableGeometry& g = TableGeometry::Instance();
     const Point2D baulk = Spot(4);
-    for (const Point2D& start : {Point2D{baulk.X + 600, baulk.Y + 100}, Point2D{baulk.X - 400, baulk.Y + 30}, Point2D{baulk.X, baulk.Y + 500}}) {
+    for (const Point2D& start : {Point2D{baulk.X + 600, baulk.Y + 100}, Point2D{baulk.X - 400, baulk.Y + 30},
+                                 Point2D{baulk.X, baulk.Y + 500}}) {
         Point2D p = start;
         balls.ConstrainBallPosition(0, p);
         EXPECT_LE(Distance(p, baulk), g.DRadius + 1e-9);
@@ -164,7 +172,8 @@ TEST_P(DragCases, MovementIsMadeInHalfMillimetreSubSteps) {
     EXPECT_EQ(balls.BallStates()[0].DisplayPosition.X, balls.BallStates()[0].Position.X);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movements, DragCases, ::testing::Values(DragCase{1.7, 2.0}, DragCase{0.3, 0.3}, DragCase{1e-8, 0.0}));
+INSTANTIATE_TEST_SUITE_P(Movements, DragCases,
+                         ::testing::Values(DragCase{1.7, 2.0}, DragCase{0.3, 0.3}, DragCase{1e-8, 0.0}));
 
 TEST_F(PlacementTest, CueBallRespottedOffACoveredSpot) {
     for (uint32_t kind : {0u, 2u}) {

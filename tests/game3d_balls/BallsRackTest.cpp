@@ -26,7 +26,8 @@ protected:
         for (const Point2D& p : positions) {
             uint32_t nearest = 0;
             for (uint32_t b = 1; b < states.size(); ++b)
-                if (Distance(states[b].Position, p) < Distance(states[nearest].Position, p)) nearest = b;
+                if (Distance(states[b].Position, p) < Distance(states[nearest].Position, p))
+                    nearest = b;
             EXPECT_LT(Distance(states[nearest].Position, p), 0.05) << "a ball sits on every rack position";
             onPosition.push_back(nearest);
         }
@@ -42,17 +43,20 @@ TEST_P(RackCases, SameStartUpValuesGiveTheSameRackOnBothComputers) {
         const std::vector<BallState> firstStates = balls.BallStates();
         // The other computer's own generator is somewhere else entirely: only the jitter may differ.
         sys::SeedRand15(seed * 7919u + 13u);
-        for (int i = 0; i < 1000; ++i) sys::Rand15();
+        for (int i = 0; i < 1000; ++i)
+            sys::Rand15();
         uint32_t values[Balls::kRackValues];
         sys::SeedRand15(seed);
-        for (uint32_t& v : values) v = static_cast<uint32_t>(sys::Rand15()) << 15 | static_cast<uint32_t>(sys::Rand15());
+        for (uint32_t& v : values)
+            v = static_cast<uint32_t>(sys::Rand15()) << 15 | static_cast<uint32_t>(sys::Rand15());
         sys::SeedRand15(seed + 99991u);
         balls.SetRackSequence(values, Balls::kRackValues);
         EXPECT_EQ(BallsOnPositions(), first) << "seed " << seed;
         const std::vector<BallState>& second = balls.BallStates();
         for (size_t b = 0; b < second.size(); ++b) {
             EXPECT_FALSE(second[b].Pocketed) << b;
-            EXPECT_LT(Distance(second[b].Position, firstStates[b].Position), 3.1) << "ball " << b << " agrees to the jitter";
+            EXPECT_LT(Distance(second[b].Position, firstStates[b].Position), 3.1)
+                << "ball " << b << " agrees to the jitter";
             EXPECT_EQ(second[b].DisplayPosition.X, second[b].Position.X);
         }
     }
@@ -67,7 +71,8 @@ TEST_P(RackCases, RackedBallsNeverOverlapAndFixedBallsKeepTheirPlaces) {
         const std::vector<BallState>& states = balls.BallStates();
         for (size_t a = 0; a < states.size(); ++a)
             for (size_t b = a + 1; b < states.size(); ++b)
-                EXPECT_GE(Distance(states[a].Position, states[b].Position), 2 * g.BallRadius - 1e-9) << a << " and " << b;
+                EXPECT_GE(Distance(states[a].Position, states[b].Position), 2 * g.BallRadius - 1e-9)
+                    << a << " and " << b;
         const std::vector<uint32_t> order = BallsOnPositions();
         ++racks[order];
         if (GetParam().kind == 0) {
@@ -83,7 +88,8 @@ TEST_P(RackCases, RackedBallsNeverOverlapAndFixedBallsKeepTheirPlaces) {
         if (GetParam().kind == 2) {
             for (uint32_t colour = 16; colour <= 21; ++colour) {
                 Point2D spot;
-                EXPECT_LT(Distance(states[colour].Position, g.GetSpot(spot, colour - 14)), 1.6) << "colour " << colour << " on its spot";
+                EXPECT_LT(Distance(states[colour].Position, g.GetSpot(spot, colour - 14)), 1.6)
+                    << "colour " << colour << " on its spot";
             }
         }
     }
@@ -117,7 +123,8 @@ TEST_F(BallsFixture, TriangleAndDiamondGeometry) {
     EXPECT_NEAR(diamond[8].Y, g.FootSpot.Y - 4 * R * std::sqrt(3.0), 1e-9);
     std::vector<Point2D> settled = triangle;
     balls.SettleRack(settled);
-    for (size_t i = 0; i < settled.size(); ++i) EXPECT_LT(Distance(settled[i], triangle[i]), 0.1) << i;
+    for (size_t i = 0; i < settled.size(); ++i)
+        EXPECT_LT(Distance(settled[i], triangle[i]), 0.1) << i;
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ constexpr int kWidth = 1024, kHeight = 768;
 class BallParts final : public SceneGameParts {
 public:
     uint32_t GetGameType() const override { return Game::Instance().GetRules()->GetGameType(); }
-    void CreateBallItems(RenderGroup* ballGroup, RenderGroup* shadowGroup) override { Balls::Instance().CreateRenderItems(ballGroup, shadowGroup); }
+    void CreateBallItems(RenderGroup* ballGroup, RenderGroup* shadowGroup) override {
+        Balls::Instance().CreateRenderItems(ballGroup, shadowGroup);
+    }
     void CreateCueItems(RenderGroup*, RenderGroup*) override {}
 };
 
@@ -42,22 +44,23 @@ public:
 class BallsRenderTest : public BallsFixture {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
+        m_previous = std::filesystem::current_path();
         static int count = 0;
-        folder_ = std::filesystem::temp_directory_path() / ("game3d_balls_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::copy(PV_DIST_DIR "/BuilderData", folder_ / "BuilderData", std::filesystem::copy_options::recursive);
-        std::filesystem::current_path(folder_);
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("game3d_balls_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
+        std::filesystem::create_directories(m_folder);
+        std::filesystem::copy(PV_DIST_DIR "/BuilderData", m_folder / "BuilderData",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::current_path(m_folder);
         ResourceController::Instance().SetCubeTextureFallback(&Balls::NoCubeFallback);
     }
 
     void TearDown() override {
-        if (deviceMade_) {
-            context_.Close();
+        if (m_deviceMade) {
+            m_context.Close();
             win::MSG msg;
-            while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
-            }
-            context_.SetApplication(nullptr);
+            while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {}
+            m_context.SetApplication(nullptr);
         }
         SceneController::Instance().Release();
         ResourceController::Instance().SetMainEffect(nullptr);
@@ -65,19 +68,20 @@ protected:
         ResourceController::Instance().SetCubeTextureFallback(nullptr);
         CacheStorage<IResourceBase>::Instance().DeleteAll();
         SceneBuilder::Instance().SetGameParts(nullptr);
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_folder);
         BallsFixture::TearDown();
     }
 
     bool BuildAndStart(uint32_t kind) {
         StartGame(kind);
-        SceneBuilder::Instance().SetGameParts(&parts_);
+        SceneBuilder::Instance().SetGameParts(&m_parts);
         SceneBuilder::Instance().Build(0);
-        deviceMade_ = true;
-        context_.SetApplication(&application_);
-        return context_.CreateDirect3D() && context_.CreateMainWindow("balls", win::CW_USEDEFAULT, win::CW_USEDEFAULT, kWidth, kHeight) &&
-               context_.CreateDevice(true);
+        m_deviceMade = true;
+        m_context.SetApplication(&m_application);
+        return m_context.CreateDirect3D() &&
+               m_context.CreateMainWindow("balls", win::CW_USEDEFAULT, win::CW_USEDEFAULT, kWidth, kHeight) &&
+               m_context.CreateDevice(true);
     }
 
     void LookAt(const gfx::D3DXVECTOR3& eye, const gfx::D3DXVECTOR3& at) {
@@ -110,18 +114,20 @@ protected:
     }
 
     static uint32_t At(const std::vector<uint32_t>& pixels, std::pair<int, int> p) {
-        return pixels[size_t(std::clamp(p.second, 0, kHeight - 1)) * kWidth + size_t(std::clamp(p.first, 0, kWidth - 1))] & 0xFFFFFF;
+        return pixels[size_t(std::clamp(p.second, 0, kHeight - 1)) * kWidth +
+                      size_t(std::clamp(p.first, 0, kWidth - 1))] &
+               0xFFFFFF;
     }
     static int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
     static int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
     static int Blue(uint32_t c) { return int(c & 0xFF); }
     static int Brightness(uint32_t c) { return Red(c) + Green(c) + Blue(c); }
 
-    BallParts parts_;
-    ResourceApplication application_;
-    RenderContext& context_ = RenderContext::Instance();
-    bool deviceMade_ = false;
-    std::filesystem::path previous_, folder_;
+    BallParts m_parts;
+    ResourceApplication m_application;
+    RenderContext& m_context = RenderContext::Instance();
+    bool m_deviceMade = false;
+    std::filesystem::path m_previous, m_folder;
 };
 
 struct RenderCase {
@@ -143,14 +149,17 @@ TEST_P(RackRenderCases, RackedTableShowsEveryBallWithItsShadow) {
     LookAt({float(middle.X - 150), 520.0f, float(middle.Y - 620)}, {float(middle.X), 0.0f, float(middle.Y + 40)});
     balls.UpdateWorldMatrices();
     const std::vector<uint32_t> pixels = Render();
-    ASSERT_TRUE(draw2d::Image::FromArgb(pixels.data(), kWidth, kHeight).SavePng(std::string(PV_BIN_DIR) + "/../" + GetParam().file));
+    ASSERT_TRUE(draw2d::Image::FromArgb(pixels.data(), kWidth, kHeight)
+                    .SavePng(std::string(PV_BIN_DIR) + "/../" + GetParam().file));
 
     // Each racked ball covers its centre's pixel with something other than the cloth.
     const std::vector<BallState>& states = balls.BallStates();
     for (size_t b = 1; b < states.size(); ++b) {
-        if (states[b].Pocketed) continue;
+        if (states[b].Pocketed)
+            continue;
         const auto p = Pixel(states[b].Position.X, R, states[b].Position.Y);
-        if (p.first < 0 || p.first >= kWidth || p.second < 0 || p.second >= kHeight) continue;
+        if (p.first < 0 || p.first >= kWidth || p.second < 0 || p.second >= kHeight)
+            continue;
         EXPECT_TRUE(balls.BallItem(b)->IsEnabled()) << b;
     }
     // The shadow darkens the cloth just in front of the ball nearest the camera: the rack lies toward
@@ -168,19 +177,24 @@ TEST_P(RackRenderCases, RackedTableShowsEveryBallWithItsShadow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, RackRenderCases,
-                         ::testing::Values(RenderCase{0, "game3d_balls_eightball.png"}, RenderCase{3, "game3d_balls_nineball.png"},
+                         ::testing::Values(RenderCase{0, "game3d_balls_eightball.png"},
+                                           RenderCase{3, "game3d_balls_nineball.png"},
                                            RenderCase{2, "game3d_balls_snooker.png"}));
 
 TEST_F(BallsRenderTest, SnookerColoursOnTheirSpots) {
     ASSERT_TRUE(BuildAndStart(2));
     Rack(9);
     const TableGeometry& g = TableGeometry::Instance();
-    LookAt({float(g.Centre.X + 900), 2600.0f, float(g.Centre.Y - 1500)}, {float(g.Centre.X), 0.0f, float(g.Centre.Y + 200)});
+    LookAt({float(g.Centre.X + 900), 2600.0f, float(g.Centre.Y - 1500)},
+           {float(g.Centre.X), 0.0f, float(g.Centre.Y + 200)});
     balls.UpdateWorldMatrices();
     const std::vector<uint32_t> pixels = Render();
-    ASSERT_TRUE(draw2d::Image::FromArgb(pixels.data(), kWidth, kHeight).SavePng(std::string(PV_BIN_DIR) + "/../game3d_balls_snooker_table.png"));
+    ASSERT_TRUE(draw2d::Image::FromArgb(pixels.data(), kWidth, kHeight)
+                    .SavePng(std::string(PV_BIN_DIR) + "/../game3d_balls_snooker_table.png"));
     const std::vector<BallState>& states = balls.BallStates();
-    auto colour = [&](uint32_t ball) { return At(pixels, Pixel(states[ball].Position.X, g.BallRadius, states[ball].Position.Y)); };
+    auto colour = [&](uint32_t ball) {
+        return At(pixels, Pixel(states[ball].Position.X, g.BallRadius, states[ball].Position.Y));
+    };
     const uint32_t red = colour(1), yellow = colour(16), blue = colour(19), black = colour(21);
     EXPECT_GT(Red(red), Green(red) + 40) << std::hex << red;
     EXPECT_GT(Red(yellow) + Green(yellow), 2 * Blue(yellow) + 80) << std::hex << yellow;
@@ -189,7 +203,7 @@ TEST_F(BallsRenderTest, SnookerColoursOnTheirSpots) {
 }
 
 TEST_F(BallsRenderTest, MissingLightMapSwitchesToTheTechniqueWithoutCube) {
-    std::filesystem::remove(folder_ / "BuilderData" / "ball_lightmap_1.png");
+    std::filesystem::remove(m_folder / "BuilderData" / "ball_lightmap_1.png");
     ASSERT_TRUE(BuildAndStart(0));
     EXPECT_EQ(balls.BallGroup()->GetTechnique(), "RenderBallNoCube");
 }

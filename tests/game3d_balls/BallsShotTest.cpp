@@ -24,7 +24,8 @@ protected:
     }
 
     void LoneCueBall() {
-        for (BallState& ball : balls.BallStates()) ball = BallState{}, ball.Pocketed = 1;
+        for (BallState& ball : balls.BallStates())
+            ball = BallState{}, ball.Pocketed = 1;
         BallState& cue = balls.BallStates()[0];
         cue.Pocketed = 0;
         cue.Position = cue.DisplayPosition = TableGeometry::Instance().HeadSpot;
@@ -32,7 +33,8 @@ protected:
 
     D3DXVECTOR3 CueCentre() const {
         const BallState& cue = balls.BallStates()[0];
-        return {float(cue.DisplayPosition.X), float(TableGeometry::Instance().BallRadius), float(cue.DisplayPosition.Y)};
+        return {float(cue.DisplayPosition.X), float(TableGeometry::Instance().BallRadius),
+                float(cue.DisplayPosition.Y)};
     }
 
     // Plays back with the given frame times in turn until the last keyframe is reached; checks after
@@ -41,7 +43,8 @@ protected:
         int frames = 0;
         for (; balls.Keyframes().size() > 1 && frames < 100000; ++frames) {
             balls.Update(frameTimes[size_t(frames) % frameTimes.size()]);
-            if (checkSounds) EXPECT_EQ(SoundRecorder::Instance().FrameCount(), balls.Keyframes().size() - 1);
+            if (checkSounds)
+                EXPECT_EQ(SoundRecorder::Instance().FrameCount(), balls.Keyframes().size() - 1);
             for (const BallState& ball : balls.BallStates()) {
                 EXPECT_TRUE(std::isfinite(ball.DisplayPosition.X) && std::isfinite(ball.DisplayPosition.Y));
             }
@@ -50,16 +53,17 @@ protected:
     }
 
     void PlayToEnd(double frameTime) {
-        for (int frames = 0; balls.BallsMoving() && frames < 100000; ++frames) balls.Update(frameTime);
+        for (int frames = 0; balls.BallsMoving() && frames < 100000; ++frames)
+            balls.Update(frameTime);
     }
 };
 
 struct StrikeCase {
     const char* name;
-    D3DXVECTOR3 offset;     // contact point from the ball centre, mm
+    D3DXVECTOR3 offset;  // contact point from the ball centre, mm
     D3DXVECTOR3 direction;  // cue, butt to tip (normalised by the test)
-    float speed;            // mm/s
-    double expectedSpeed;   // m/s, or < 0 when only the spins are checked
+    float speed;  // mm/s
+    double expectedSpeed;  // m/s, or < 0 when only the spins are checked
     int forwardSign, sideSign, verticalSign;
 };
 
@@ -73,12 +77,14 @@ TEST_P(StrikeCases, CueBallGetsVelocityAndSpinFromTheHit) {
     const float r = float(TableGeometry::Instance().BallRadius);
     // The contact point lies on the ball where the cue line meets it.
     const D3DXVECTOR3 centre = CueCentre();
-    const D3DXVECTOR3 tip = centre + c.offset * r - d * std::sqrt(std::max(0.0f, r * r - gfx::D3DXVec3LengthSq(&c.offset) * r * r));
+    const D3DXVECTOR3 tip =
+        centre + c.offset * r - d * std::sqrt(std::max(0.0f, r * r - gfx::D3DXVec3LengthSq(&c.offset) * r * r));
     ASSERT_TRUE(balls.TakeShot(tip, d, c.speed)) << c.name;
     const BallState& cue = balls.Keyframes()[0].Balls[0];
     const double speed = std::hypot(cue.Velocity.X, cue.Velocity.Y);
     // The cue line off the centre tilts the ball's direction a little out of the table plane.
-    if (c.expectedSpeed >= 0) EXPECT_NEAR(speed, c.expectedSpeed, c.expectedSpeed * 1e-4) << c.name;
+    if (c.expectedSpeed >= 0)
+        EXPECT_NEAR(speed, c.expectedSpeed, c.expectedSpeed * 1e-4) << c.name;
     auto sign = [](double v) { return v > 1e-9 ? 1 : v < -1e-9 ? -1 : 0; };
     EXPECT_EQ(sign(cue.Spin[SpinForward]), c.forwardSign) << c.name;
     EXPECT_EQ(sign(cue.Spin[SpinSide]), c.sideSign) << c.name;
@@ -117,7 +123,8 @@ TEST_F(ShotTest, StrikeWithoutVelocityMakesNoShotAndTheClockRunsAgain) {
 }
 
 TEST_F(ShotTest, RecordedBreakPlaysBackToWhereTheSimulationLeftEveryBall) {
-    for (const std::vector<double>& frames : {std::vector<double>{1 / 60.0}, std::vector<double>{0.004, 0.031, 0.017, 0.4, 0.009, 0.05}}) {
+    for (const std::vector<double>& frames :
+         {std::vector<double>{1 / 60.0}, std::vector<double>{0.004, 0.031, 0.017, 0.4, 0.009, 0.05}}) {
         StartGame(0);
         Rack(11);
         const D3DXVECTOR3 centre = CueCentre();
@@ -166,7 +173,8 @@ TEST_F(ShotTest, ReceivedTrackEndsWhereTheSendersShotDid) {
     const double R = TableGeometry::Instance().BallRadius;
     for (size_t b = 0; b < sender.size(); ++b) {
         EXPECT_EQ(balls.BallStates()[b].Pocketed, sender[b].Pocketed) << b;
-        if (sender[b].Pocketed) continue;
+        if (sender[b].Pocketed)
+            continue;
         EXPECT_LT(Distance(balls.BallStates()[b].Position, sender[b].Position), 1e-3 * R) << b;
         EXPECT_LT(Distance(balls.BallStates()[b].DisplayPosition, sender[b].Position), 1e-3 * R) << b;
     }
@@ -250,24 +258,30 @@ TEST_F(ShotTest, SmoothFrameTimeDropsTheFastestAndSlowestTenth) {
     StartGame(0);
     const std::vector<double> five = {0.010, 0.020, 0.090, 0.015, 0.016};
     double smoothed = 0.0;
-    for (double t : five) smoothed = balls.SmoothFrameTime(t);
+    for (double t : five)
+        smoothed = balls.SmoothFrameTime(t);
     EXPECT_NEAR(smoothed, (0.010 + 0.020 + 0.090 + 0.015 + 0.016) / 5.0, 1e-15) << "five values: the plain mean";
     balls.Reset();
     balls.SetHost(&host);
     std::vector<double> times;
-    for (int i = 0; i < 25; ++i) times.push_back(0.016 + 0.001 * ((i * 7) % 25));
+    for (int i = 0; i < 25; ++i)
+        times.push_back(0.016 + 0.001 * ((i * 7) % 25));
     times[3] = 0.5, times[17] = 0.4, times[9] = 0.0001, times[20] = 0.0002;
-    for (double t : times) smoothed = balls.SmoothFrameTime(t);
+    for (double t : times)
+        smoothed = balls.SmoothFrameTime(t);
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     double sum = 0.0;
-    for (size_t i = 2; i < 23; ++i) sum += sorted[i];
+    for (size_t i = 2; i < 23; ++i)
+        sum += sorted[i];
     EXPECT_NEAR(smoothed, sum / 21.0, 1e-15) << "25 values: the 2 smallest and 2 largest dropped";
     // Beyond 2n + 2 times the oldest leaves as each new one comes.
     host.fps = 2.0;
-    for (int i = 0; i < 20; ++i) balls.SmoothFrameTime(1.0);
+    for (int i = 0; i < 20; ++i)
+        balls.SmoothFrameTime(1.0);
     EXPECT_LT(balls.SmoothFrameTime(1.0), 1.0);
-    for (int i = 0; i < 3; ++i) balls.SmoothFrameTime(1.0);
+    for (int i = 0; i < 3; ++i)
+        balls.SmoothFrameTime(1.0);
     EXPECT_NEAR(balls.SmoothFrameTime(1.0), 1.0, 1e-12);
 }
 
@@ -306,7 +320,8 @@ TEST_P(PocketDropCases, BallFallsIntoThePocketAndEndsBelowTheTableOutOfPlay) {
     keyframes[1].Time = 3 * R / 1000.0;
     balls.StartRemoteShot(keyframes);
 
-    const gfx::D3DXVECTOR3 eye(float(g.Centre.X), 2500.0f, float(g.Centre.Y - 1800.0)), at(float(centre.X), 0.0f, float(centre.Y)), up(0, 1, 0);
+    const gfx::D3DXVECTOR3 eye(float(g.Centre.X), 2500.0f, float(g.Centre.Y - 1800.0)),
+        at(float(centre.X), 0.0f, float(centre.Y)), up(0, 1, 0);
     gfx::D3DXMatrixLookAtLH(&host.view, &eye, &at, &up);
     gfx::D3DXMatrixPerspectiveFovLH(&host.projection, 1.2f, 4.0f / 3.0f, 50.0f, 30000.0f);
     host.eye = eye;
@@ -331,7 +346,8 @@ TEST_P(PocketDropCases, BallFallsIntoThePocketAndEndsBelowTheTableOutOfPlay) {
         EXPECT_LE(Distance(drop.Position, centre), R + 1e-6) << GetParam().kind;
         EXPECT_TRUE(balls.BallItem(kBall)->IsEnabled()) << "the falling ball is drawn";
         EXPECT_FALSE(balls.ShadowItem(kBall)->IsEnabled()) << "without its shadow";
-        if (!landed && drop.Height == floor) landed = true, fallTime = drop.Time;
+        if (!landed && drop.Height == floor)
+            landed = true, fallTime = drop.Time;
     }
     EXPECT_TRUE(ended);
     EXPECT_TRUE(landed);
@@ -341,6 +357,8 @@ TEST_P(PocketDropCases, BallFallsIntoThePocketAndEndsBelowTheTableOutOfPlay) {
     CacheStorage<IResourceBase>::Instance().DeleteAll();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pockets, PocketDropCases, ::testing::Values(PocketCase{"corner", 0}, PocketCase{"far corner", 3}, PocketCase{"middle", 4}, PocketCase{"other middle", 5}));
+INSTANTIATE_TEST_SUITE_P(Pockets, PocketDropCases,
+                         ::testing::Values(PocketCase{"corner", 0}, PocketCase{"far corner", 3},
+                                           PocketCase{"middle", 4}, PocketCase{"other middle", 5}));
 
 }  // namespace

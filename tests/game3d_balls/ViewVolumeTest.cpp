@@ -34,8 +34,10 @@ const float kDiagonal = std::sqrt(2.0f);
 INSTANTIATE_TEST_SUITE_P(
     Planes, ViewVolumeCases,
     ::testing::Values(SphereCase{"middle", {0, 0, 500}, 5, true}, SphereCase{"behind the eye", {0, 0, -50}, 5, false},
-                      SphereCase{"before the near plane", {0, 0, 4}, 5, false}, SphereCase{"touching the near plane", {0, 0, 5.01f}, 5, true},
-                      SphereCase{"beyond the far plane", {0, 0, 1006}, 5, false}, SphereCase{"touching the far plane", {0, 0, 1004.99f}, 5, true},
+                      SphereCase{"before the near plane", {0, 0, 4}, 5, false},
+                      SphereCase{"touching the near plane", {0, 0, 5.01f}, 5, true},
+                      SphereCase{"beyond the far plane", {0, 0, 1006}, 5, false},
+                      SphereCase{"touching the far plane", {0, 0, 1004.99f}, 5, true},
                       SphereCase{"left of the left plane", {-100 - 5.1f * kDiagonal, 0, 100}, 5, false},
                       SphereCase{"touching the left plane", {-100 - 4.9f * kDiagonal, 0, 100}, 5, true},
                       SphereCase{"right of the right plane", {100 + 5.1f * kDiagonal, 0, 100}, 5, false},

@@ -7,7 +7,8 @@ void BotFixture::StartGame(uint32_t gameKind, const char* botName, bool broken, 
     table.Build();
     const size_t count = gameKind == 2 ? 22 : gameKind == 3 ? 10 : 16;
     services.states.assign(count, BallState{});
-    for (size_t i = 1; i < count; ++i) services.states[i].Pocketed = 1;
+    for (size_t i = 1; i < count; ++i)
+        services.states[i].Pocketed = 1;
     InitialData data = InitialData::ModuleDefault();
     data.GameKind = gameKind;
     data.PlayMode = PlayModeComputer;
@@ -18,7 +19,7 @@ void BotFixture::StartGame(uint32_t gameKind, const char* botName, bool broken, 
     game.Init(data);
     game.GetRules()->LoadState({static_cast<uint8_t>(broken ? 1 : 0)});
     bot = std::make_unique<BotPoolClassic>(table, game, services.states);
-    bot->Setup(*services.botPlayer, static_cast<int32_t>(services.level), services.movesFirst);
+    bot->Setup(*services.botPlayer, static_cast<int32_t>(services.botLevel), services.botMovesFirst);
     PlaceCueBall(table.Centre.X, table.Centre.Y - 600.0);
 }
 

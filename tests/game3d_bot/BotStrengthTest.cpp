@@ -29,7 +29,8 @@ protected:
                 Place(ball, x, y);
             }
             bot->PlanShot();
-            if (bot->Chosen().Pocket < 0) continue;
+            if (bot->Chosen().Pocket < 0)
+                continue;
             // A plain centre-ball strike: the stroke speed passes to the ball by 2 / (4/3).
             const double speed = std::min(2.0 * (bot->PlannedSpeed() / 1000.0) / 1.3333334, 12.0);
             ShotKeyframe start;

@@ -12,8 +12,7 @@ class HoldBackTest : public ::testing::Test {
 protected:
     bool Offer(uint32_t code, const std::string& text, uint32_t now) {
         m_texts.push_back(text);
-        return m_holdBack.Offer(LinkMessage{code, static_cast<uint32_t>(m_texts.back().size()),
-                                            m_texts.back().data()},
+        return m_holdBack.Offer(LinkMessage{code, static_cast<uint32_t>(m_texts.back().size()), m_texts.back().data()},
                                 now, m_send);
     }
     void Flush(bool force, uint32_t now) { m_holdBack.Flush(force, now, m_send); }

@@ -99,10 +99,15 @@ TEST_F(NetPlayReceiveTest, WrongSizesAndUnreadablePayloadsAreDropped) {
     track.pop_back();
     Bytes turn = SamplePayloads::For(LinkTurnResult);
     turn.resize(10);
-    const std::vector<std::pair<uint32_t, Bytes>> dropped{
-        {LinkCueBallPosition, Bytes(15)}, {LinkCueBallPosition, Bytes(17)}, {LinkCueStrike, Bytes(3)},
-        {LinkShotTrack, track},           {LinkTurnResult, turn},           {LinkShotSounds, Bytes{2, 1, 0x0B}},
-        {LinkChat, Bytes{'B', 0, 'h'}},   {LinkUnused, Bytes{}},            {200, Bytes{1}}};
+    const std::vector<std::pair<uint32_t, Bytes>> dropped{{LinkCueBallPosition, Bytes(15)},
+                                                          {LinkCueBallPosition, Bytes(17)},
+                                                          {LinkCueStrike, Bytes(3)},
+                                                          {LinkShotTrack, track},
+                                                          {LinkTurnResult, turn},
+                                                          {LinkShotSounds, Bytes{2, 1, 0x0B}},
+                                                          {LinkChat, Bytes{'B', 0, 'h'}},
+                                                          {LinkUnused, Bytes{}},
+                                                          {200, Bytes{1}}};
     for (const auto& [code, payload] : dropped) {
         Receive(code, payload);
         EXPECT_EQ(Frame(), Calls{}) << code;

@@ -131,14 +131,14 @@ TEST(TurnResult, ValuesOutOfRangeAreRejected) {
     const size_t turnValues = (4 + 2) + 4;
     const size_t mask = turnValues + 3;
     const std::vector<std::pair<size_t, uint8_t>> corruptions{
-        {turnValues, 2},      // player on turn
+        {turnValues, 2},  // player on turn
         {turnValues + 1, 5},  // table state
         {turnValues + 2, 0},  // outcome
         {turnValues + 2, 11},
         {mask + 2, 0x01},  // pocketed bit of ball 16 in a set of 16
-        {1, 16},           // player A's ball on, in a set of 16
-        {1, 0xF0},         // the same, negative
-        {4, 16},           // player A's first pocketed ball
+        {1, 16},  // player A's ball on, in a set of 16
+        {1, 0xF0},  // the same, negative
+        {4, 16},  // player A's first pocketed ball
     };
     for (const auto& [at, value] : corruptions) {
         Bytes corrupted = payload;

@@ -186,7 +186,8 @@ TEST_F(CollisionTest, ReportCountsCushionsBeforeAndAfterTheFirstHit) {
     // head cushion; ball 2 is sent into the head cushion by nothing and stays out of the count.
     const double x = table.Centre.X;
     std::vector<ShotKeyframe> keyframes(1);
-    keyframes[0].Balls = {MovingBall(x, a + 200.0, 0.0, -3.0), RestingBall(x, a + 600.0), RestingBall(x + 400.0, 900.0)};
+    keyframes[0].Balls = {MovingBall(x, a + 200.0, 0.0, -3.0), RestingBall(x, a + 600.0),
+                          RestingBall(x + 400.0, 900.0)};
     ASSERT_TRUE(SimulateShot(physics, keyframes, report));
     EXPECT_TRUE(report.cushionBeforeHit);
     EXPECT_NEAR(report.cushionBeforeHitPoint.Y, a, 1e-6);

@@ -30,9 +30,10 @@ double KineticEnergy(const ShotKeyframe& keyframe, double radius) {
 
 bool IsFinite(const ShotKeyframe& keyframe) {
     for (const BallState& b : keyframe.Balls) {
-        const double values[] = {b.Position.X, b.Position.Y, b.Velocity.X, b.Velocity.Y, b.Spin[0], b.Spin[1],
-                                 b.Spin[2], b.DisplayPosition.X, b.DisplayPosition.Y, b.Orientation.x,
-                                 b.Orientation.y, b.Orientation.z, b.Orientation.w};
+        const double values[] = {b.Position.X,        b.Position.Y,    b.Velocity.X,    b.Velocity.Y,
+                                 b.Spin[0],           b.Spin[1],       b.Spin[2],       b.DisplayPosition.X,
+                                 b.DisplayPosition.Y, b.Orientation.x, b.Orientation.y, b.Orientation.z,
+                                 b.Orientation.w};
         for (double v : values)
             if (!std::isfinite(v))
                 return false;
@@ -98,8 +99,7 @@ TEST_P(ShotPropertyTest, RandomStrikesEndFiniteOnTheTableWithoutGainingEnergy) {
         const double rate = speed / radius;
         std::vector<ShotKeyframe> keyframes{Struck(balls, unit(random) * 2 * M_PI, speed,
                                                    (unit(random) * 2 - 1) * 1.5 * rate,
-                                                   (unit(random) * 2 - 1) * 0.3 * rate,
-                                                   (unit(random) * 2 - 1) * rate)};
+                                                   (unit(random) * 2 - 1) * 0.3 * rate, (unit(random) * 2 - 1) * rate)};
         ShotReport report;
         ASSERT_TRUE(SimulateShot(physics, keyframes, report)) << "shot " << shot;
         double energy = KineticEnergy(keyframes[0], radius);

@@ -133,8 +133,8 @@ TEST_F(GameTest, ShotClockDueTimes) {
         uint32_t dueMs;
     };
     const Case cases[] = {
-        {0, PlayModePractice, 0, 0},         {60, PlayModePractice, 0, 70000},   {60, PlayModeOnline, 1, 145000},
-        {180, PlayModeOnline, 0, 190000},    {180, PlayModeOnline, 1, 265000},   {90, PlayModeOnline, 1, 145000},
+        {0, PlayModePractice, 0, 0},      {60, PlayModePractice, 0, 70000}, {60, PlayModeOnline, 1, 145000},
+        {180, PlayModeOnline, 0, 190000}, {180, PlayModeOnline, 1, 265000}, {90, PlayModeOnline, 1, 145000},
         {600, PlayModeSpectator, 0, 0},
     };
     for (const Case& c : cases) {

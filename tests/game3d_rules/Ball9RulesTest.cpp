@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NineCase{"PushOutPottingNineWithoutLowestFirst", true, -1, {{5}, {9}}, OutcomePass, {9}},
                       NineCase{"PushOutFoulsOnlyByScratch", true, -1, {{5}, {}, 0, 0}, OutcomePass, {}},
                       NineCase{"PushOutScratch", true, -1, {{5}, {0}}, OutcomeFoulBallInHand, {0}},
-                      NineCase{"OpeningWithThreeCushionsIsAFoul", false, 1, {{1}, {}, 0, 3},
-                               OutcomeFoulBallInHand, {}}),
+                      NineCase{
+                          "OpeningWithThreeCushionsIsAFoul", false, 1, {{1}, {}, 0, 3}, OutcomeFoulBallInHand, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Ball9Rules, LegalOpeningAllowsAPushOut) {

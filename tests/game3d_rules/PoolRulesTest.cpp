@@ -8,7 +8,7 @@ namespace {
 struct PoolCase {
     const char* name;
     bool opened;
-    uint32_t target;          // current player's group; the other player has the other one
+    uint32_t target;  // current player's group; the other player has the other one
     uint32_t creditedBefore;  // group balls the current player already holds
     Shot shot;
     bool online;
@@ -166,10 +166,13 @@ TEST(PoolRules, StateBytesRoundTrip) {
 
 TEST(PoolRules, PlacementsAndTimeUp) {
     PoolRules rules;
-    const std::pair<ShotOutcome, CueBallPlacement> table[] = {
-        {OutcomeContinue, PlacementAsItLies}, {OutcomePass, PlacementAsItLies},
-        {OutcomeFoulBallInHand, PlacementAnywhere}, {OutcomeBreakFoul, PlacementHeadArea},
-        {OutcomeReRack, PlacementHeadArea}, {OutcomeFoul, PlacementNone}, {OutcomeWin, PlacementAsItLies}};
+    const std::pair<ShotOutcome, CueBallPlacement> table[] = {{OutcomeContinue, PlacementAsItLies},
+                                                              {OutcomePass, PlacementAsItLies},
+                                                              {OutcomeFoulBallInHand, PlacementAnywhere},
+                                                              {OutcomeBreakFoul, PlacementHeadArea},
+                                                              {OutcomeReRack, PlacementHeadArea},
+                                                              {OutcomeFoul, PlacementNone},
+                                                              {OutcomeWin, PlacementAsItLies}};
     for (const auto& [outcome, placement] : table)
         EXPECT_EQ(rules.GetPlacement(outcome), placement) << outcome;
     PlayerRecord a, b;

@@ -11,8 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(InstallerSettingsTest, TakesTheLobbyClientsCommandLine)
-{
+TEST(InstallerSettingsTest, TakesTheLobbyClientsCommandLine) {
     InstallFolder folder;
     folder.Write("Updates/2/a.txt", "a");
     InstallerSettings settings;
@@ -26,8 +25,7 @@ TEST(InstallerSettingsTest, TakesTheLobbyClientsCommandLine)
     EXPECT_EQ(settings.Files(), std::vector<std::string>{"a.txt"});
 }
 
-TEST(InstallerSettingsTest, DefaultsAndWholeTokens)
-{
+TEST(InstallerSettingsTest, DefaultsAndWholeTokens) {
     InstallFolder folder;
     folder.Write("Updates/x.bin", "x");
     folder.Write("Updates/.hidden", "h");
@@ -50,8 +48,7 @@ TEST(InstallerSettingsTest, DefaultsAndWholeTokens)
     EXPECT_EQ(settings.Files(), std::vector<std::string>{"z.bin"});
 }
 
-TEST(InstallerSettingsTest, MissingSourceFolderFails)
-{
+TEST(InstallerSettingsTest, MissingSourceFolderFails) {
     InstallFolder folder;
     InstallerSettings settings;
     settings.Tokenise({"Zevevavudu.bin", "-src:nowhere"});
@@ -59,8 +56,7 @@ TEST(InstallerSettingsTest, MissingSourceFolderFails)
     EXPECT_FALSE(settings.Resolve(""));
 }
 
-TEST(InstallerSettingsTest, JoinsWithOneSeparator)
-{
+TEST(InstallerSettingsTest, JoinsWithOneSeparator) {
     EXPECT_EQ(InstallerSettings::Join("a", "b"), "a/b");
     EXPECT_EQ(InstallerSettings::Join("a/", "b"), "a/b");
     EXPECT_EQ(InstallerSettings::Join("a", "/b"), "a/b");
@@ -70,41 +66,39 @@ TEST(InstallerSettingsTest, JoinsWithOneSeparator)
 
 class UpdateMoverTest : public ::testing::Test {
 protected:
-    UpdateMover mover_{[this](uint32_t) { ++sleeps_; }};
-    InstallFolder folder_;
-    int sleeps_ = 0;
+    UpdateMover m_mover{[this](uint32_t) { ++m_sleeps; }};
+    InstallFolder m_folder;
+    int m_sleeps = 0;
 };
 
-TEST_F(UpdateMoverTest, ReplacedProgramsKeepTheirPermissions)
-{
-    folder_.Write("Druvel.exe", "old program");
-    fs::permissions(folder_.Path() + "/Druvel.exe", fs::perms(0755));
-    folder_.Write("Updates/Druvel.exe", "new program");
-    folder_.Write("Updates/new.txt", "new file");
-    ASSERT_TRUE(mover_.MoveAll(folder_.Path() + "/Updates", folder_.Path(), {"Druvel.exe", "new.txt"}));
-    EXPECT_EQ(folder_.Read("Druvel.exe"), "new program");
-    EXPECT_EQ(fs::status(folder_.Path() + "/Druvel.exe").permissions(), fs::perms(0755));
-    EXPECT_EQ(folder_.Read("new.txt"), "new file");
-    EXPECT_TRUE(fs::is_empty(folder_.Path() + "/Updates"));
-    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Druvel.exe", "Updates", "new.txt"}));
-    EXPECT_EQ(sleeps_, 0);
+TEST_F(UpdateMoverTest, ReplacedProgramsKeepTheirPermissions) {
+    m_folder.Write("Druvel.exe", "old program");
+    fs::permissions(m_folder.Path() + "/Druvel.exe", fs::perms(0755));
+    m_folder.Write("Updates/Druvel.exe", "new program");
+    m_folder.Write("Updates/new.txt", "new file");
+    ASSERT_TRUE(m_mover.MoveAll(m_folder.Path() + "/Updates", m_folder.Path(), {"Druvel.exe", "new.txt"}));
+    EXPECT_EQ(m_folder.Read("Druvel.exe"), "new program");
+    EXPECT_EQ(fs::status(m_folder.Path() + "/Druvel.exe").permissions(), fs::perms(0755));
+    EXPECT_EQ(m_folder.Read("new.txt"), "new file");
+    EXPECT_TRUE(fs::is_empty(m_folder.Path() + "/Updates"));
+    EXPECT_EQ(m_folder.Names(), (std::vector<std::string>{"Druvel.exe", "Updates", "new.txt"}));
+    EXPECT_EQ(m_sleeps, 0);
 }
 
-TEST_F(UpdateMoverTest, SecondFailingMoveRestoresEverything)
-{
-    folder_.Write("a.txt", "old a");
-    fs::permissions(folder_.Path() + "/a.txt", fs::perms(0750));
-    folder_.Write("b.txt/inside", "a folder in the way");
-    folder_.Write("Updates/a.txt", "new a");
-    folder_.Write("Updates/b.txt", "new b");
-    EXPECT_FALSE(mover_.MoveAll(folder_.Path() + "/Updates", folder_.Path(), {"a.txt", "b.txt"}));
-    EXPECT_EQ(folder_.Read("a.txt"), "old a");
-    EXPECT_EQ(fs::status(folder_.Path() + "/a.txt").permissions(), fs::perms(0750));
-    EXPECT_EQ(folder_.Read("b.txt/inside"), "a folder in the way");
-    EXPECT_EQ(folder_.Read("Updates/a.txt"), "new a");
-    EXPECT_EQ(folder_.Read("Updates/b.txt"), "new b");
-    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Updates", "a.txt", "b.txt"}));
-    EXPECT_EQ(sleeps_, UpdateMover::kAttempts - 1);
+TEST_F(UpdateMoverTest, SecondFailingMoveRestoresEverything) {
+    m_folder.Write("a.txt", "old a");
+    fs::permissions(m_folder.Path() + "/a.txt", fs::perms(0750));
+    m_folder.Write("b.txt/inside", "a folder in the way");
+    m_folder.Write("Updates/a.txt", "new a");
+    m_folder.Write("Updates/b.txt", "new b");
+    EXPECT_FALSE(m_mover.MoveAll(m_folder.Path() + "/Updates", m_folder.Path(), {"a.txt", "b.txt"}));
+    EXPECT_EQ(m_folder.Read("a.txt"), "old a");
+    EXPECT_EQ(fs::status(m_folder.Path() + "/a.txt").permissions(), fs::perms(0750));
+    EXPECT_EQ(m_folder.Read("b.txt/inside"), "a folder in the way");
+    EXPECT_EQ(m_folder.Read("Updates/a.txt"), "new a");
+    EXPECT_EQ(m_folder.Read("Updates/b.txt"), "new b");
+    EXPECT_EQ(m_folder.Names(), (std::vector<std::string>{"Updates", "a.txt", "b.txt"}));
+    EXPECT_EQ(m_sleeps, UpdateMover::kAttempts - 1);
 }
 
 }  // namespace

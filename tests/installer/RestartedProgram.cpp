@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-int main()
-{
+int main() {
     sys::Process::NotifyInputIdle();
     std::ofstream("restarted.txt") << std::filesystem::current_path().string() << "\n";
     for (int waited = 0; waited < 10000 && !std::filesystem::exists("release.txt"); waited += 20)

@@ -86,12 +86,31 @@ TEST_F(DruvelOnline, PlayOnlineReachesTheLobbyThroughServerListAndNickname) {
     ASSERT_TRUE(master.IsRunning());
     StartWeb({master.Address() + "|Local tables"});
     const std::string errors = Run({
-        "await 1 5000", "click 35", "await 4 10000", "dialog", "awaitping 10000", "servers",
-        "mouse move 5 5", "wait 300", "shot " + PicturePath("lobby_entry_servers.png"),
-        "row 0", "click 43", "await 3 3000", "dialog", "type Tester", "wait 100",
+        "await 1 5000",
+        "click 35",
+        "await 4 10000",
+        "dialog",
+        "awaitping 10000",
+        "servers",
+        "mouse move 5 5",
+        "wait 300",
+        "shot " + PicturePath("lobby_entry_servers.png"),
+        "row 0",
+        "click 43",
+        "await 3 3000",
+        "dialog",
+        "type Tester",
+        "wait 100",
         "shot " + PicturePath("lobby_entry_name.png"),
-        "click 40", "await 5 10000", "dialog", "title", "shot " + PicturePath("lobby_entry_lobby.png"),
-        "close", "await 11 3000", "dialog", "click 25",
+        "click 40",
+        "await 5 10000",
+        "dialog",
+        "title",
+        "shot " + PicturePath("lobby_entry_lobby.png"),
+        "close",
+        "await 11 3000",
+        "dialog",
+        "click 25",
     });
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"4", "3", "5", "11"})) << errors;
     EXPECT_EQ(Reports(errors, "servers"), (std::vector<std::string>{"1"})) << errors;
@@ -110,11 +129,30 @@ TEST_F(DruvelOnline, AWrongPasswordIsRefusedAndBackReturnsToTheList) {
     ASSERT_TRUE(master.IsRunning());
     StartWeb({master.Address() + "|Club tables"});
     const std::string errors = Run({
-        "await 1 5000", "click 35", "await 4 10000", "awaitping 10000",
-        "row 0", "click 43", "await 2 3000", "dialog", "type Tester", "key 9", "type wrong", "wait 100",
+        "await 1 5000",
+        "click 35",
+        "await 4 10000",
+        "awaitping 10000",
+        "row 0",
+        "click 43",
+        "await 2 3000",
+        "dialog",
+        "type Tester",
+        "key 9",
+        "type wrong",
+        "wait 100",
         "shot " + PicturePath("lobby_entry_login.png"),
-        "click 40", "await 16 10000", "dialog", "text", "click 28", "await 4 3000", "dialog",
-        "click 44", "await 1 3000", "dialog", "quit",
+        "click 40",
+        "await 16 10000",
+        "dialog",
+        "text",
+        "click 28",
+        "await 4 3000",
+        "dialog",
+        "click 44",
+        "await 1 3000",
+        "dialog",
+        "quit",
     });
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"2", "16", "4", "1"})) << errors;
 }
@@ -123,10 +161,11 @@ TEST_F(DruvelOnline, AWrongPasswordIsRefusedAndBackReturnsToTheList) {
 TEST_F(DruvelOnline, ADeadServerShowsServerNotAvailable) {
     StartWeb({"IP:127.0.0.1:9|Gone tables"});
     const std::string errors = Run({
-        "await 1 5000", "click 35", "await 4 10000", "wait 200", "servers",
-        "row 0", "click 43", "await 3 3000", "type Tester", "click 40", "await 15 3000", "dialog",
-        "await 16 30000", "dialog", "text", "shot " + PicturePath("lobby_entry_server_error.png"),
-        "click 28", "await 4 3000", "dialog", "quit",
+        "await 1 5000",   "click 35",     "await 4 10000", "wait 200",
+        "servers",        "row 0",        "click 43",      "await 3 3000",
+        "type Tester",    "click 40",     "await 15 3000", "dialog",
+        "await 16 30000", "dialog",       "text",          "shot " + PicturePath("lobby_entry_server_error.png"),
+        "click 28",       "await 4 3000", "dialog",        "quit",
     });
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"15", "16", "4"})) << errors;
     const std::vector<std::string> rows = Reports(errors, "server");
@@ -141,9 +180,19 @@ TEST_F(DruvelOnline, ADeadServerShowsServerNotAvailable) {
 TEST_F(DruvelOnline, AWebSiteThatCannotBeOpenedShowsNoConnection) {
     setenv("PV_WEB_SITE_URL", "https://:28443", 1);
     const std::string errors = Run({
-        "await 1 5000", "click 35", "await 13 20000", "dialog", "text",
+        "await 1 5000",
+        "click 35",
+        "await 13 20000",
+        "dialog",
+        "text",
         "shot " + PicturePath("lobby_entry_web_error.png"),
-        "click 31", "await 13 20000", "dialog", "click 27", "await 1 3000", "dialog", "quit",
+        "click 31",
+        "await 13 20000",
+        "dialog",
+        "click 27",
+        "await 1 3000",
+        "dialog",
+        "quit",
     });
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"13", "13", "1"})) << errors;
     EXPECT_EQ(Reports(errors, "text"), (std::vector<std::string>{"Internet connection not available."})) << errors;
@@ -154,7 +203,14 @@ TEST_F(DruvelOnline, AWebSiteThatCannotBeOpenedShowsNoConnection) {
 TEST_F(DruvelOnline, TheWebServiceDownWaitsAndAbortReturns) {
     setenv("PV_WEB_SITE_URL", "https://127.0.0.1:9", 1);
     const std::string errors = Run({
-        "await 1 5000", "click 35", "await 12 5000", "wait 1500", "dialog", "click 30", "await 1 3000", "dialog",
+        "await 1 5000",
+        "click 35",
+        "await 12 5000",
+        "wait 1500",
+        "dialog",
+        "click 30",
+        "await 1 3000",
+        "dialog",
         "quit",
     });
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"12", "1"})) << errors;
@@ -170,10 +226,28 @@ TEST_F(DruvelOnline, LocalNetworkFindsTheServerByDiscoveryAndDropsItWhenSilent) 
     setenv("PV_DISCOVERY_ADDRESS", "127.0.0.1", 1);
     setenv("PV_WEB_SITE_URL", "https://127.0.0.1:9", 1);
     DruvelProcess run(m_folder, {"window"},
-                      {"await 1 5000", "click 37", "await 8 3000", "click 61", "click 58", "key 8", "key 8", "key 8",
-                       "key 8", "key 8", "type " + port, "click 33", "await 1 3000", "click 35", "await 4 3000",
-                       "dialog", "awaitping 15000", "servers", "shot " + PicturePath("lobby_entry_servers_lan.png"),
-                       "awaitempty 30000", "servers", "quit"});
+                      {"await 1 5000",
+                       "click 37",
+                       "await 8 3000",
+                       "click 61",
+                       "click 58",
+                       "key 8",
+                       "key 8",
+                       "key 8",
+                       "key 8",
+                       "key 8",
+                       "type " + port,
+                       "click 33",
+                       "await 1 3000",
+                       "click 35",
+                       "await 4 3000",
+                       "dialog",
+                       "awaitping 15000",
+                       "servers",
+                       "shot " + PicturePath("lobby_entry_servers_lan.png"),
+                       "awaitempty 30000",
+                       "servers",
+                       "quit"});
     // The server stops once the program has listed it.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (run.Errors().find("server Home tables") == std::string::npos && std::chrono::steady_clock::now() < end)

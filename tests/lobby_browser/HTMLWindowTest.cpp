@@ -27,15 +27,13 @@ public:
     std::vector<std::pair<int, int>> commands;
 };
 
-TestApplication& App()
-{
+TestApplication& App() {
     static TestApplication app;
     return app;
 }
 
 // Runs the message loop's turns until the condition holds; false after ten seconds.
-bool PumpUntil(const std::function<bool()>& condition)
-{
+bool PumpUntil(const std::function<bool()>& condition) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)
@@ -52,16 +50,14 @@ bool PumpUntil(const std::function<bool()>& condition)
 
 // Turns of the loop for a tenth of a second: what is queued has run by then, so a command that has
 // not come was not sent.
-void PumpPending()
-{
+void PumpPending() {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     PumpUntil([&] { return std::chrono::steady_clock::now() > end; });
 }
 
 class HTMLWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         App().commands.clear();
         lobby::GuiManager& gui = lobby::GuiManager::Instance();
         static bool registered = false;
@@ -82,8 +78,7 @@ protected:
 lobby::Dialog HTMLWindowTest::start;
 lobby::Dialog HTMLWindowTest::news;
 
-uint32_t Near(uint32_t pixel, uint32_t expected, int tolerance)
-{
+uint32_t Near(uint32_t pixel, uint32_t expected, int tolerance) {
     for (int shift = 0; shift < 24; shift += 8) {
         const int a = (pixel >> shift) & 0xFF, b = (expected >> shift) & 0xFF;
         if (std::abs(a - b) > tolerance)
@@ -92,8 +87,7 @@ uint32_t Near(uint32_t pixel, uint32_t expected, int tolerance)
     return true;
 }
 
-TEST_F(HTMLWindowTest, DailyNewsPageIsDrawnAtItsPlaceOnTheSurface)
-{
+TEST_F(HTMLWindowTest, DailyNewsPageIsDrawnAtItsPlaceOnTheSurface) {
     WebServiceProcess service;
     ASSERT_TRUE(service.Start({}));
     lobby::HTMLWindow host;
@@ -135,8 +129,7 @@ TEST_F(HTMLWindowTest, DailyNewsPageIsDrawnAtItsPlaceOnTheSurface)
               background.Pixel(place.x + place.width + 1, place.y + 100));
 }
 
-TEST_F(HTMLWindowTest, PageThatDoesNotLoadQueuesTheUpdateCheck)
-{
+TEST_F(HTMLWindowTest, PageThatDoesNotLoadQueuesTheUpdateCheck) {
     // The stand-in without its news page.
     char folder[] = "/tmp/pv-empty-site-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -155,8 +148,7 @@ TEST_F(HTMLWindowTest, PageThatDoesNotLoadQueuesTheUpdateCheck)
     std::filesystem::remove_all(empty);
 }
 
-TEST_F(HTMLWindowTest, SkipRunsOnceAndOnlyWhileTheNewsScreenIsCurrent)
-{
+TEST_F(HTMLWindowTest, SkipRunsOnceAndOnlyWhileTheNewsScreenIsCurrent) {
     lobby::HTMLWindow::QueueSkipNews();
     lobby::HTMLWindow::QueueSkipNews();
     EXPECT_TRUE(App().commands.empty());
@@ -171,8 +163,7 @@ TEST_F(HTMLWindowTest, SkipRunsOnceAndOnlyWhileTheNewsScreenIsCurrent)
     EXPECT_TRUE(App().commands.empty()) << "the player left the news screen before the command ran";
 }
 
-TEST_F(HTMLWindowTest, AddressThatCannotBeLoadedFailsAtOnce)
-{
+TEST_F(HTMLWindowTest, AddressThatCannotBeLoadedFailsAtOnce) {
     lobby::HTMLWindow host;
     ASSERT_TRUE(host.Create());
     EXPECT_FALSE(host.Navigate("ftp://127.0.0.1/DailyNews/latest.aspx"));

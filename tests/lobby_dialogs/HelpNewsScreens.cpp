@@ -9,8 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-HelpNewsScreens& Screens()
-{
+HelpNewsScreens& Screens() {
     static HelpNewsScreens* screens = [] {
         auto* made = new HelpNewsScreens;
         lobby::ResourceBinder::Instance().RegisterImages(24, "screen_daily_news.jpg");
@@ -24,18 +23,15 @@ HelpNewsScreens& Screens()
     return *screens;
 }
 
-std::string InstalledHelpText()
-{
+std::string InstalledHelpText() {
     std::ifstream file(PV_DIST_DIR "/GameHelp.txt", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-void ShowAndShoot(int dialogId, const char* pngName)
-{
+void ShowAndShoot(int dialogId, const char* pngName) {
     lobby::GuiManager& gui = lobby::GuiManager::Instance();
     gui.ShowDialog(dialogId, true);
     PumpWindowMessages();
-    const std::string path =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / pngName).string();
+    const std::string path = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / pngName).string();
     gui.GetBackBuffer().SavePng(path);
 }

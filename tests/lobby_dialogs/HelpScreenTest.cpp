@@ -14,16 +14,14 @@
 
 namespace {
 
-std::vector<std::string> Lines(const lobby::GListScroll& list)
-{
+std::vector<std::string> Lines(const lobby::GListScroll& list) {
     std::vector<std::string> lines;
     for (int row = 0; row < list.LineCount() && row < list.GetRowsPerPage(); ++row)
         lines.push_back(list.GetColumn(0)->GetCell(row)->GetText());
     return lines;
 }
 
-TEST(HelpScreen, TextIsSplitIntoTwoColumnsAtTheFirstMarker)
-{
+TEST(HelpScreen, TextIsSplitIntoTwoColumnsAtTheFirstMarker) {
     struct Case {
         const char* text;
         std::vector<std::string> left;
@@ -53,8 +51,7 @@ TEST(HelpScreen, TextIsSplitIntoTwoColumnsAtTheFirstMarker)
     lobby::GuiManager::Instance().ShowDialog(1, false);
 }
 
-TEST(HelpScreen, InstalledHelpIsShownFromItsFirstLinesAndBackLeadsToTheStart)
-{
+TEST(HelpScreen, InstalledHelpIsShownFromItsFirstLinesAndBackLeadsToTheStart) {
     lobby::DlgHelp& help = Screens().help;
     const std::string text = InstalledHelpText();
     ASSERT_FALSE(text.empty());

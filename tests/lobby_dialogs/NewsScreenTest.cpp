@@ -19,8 +19,7 @@
 namespace {
 
 // The news address is built once per process: one loopback port serves every test here.
-int NewsPort()
-{
+int NewsPort() {
     static const int port = [] {
         const int chosen = UnusedLoopbackPort();
         setenv("PV_WEB_NEWS_URL", ("http://127.0.0.1:" + std::to_string(chosen) + "/DailyNews/latest.aspx").c_str(), 1);
@@ -29,8 +28,7 @@ int NewsPort()
     return port;
 }
 
-bool PumpUntil(const std::function<bool()>& condition)
-{
+bool PumpUntil(const std::function<bool()>& condition) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)
@@ -43,8 +41,7 @@ bool PumpUntil(const std::function<bool()>& condition)
 
 class NewsScreen : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NewsPort();
         TestApp().commands.clear();
         ASSERT_TRUE(TestApp().CreateMainWindow());
@@ -53,8 +50,7 @@ protected:
         PumpWindowMessages();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         lobby::GuiManager::Instance().ShowDialog(1, false);
         Screens().news.OnClose();
         win::SendMessage(TestApp().GetMainWindow(), win::WM_CLOSE, 0, 0);
@@ -62,8 +58,7 @@ protected:
     }
 };
 
-TEST_F(NewsScreen, PageFromTheStandInIsShownInItsPlace)
-{
+TEST_F(NewsScreen, PageFromTheStandInIsShownInItsPlace) {
     WebServiceProcess service;
     ASSERT_TRUE(service.Start({"--port", std::to_string(NewsPort())}));
     lobby::DlgDailyNews& news = Screens().news;
@@ -88,8 +83,7 @@ TEST_F(NewsScreen, PageFromTheStandInIsShownInItsPlace)
     EXPECT_FALSE(news.GetHost()->View().IsVisible());
 }
 
-TEST_F(NewsScreen, PageThatDoesNotLoadPassesOnToTheUpdateCheck)
-{
+TEST_F(NewsScreen, PageThatDoesNotLoadPassesOnToTheUpdateCheck) {
     lobby::DlgDailyNews& news = Screens().news;
     news.OpenNews();
     ASSERT_TRUE(PumpUntil([&] { return !news.IsAvailable(); }));

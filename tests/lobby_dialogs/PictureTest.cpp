@@ -71,8 +71,11 @@ TEST(ControlsPicture, ListSwitchAndCoinBalanceUnderAMessageBox) {
     gui.AddDialog(&dialog, ControlsDialog::kId, "Controls");
     gui.LayoutDialogs();
 
-    const char* players[][3] = {{"Mirela", "1842", "xx x"}, {"Otto K.", "1510", " x"},  {"Bot Expert", "2100", "xxxx"},
-                                {"fenwick", "987", "x"},    {"Jasna", "1333", "  xx"}};
+    const char* players[][3] = {{"Mirela", "1842", "xx x"},
+                                {"Otto K.", "1510", " x"},
+                                {"Bot Expert", "2100", "xxxx"},
+                                {"fenwick", "987", "x"},
+                                {"Jasna", "1333", "  xx"}};
     for (int row = 0; row < 5; ++row)
         dialog.players.SetRow(row, {players[row][0], players[row][1], players[row][2]});
     dialog.players.SetPagerText("page 1 from 3", false);
@@ -116,7 +119,8 @@ TEST(ControlsPicture, ListSwitchAndCoinBalanceUnderAMessageBox) {
     ASSERT_TRUE(gui.GetBackBuffer().SavePng(PicturePath("lobby_controls_box.png")));
     const draw2d::Image boxed = draw2d::Image::FromFile(PicturePath("lobby_controls_box.png"));
     const lobby::ItemRect& panel = box.GetRect();
-    EXPECT_LT(Brightness(boxed.Pixel(20, 20)), Brightness(screen.Pixel(20, 20))) << "the screen under the box is dimmed";
+    EXPECT_LT(Brightness(boxed.Pixel(20, 20)), Brightness(screen.Pixel(20, 20)))
+        << "the screen under the box is dimmed";
     EXPECT_GT(Brightness(boxed.Pixel(panel.x + 40, panel.y + 40)), 500) << "the box's light panel";
     const lobby::ItemRect& text = box.GetTextLine().GetRect();
     int dark = 0;

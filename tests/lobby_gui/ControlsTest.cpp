@@ -111,8 +111,8 @@ TEST(ImagePatterns, CounterLaysCharactersRightAligned) {
         const char* texts;
     };
     const Case cases[] = {
-        {4, "42", "..##", "42"},     {4, "1234", "####", "1234"}, {4, "123456", "####", "3456"},
-        {4, "", "....", ""},         {1, "7", "#", "7"},          {3, "-5", ".##", "-5"},
+        {4, "42", "..##", "42"}, {4, "1234", "####", "1234"}, {4, "123456", "####", "3456"},
+        {4, "", "....", ""},     {1, "7", "#", "7"},          {3, "-5", ".##", "-5"},
     };
     for (const Case& c : cases) {
         lobby::GCounterPattern counter;
@@ -158,7 +158,7 @@ TEST(ImagePatterns, CoinBalanceIsCentredBetweenItsEnds) {
         const char* shown;
     };
     const Case cases[] = {
-        {0, "[___0___]"},     {5, "[___5___]"},      {1250, "[__1250_]"},
+        {0, "[___0___]"},     {5, "[___5___]"},       {1250, "[__1250_]"},
         {12345, "[_12345_]"}, {1234567, "[1234567]"}, {123456789, "[1234567]"},
     };
     for (const Case& c : cases) {

@@ -28,10 +28,9 @@ TEST_F(ResourceBinderTest, ColoursBlendOnlyIndexZeroWithinRange) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {12, 0, 0.5f, 0xFF5C523C}, {12, 0, 0.0f, 0xFF7B6E51}, {12, 0, 1.0f, 0xFF3D3728},
-        {12, 0, 1.5f, 0xFF7B6E51}, {12, 1, 0.5f, 0xFF3D3728}, {11, 3, 0.5f, 0xD26E7D3C},
-        {11, 3, -1.0f, 0xD26E7D3C}, {99, 0, 0.5f, 0xFF000000}, {12, 4, -1.0f, 0xFF000000},
-        {12, -1, -1.0f, 0xFF000000},
+        {12, 0, 0.5f, 0xFF5C523C},  {12, 0, 0.0f, 0xFF7B6E51},   {12, 0, 1.0f, 0xFF3D3728},  {12, 0, 1.5f, 0xFF7B6E51},
+        {12, 1, 0.5f, 0xFF3D3728},  {11, 3, 0.5f, 0xD26E7D3C},   {11, 3, -1.0f, 0xD26E7D3C}, {99, 0, 0.5f, 0xFF000000},
+        {12, 4, -1.0f, 0xFF000000}, {12, -1, -1.0f, 0xFF000000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(binder.GetColor(c.id, c.index, c.blend), c.expected) << c.id << "/" << c.index << "/" << c.blend;

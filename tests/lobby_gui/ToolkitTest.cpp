@@ -170,7 +170,8 @@ TEST_F(ToolkitTest, ScreenshotOfTheDialogShowsItsItems) {
     // The focus changes repaint through the animation timer, which runs in the message loop: pump until
     // the last field typed into shows its text, or a time-out.
     const uint32_t until = sys::TimeGetTime() + 5000;
-    while (changed(dialog->password.GetField()->GetRect()) <= 40 && static_cast<int32_t>(sys::TimeGetTime() - until) < 0) {
+    while (changed(dialog->password.GetField()->GetRect()) <= 40 &&
+           static_cast<int32_t>(sys::TimeGetTime() - until) < 0) {
         Pump();
         sys::SleepMs(10);
     }

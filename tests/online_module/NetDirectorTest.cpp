@@ -184,12 +184,16 @@ TEST_F(NetDirectorTest, EveryLobbyCodeReachesTheModuleGame) {
 
     const auto digest = [](uint32_t code) { return SamplePayloads::Digest(SamplePayloads::For(code)); };
     std::vector<uint8_t> track = SamplePayloads::For(LinkShotTrack);
-    const std::vector<std::string> expected{
-        "got 129 " + digest(LinkCueOrientation), "got 130 " + digest(LinkCueBallPosition), "got 131 0.625",
-        "got 132 " + digest(LinkShotSounds),     "got 133 3 " + SamplePayloads::Digest(track),
-        "got 134 " + digest(LinkTurnResult),     "got 135 time up",
-        "got 139 " + digest(LinkCameraView),     "got 136 Bob: good shot",
-        "got 138 1 lost"};
+    const std::vector<std::string> expected{"got 129 " + digest(LinkCueOrientation),
+                                            "got 130 " + digest(LinkCueBallPosition),
+                                            "got 131 0.625",
+                                            "got 132 " + digest(LinkShotSounds),
+                                            "got 133 3 " + SamplePayloads::Digest(track),
+                                            "got 134 " + digest(LinkTurnResult),
+                                            "got 135 time up",
+                                            "got 139 " + digest(LinkCameraView),
+                                            "got 136 Bob: good shot",
+                                            "got 138 1 lost"};
     const std::vector<std::string> got(m_handler.moduleChats.begin() + 1, m_handler.moduleChats.end());
     EXPECT_EQ(got, expected);
     ASSERT_EQ(m_handler.kept.size(), 1u);
@@ -284,9 +288,9 @@ int RunModuleToItsEnd(const std::vector<std::string>& arguments) {
 }  // namespace
 
 TEST(ModuleWithoutLobby, EndsWithMinusOneAtOnce) {
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{NewLinkId()}, std::vector<std::string>{},
-                                                      std::vector<std::string>{"../../etc/passwd"},
-                                                      std::vector<std::string>{std::string(300, 'a')}})
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{NewLinkId()}, std::vector<std::string>{},
+          std::vector<std::string>{"../../etc/passwd"}, std::vector<std::string>{std::string(300, 'a')}})
         EXPECT_EQ(RunModuleToItsEnd(arguments), -1) << (arguments.empty() ? "no argument" : arguments[0]);
 }
 

@@ -144,9 +144,8 @@ TEST_F(OnlineModuleGame, ShotsAndTurnResultsTravelBetweenTheModules) {
     m_manager.SendInvitation(card);
 
     // Both modules run and report the same rack.
-    ASSERT_TRUE(PumpUntil(peer, [&] {
-        return FindPrefix(m_lines, "module ready ") && FindPrefix(m_lines, "text Bob: ready ");
-    }));
+    ASSERT_TRUE(PumpUntil(
+        peer, [&] { return FindPrefix(m_lines, "module ready ") && FindPrefix(m_lines, "text Bob: ready "); }));
     EXPECT_EQ(RackOf(*FindPrefix(m_lines, "module ready ")), RackOf(*FindPrefix(m_lines, "text Bob: ready ")));
     EXPECT_TRUE(FindPrefix(peer.lines, "started "));
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 GUID Make(uint32_t data1, uint8_t data4First = 0, uint8_t data4Last = 0) {

@@ -98,7 +98,8 @@ TEST_F(OnlineGames, TimeFromInvitationToBothStarts) {
         std::cout << "invitation to both starts, " << link << ": " << ms << " ms\n";
         alice.manager.FinishGame(GameFinish{true, EndPlayed, 0, 0});
         bob.manager.FinishGame(GameFinish{false, EndPlayed, 0, 0});
-        ASSERT_TRUE(PumpUntil({&alice, &bob}, [&] { return alice.State() == PlayerReady && bob.State() == PlayerReady; }));
+        ASSERT_TRUE(
+            PumpUntil({&alice, &bob}, [&] { return alice.State() == PlayerReady && bob.State() == PlayerReady; }));
     }
 }
 
@@ -160,8 +161,8 @@ TEST_F(OnlineGames, ThirdPartysInvitationIsRefusedWithoutBreakingTheNegotiation)
     EXPECT_EQ(bob.State(), PlayerNegotiating);
 
     bob.manager.SendInvitation(bob.handler.invitations[0].Settings);
-    ASSERT_TRUE(
-        PumpUntil({&alice, &bob, &carol}, [&] { return !alice.handler.starts.empty() && !bob.handler.starts.empty(); }));
+    ASSERT_TRUE(PumpUntil({&alice, &bob, &carol},
+                          [&] { return !alice.handler.starts.empty() && !bob.handler.starts.empty(); }));
     EXPECT_TRUE(alice.handler.starts[0].From == bob.Guid().GetGuid());
     EXPECT_TRUE(carol.handler.starts.empty());
 }
@@ -197,8 +198,8 @@ TEST_F(OnlineGames, GameDataReachesTheOpponentWhole) {
         for (size_t i = 0; i < size; ++i)
             packet[i] = static_cast<uint8_t>(i * 7 + size);
         bob.handler.gameData.clear();
-        alice.manager.SendGameData(packet, 0, ClientOnlineManagerTnl::kTargetOpponent |
-                                                  ClientOnlineManagerTnl::kTargetSpectators);
+        alice.manager.SendGameData(packet, 0,
+                                   ClientOnlineManagerTnl::kTargetOpponent | ClientOnlineManagerTnl::kTargetSpectators);
         if (size == 0) {
             Pump({&alice, &bob}, 300);
             EXPECT_TRUE(bob.handler.gameData.empty());
@@ -215,8 +216,8 @@ TEST_F(OnlineGames, ResultsSettleOnceBothReport) {
     ASSERT_NO_FATAL_FAILURE(StartGame(25));
     alice.manager.FinishGame(GameFinish{true, EndPlayed, 0, 0});
     bob.manager.FinishGame(GameFinish{false, EndPlayed, 0, 0});
-    ASSERT_TRUE(PumpUntil({&alice, &bob},
-                          [&] { return !alice.handler.finishes.empty() && !bob.handler.finishes.empty(); }));
+    ASSERT_TRUE(
+        PumpUntil({&alice, &bob}, [&] { return !alice.handler.finishes.empty() && !bob.handler.finishes.empty(); }));
     EXPECT_EQ(alice.handler.finishes[0].Coins, 525);
     EXPECT_EQ(alice.handler.finishes[0].Rating, 1010);
     EXPECT_EQ(bob.handler.finishes[0].Coins, 475);

@@ -20,9 +20,8 @@ protected:
     // Carol asks to watch the host and waits until she is in or refused.
     bool CarolWatches(Client& host) {
         carol.manager.Watch(host.Guid());
-        return PumpUntil({&alice, &bob, &carol}, [&] {
-            return !carol.handler.starts.empty() || !carol.handler.spectatorRejections.empty();
-        });
+        return PumpUntil({&alice, &bob, &carol},
+                         [&] { return !carol.handler.starts.empty() || !carol.handler.spectatorRejections.empty(); });
     }
 
     static bool HasText(const Client& client, const std::string& line) {

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(Crc32Test, StandardCheckValueForDataAndFiles)
-{
+TEST(Crc32Test, StandardCheckValueForDataAndFiles) {
     InstallFolder folder;
     const Crc32 crc;
     EXPECT_EQ(crc.Of("123456789", 9), 0xCBF43926u);
@@ -19,8 +18,7 @@ TEST(Crc32Test, StandardCheckValueForDataAndFiles)
     EXPECT_EQ(crc.OfFile(folder.Path() + "/missing"), 0u);
 }
 
-TEST(UpdateScriptTest, BareNames)
-{
+TEST(UpdateScriptTest, BareNames) {
     for (const char* name : {"a.txt", "Druvel.exe", "x..y", "name with blank"})
         EXPECT_TRUE(UpdateScript::IsBareName(name)) << name;
     for (const char* name : {"", ".", "..", "../x", ".hidden", "a/b", "a\\b", "/etc/passwd"})
@@ -28,13 +26,13 @@ TEST(UpdateScriptTest, BareNames)
     EXPECT_FALSE(UpdateScript::IsBareName(std::string(256, 'a')));
 }
 
-TEST(UpdateScriptTest, ReadsVersionAndEveryFile)
-{
+TEST(UpdateScriptTest, ReadsVersionAndEveryFile) {
     InstallFolder folder;
-    folder.Write("s.xml", "<Update><Version Version='7' Description='news'/>"
-                          "<File Name='a.txt' Size='12' CRC='3000000000' Run='yes'/>"
-                          "<Group><File Name='b.bin' Package='b.pak' PackageSize='4' PackageCRC='5'/></Group>"
-                          "</Update>");
+    folder.Write("s.xml",
+                 "<Update><Version Version='7' Description='news'/>"
+                 "<File Name='a.txt' Size='12' CRC='3000000000' Run='yes'/>"
+                 "<Group><File Name='b.bin' Package='b.pak' PackageSize='4' PackageCRC='5'/></Group>"
+                 "</Update>");
     UpdateScript script;
     ASSERT_TRUE(script.Load(folder.Path() + "/s.xml"));
     EXPECT_EQ(script.Version(), "7");
@@ -49,8 +47,7 @@ TEST(UpdateScriptTest, ReadsVersionAndEveryFile)
     EXPECT_FALSE(script.Files()[1].run);
 }
 
-TEST(UpdateScriptTest, RefusesWholeScriptsWithPathsInNames)
-{
+TEST(UpdateScriptTest, RefusesWholeScriptsWithPathsInNames) {
     const char* scripts[] = {
         "<Version Version='../2'/>",
         "<r><Version Version='2'/><File Name='ok.txt'/><File Name='../x'/></r>",

@@ -15,8 +15,7 @@ struct SplitCase {
     const char* path;
 };
 
-TEST(W3ClientTest, SplitsUrls)
-{
+TEST(W3ClientTest, SplitsUrls) {
     const SplitCase cases[] = {
         {"https://pellowvuva.example", "https", "", "", "pellowvuva.example", 443, "/"},
         {"localhost:8080/a/b.xml", "http", "", "", "localhost", 8080, "/a/b.xml"},
@@ -43,8 +42,7 @@ TEST(W3ClientTest, SplitsUrls)
     }
 }
 
-TEST(W3ClientTest, FormBodyJoinsPairsWithAmpersands)
-{
+TEST(W3ClientTest, FormBodyJoinsPairsWithAmpersands) {
     W3Client client;
     client.AddFormField("a", "1");
     client.AddFormField("b", "2");
@@ -55,8 +53,7 @@ TEST(W3ClientTest, FormBodyJoinsPairsWithAmpersands)
     EXPECT_EQ(client.FormBody(), "=&UserName=x%20y");
 }
 
-TEST(W3ClientTest, MultipartBodyIsBuiltByteForByte)
-{
+TEST(W3ClientTest, MultipartBodyIsBuiltByteForByte) {
     W3Client client;
     client.AddFormField("__VIEWSTATE", "");
     client.AddFormField("cmd", "process_cmd_file");
@@ -73,8 +70,7 @@ TEST(W3ClientTest, MultipartBodyIsBuiltByteForByte)
     EXPECT_EQ(client.MultipartBody(), expected);
 }
 
-TEST(W3ClientTest, RequestsNeedAConnection)
-{
+TEST(W3ClientTest, RequestsNeedAConnection) {
     W3Client client;
     EXPECT_FALSE(client.Request("/", W3Client::MethodGet));
     char buffer[8];

@@ -5,8 +5,7 @@
 
 namespace {
 
-TEST(WebReplyTest, FindsTheViewStateOnlyInItsFullForm)
-{
+TEST(WebReplyTest, FindsTheViewStateOnlyInItsFullForm) {
     struct Case {
         const char* page;
         bool found;
@@ -31,14 +30,12 @@ TEST(WebReplyTest, FindsTheViewStateOnlyInItsFullForm)
     }
 }
 
-TEST(WebReplyTest, FormEncodesTheViewStateForTheSiteLogin)
-{
+TEST(WebReplyTest, FormEncodesTheViewStateForTheSiteLogin) {
     EXPECT_EQ(WebReply::FormEncode("aZ09!'()*-._"), "aZ09!'()*-._");
     EXPECT_EQ(WebReply::FormEncode("a b+/=\xff"), "a+b%2b%2f%3d%ff");
 }
 
-TEST(WebReplyTest, CutsFromTheFirstOpeningToTheLastClosingTag)
-{
+TEST(WebReplyTest, CutsFromTheFirstOpeningToTheLastClosingTag) {
     std::string xml;
     EXPECT_TRUE(WebReply::CutResponse("x<response><a/></response>y</response>z", xml));
     EXPECT_EQ(xml, "<response><a/></response>y</response>");
@@ -47,14 +44,12 @@ TEST(WebReplyTest, CutsFromTheFirstOpeningToTheLastClosingTag)
     EXPECT_FALSE(WebReply::CutResponse("<response />", xml));
 }
 
-std::vector<std::unique_ptr<WebResult>> Read(const char* xml, pugi::xml_document& document)
-{
+std::vector<std::unique_ptr<WebResult>> Read(const char* xml, pugi::xml_document& document) {
     EXPECT_TRUE(document.load_string(xml));
     return WebReply::ReadResults(document.child("response"));
 }
 
-TEST(WebReplyTest, LoginIsOkWhenResIsAMultipleOfTen)
-{
+TEST(WebReplyTest, LoginIsOkWhenResIsAMultipleOfTen) {
     pugi::xml_document document;
     const auto results = Read(
         "<response>"
@@ -79,8 +74,7 @@ TEST(WebReplyTest, LoginIsOkWhenResIsAMultipleOfTen)
     EXPECT_TRUE(results[1]->playerId.IsNull());
 }
 
-TEST(WebReplyTest, ReadsServerListsMemberStatusAndCommands)
-{
+TEST(WebReplyTest, ReadsServerListsMemberStatusAndCommands) {
     pugi::xml_document document;
     const auto results = Read(
         "<response>"
@@ -117,8 +111,7 @@ TEST(WebReplyTest, ReadsServerListsMemberStatusAndCommands)
     EXPECT_EQ(results[2]->command, 32);
 }
 
-TEST(WebReplyTest, DropsServersWhosePlayerNumbersDoNotFit)
-{
+TEST(WebReplyTest, DropsServersWhosePlayerNumbersDoNotFit) {
     pugi::xml_document document;
     const auto results = Read(
         "<response><onlineserverslist>"

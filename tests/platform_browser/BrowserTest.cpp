@@ -23,8 +23,7 @@ namespace {
 // on the test's thread.
 class Owner : public browser::BrowserEvents {
 public:
-    void PostFetchDone() override
-    {
+    void PostFetchDone() override {
         std::lock_guard<std::mutex> lock(m_lock);
         m_posted = true;
         m_wake.notify_all();
@@ -34,8 +33,7 @@ public:
     void OnInvalidate() override { ++invalidated; }
 
     // Delivers fetches as they are posted until the condition holds; false after ten seconds.
-    bool RunUntil(browser::Browser& browser, const std::function<bool()>& condition)
-    {
+    bool RunUntil(browser::Browser& browser, const std::function<bool()>& condition) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!condition()) {
             std::unique_lock<std::mutex> lock(m_lock);
@@ -66,8 +64,7 @@ struct Box {
 };
 
 // The smallest box around the pixels that pass the test.
-Box FindPixels(const draw2d::Image& image, const std::function<bool(int r, int g, int b)>& test)
-{
+Box FindPixels(const draw2d::Image& image, const std::function<bool(int r, int g, int b)>& test) {
     Box box;
     for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x) {
@@ -86,8 +83,7 @@ bool HeadingRed(int r, int g, int b) { return r > 150 && g < 70 && b < 70; }
 bool ImageGreen(int r, int g, int b) { return r < 20 && g > 140 && g < 180 && b < 20; }
 bool LinkBlue(int r, int, int b) { return r < 90 && b > 140 && b - r > 80; }
 
-std::string PngBytes(uint32_t argb, int width, int height)
-{
+std::string PngBytes(uint32_t argb, int width, int height) {
     draw2d::Image image(width, height);
     draw2d::Graphics graphics(image);
     graphics.FillRect({0, 0, static_cast<float>(width), static_cast<float>(height)}, draw2d::Brush::Solid(argb));
@@ -114,8 +110,7 @@ onto a second line in a narrow view of the page.</p>
 
 class BrowserTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         server.Add("/news/first.html", kFirstPage);
         server.Add("/news/css/site.css", "h1 { color: #c80000; font-size: 40px; }", "text/css");
         server.Add("/news/images/green.png", PngBytes(0xFF00A000, 20, 15), "image/png");
@@ -125,8 +120,7 @@ protected:
     }
 
     // Loads the address and waits for the page or its failure.
-    bool Load(const std::string& url)
-    {
+    bool Load(const std::string& url) {
         const std::size_t done = owner.completed.size() + owner.failed.size();
         if (!browser.Navigate(url))
             return false;
@@ -134,11 +128,10 @@ protected:
     }
 
     // The view drawn over a grey image, with a margin around it that must stay grey.
-    draw2d::Image DrawView(const std::string& png)
-    {
+    draw2d::Image DrawView(const std::string& png) {
         draw2d::Image image(browser.ViewWidth() + 40, browser.ViewHeight() + 20);
-        draw2d::Graphics(image).FillRect(
-            {0, 0, static_cast<float>(image.Width()), static_cast<float>(image.Height())}, draw2d::Brush::Solid(0xFF404040));
+        draw2d::Graphics(image).FillRect({0, 0, static_cast<float>(image.Width()), static_cast<float>(image.Height())},
+                                         draw2d::Brush::Solid(0xFF404040));
         browser.Draw(image, 20, 10);
         image.SavePng(png);
         return image;
@@ -149,8 +142,7 @@ protected:
     browser::Browser browser{owner};
 };
 
-TEST_F(BrowserTest, PageWithStyleSheetAndImageIsDrawnWhereItBelongs)
-{
+TEST_F(BrowserTest, PageWithStyleSheetAndImageIsDrawnWhereItBelongs) {
     ASSERT_TRUE(Load(server.Url("/news/first.html")));
     ASSERT_EQ(owner.completed, std::vector<std::string>{server.Url("/news/first.html")});
     ASSERT_TRUE(owner.RunUntil(browser, [&] {
@@ -180,8 +172,7 @@ TEST_F(BrowserTest, PageWithStyleSheetAndImageIsDrawnWhereItBelongs)
     EXPECT_EQ(image.Pixel(25, image.Height() - 11), 0xFFFFFFFFu);
 }
 
-TEST_F(BrowserTest, ClickOnLinkFetchesTheLinkedPage)
-{
+TEST_F(BrowserTest, ClickOnLinkFetchesTheLinkedPage) {
     ASSERT_TRUE(Load(server.Url("/news/first.html")));
     const Box link = FindPixels(DrawView("browser_link_before.png"), LinkBlue);
     ASSERT_FALSE(link.Empty());
@@ -206,8 +197,7 @@ TEST_F(BrowserTest, ClickOnLinkFetchesTheLinkedPage)
     DrawView("browser_link_after.png");
 }
 
-TEST_F(BrowserTest, PagesThatDoNotLoadReportFailure)
-{
+TEST_F(BrowserTest, PagesThatDoNotLoadReportFailure) {
     server.Add("/empty.html", "");
     const std::string refused = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/news.html";
     for (const std::string& url : {server.Url("/missing.html"), server.Url("/empty.html"), refused}) {
@@ -222,16 +212,14 @@ TEST_F(BrowserTest, PagesThatDoNotLoadReportFailure)
         EXPECT_FALSE(browser.Navigate(url)) << url;
 }
 
-TEST_F(BrowserTest, FailedPageKeepsTheShownOne)
-{
+TEST_F(BrowserTest, FailedPageKeepsTheShownOne) {
     ASSERT_TRUE(Load(server.Url("/news/second.html")));
     ASSERT_TRUE(Load(server.Url("/missing.html")));
     EXPECT_EQ(owner.failed.size(), 1u);
     EXPECT_EQ(browser.Url(), server.Url("/news/second.html"));
 }
 
-TEST_F(BrowserTest, NewerNavigationReplacesOneInProgress)
-{
+TEST_F(BrowserTest, NewerNavigationReplacesOneInProgress) {
     ASSERT_TRUE(browser.Navigate(server.Url("/news/first.html")));
     ASSERT_TRUE(browser.Navigate(server.Url("/news/second.html")));
     ASSERT_TRUE(owner.RunUntil(browser, [&] { return !owner.completed.empty(); }));
@@ -239,8 +227,7 @@ TEST_F(BrowserTest, NewerNavigationReplacesOneInProgress)
     EXPECT_TRUE(owner.failed.empty());
 }
 
-TEST_F(BrowserTest, MissingStyleSheetAndImageLeaveThePageStanding)
-{
+TEST_F(BrowserTest, MissingStyleSheetAndImageLeaveThePageStanding) {
     server.Add("/broken.html", R"(<html><head><link rel="stylesheet" href="/none.css"></head>
 <body><h1 style="color:#c80000">Still here</h1><img src="/none.png" width="50" height="50"><img src="/news/css/site.css"></body></html>)");
     ASSERT_TRUE(Load(server.Url("/broken.html")));
@@ -250,8 +237,7 @@ TEST_F(BrowserTest, MissingStyleSheetAndImageLeaveThePageStanding)
     EXPECT_FALSE(FindPixels(DrawView("browser_broken_resources.png"), HeadingRed).Empty());
 }
 
-TEST_F(BrowserTest, ScrollingStaysWithinThePage)
-{
+TEST_F(BrowserTest, ScrollingStaysWithinThePage) {
     std::string page = "<html><body>";
     for (int i = 0; i < 60; ++i)
         page += "<p>Line " + std::to_string(i) + "</p>";
@@ -280,8 +266,7 @@ TEST_F(BrowserTest, ScrollingStaysWithinThePage)
     EXPECT_LE(browser.ScrollPosition(), std::max(0, browser.PageHeight() - 800));
 }
 
-std::string Nested(const std::string& open, const std::string& close, int depth)
-{
+std::string Nested(const std::string& open, const std::string& close, int depth) {
     std::string page;
     for (int i = 0; i < depth; ++i)
         page += open;
@@ -291,8 +276,7 @@ std::string Nested(const std::string& open, const std::string& close, int depth)
     return page;
 }
 
-TEST_F(BrowserTest, PagesTooDeepToLayOutAreRefused)
-{
+TEST_F(BrowserTest, PagesTooDeepToLayOutAreRefused) {
     struct Case {
         std::string html;
         bool loads;
@@ -316,8 +300,7 @@ TEST_F(BrowserTest, PagesTooDeepToLayOutAreRefused)
     }
 }
 
-TEST_F(BrowserTest, MalformedPagesNeverCrash)
-{
+TEST_F(BrowserTest, MalformedPagesNeverCrash) {
     std::string deep;
     for (int i = 0; i < 200; ++i)
         deep += "<div><span><table><tr><td>";

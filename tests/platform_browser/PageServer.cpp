@@ -2,8 +2,7 @@
 
 #include <chrono>
 
-PageServer::PageServer()
-{
+PageServer::PageServer() {
     m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard<std::mutex> lock(m_lock);
         m_requests.push_back(request.path);
@@ -22,25 +21,21 @@ PageServer::PageServer()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-PageServer::~PageServer()
-{
+PageServer::~PageServer() {
     m_server.stop();
     m_listener.join();
 }
 
-void PageServer::Add(const std::string& path, const std::string& body, const std::string& type)
-{
+void PageServer::Add(const std::string& path, const std::string& body, const std::string& type) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_pages[path] = {body, type};
 }
 
-std::string PageServer::Url(const std::string& path) const
-{
+std::string PageServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
-std::vector<std::string> PageServer::Requests() const
-{
+std::vector<std::string> PageServer::Requests() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_requests;
 }

@@ -41,8 +41,8 @@ std::string WriteTiff() {
 TEST(Image, DecodesTiffWithAlphaFromMemoryAndFile) {
     std::string path = WriteTiff();
     std::vector<uint8_t> bytes = ReadFile(path);
-    for (const draw2d::Image& image : {draw2d::Image::FromMemory(bytes.data(), bytes.size()),
-                                       draw2d::Image::FromFile(path)}) {
+    for (const draw2d::Image& image :
+         {draw2d::Image::FromMemory(bytes.data(), bytes.size()), draw2d::Image::FromFile(path)}) {
         ASSERT_EQ(image.Width(), 2);
         ASSERT_EQ(image.Height(), 1);
         EXPECT_EQ(image.Pixel(0, 0), 0xFFFF0000u);

@@ -38,13 +38,13 @@ TEST_F(TextTest, WrapsAndBreaksLinesWithinTheLayoutWidth) {
         int lines;
     };
     const Case cases[] = {
-        {"alpha beta gamma", 0, false, 1},                 // an unbounded rectangle never wraps
-        {"alpha beta gamma", twoWords + 2, false, 2},       // wraps at the word that does not fit
-        {"alpha beta gamma", Width("gamma") + 2, false, 3}, // a word per line
-        {"alpha\nbeta", 300, false, 2},                    // a line break always breaks
+        {"alpha beta gamma", 0, false, 1},  // an unbounded rectangle never wraps
+        {"alpha beta gamma", twoWords + 2, false, 2},  // wraps at the word that does not fit
+        {"alpha beta gamma", Width("gamma") + 2, false, 3},  // a word per line
+        {"alpha\nbeta", 300, false, 2},  // a line break always breaks
         {"alpha\r\nbeta", 300, false, 2},
-        {"abcdefghijklmnopqrstuvwxyz", 60, false, 0},       // a long word breaks between characters
-        {"alpha beta gamma", 40, true, 1},                  // no wrap keeps one line
+        {"abcdefghijklmnopqrstuvwxyz", 60, false, 0},  // a long word breaks between characters
+        {"alpha beta gamma", 40, true, 1},  // no wrap keeps one line
         {"", 100, false, 1},
     };
     for (const Case& c : cases) {

@@ -34,8 +34,8 @@ protected:
         windowClass.lpfnWndProc = &Procedure;
         windowClass.lpszClassName = "DeviceTestWindow";
         win::RegisterClass(windowClass);
-        window = win::CreateWindowEx(0, "DeviceTestWindow", "device", win::WS_OVERLAPPED | win::WS_CAPTION, 10, 10,
-                                     160, 120, nullptr);
+        window = win::CreateWindowEx(0, "DeviceTestWindow", "device", win::WS_OVERLAPPED | win::WS_CAPTION, 10, 10, 160,
+                                     120, nullptr);
         return window;
     }
 
@@ -134,7 +134,8 @@ TEST_F(DeviceTest, WindowedDeviceTakesTheClientSizeAndResetsToFullScreenAndBack)
     D3DPRESENT_PARAMETERS bad = Windowed(0, 0);
     bad.BackBufferFormat = D3DFMT_A16B16G16R16;
     EXPECT_EQ(device->Reset(&bad), D3DERR_INVALIDCALL);
-    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00010203, 1.0f, 0), S_OK) << "a failed reset keeps the old buffers";
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00010203, 1.0f, 0), S_OK)
+        << "a failed reset keeps the old buffers";
     EXPECT_EQ(Pixels()[0], 0x010203u);
 }
 
@@ -185,11 +186,15 @@ TEST_F(DeviceTest, AdapterAnswersFormatAndTypeChecks) {
             << c.display << " " << c.backBuffer;
     const D3DFORMAT depthOffered[] = {D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D24S8};
     for (D3DFORMAT depth : depthOffered) {
-        EXPECT_EQ(direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, depth), S_OK);
+        EXPECT_EQ(direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL,
+                                              D3DRTYPE_SURFACE, depth),
+                  S_OK);
         EXPECT_EQ(direct3D->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, depth), S_OK);
     }
-    EXPECT_EQ(direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D32),
+    EXPECT_EQ(direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
+                                          D3DFMT_D32),
               D3DERR_NOTAVAILABLE);
-    EXPECT_EQ(direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, D3DFMT_A8R8G8B8),
+    EXPECT_EQ(direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE,
+                                          D3DFMT_A8R8G8B8),
               S_OK);
 }

@@ -40,24 +40,26 @@ protected:
     void SetUp() override {
         GfxDeviceFixture::SetUp();
         std::string errors;
-        ASSERT_EQ(D3DXCreateEffect(Device(), kEffect, sizeof kEffect - 1, nullptr, 0, &effect_, &errors), S_OK) << errors;
+        ASSERT_EQ(D3DXCreateEffect(Device(), kEffect, sizeof kEffect - 1, nullptr, 0, &m_effect, &errors), S_OK)
+            << errors;
     }
 
     void TearDown() override {
-        if (effect_) effect_->Release();
+        if (m_effect)
+            m_effect->Release();
         GfxDeviceFixture::TearDown();
     }
 
     void Begin(const char* technique) {
-        ASSERT_EQ(effect_->SetTechnique(technique), S_OK);
+        ASSERT_EQ(m_effect->SetTechnique(technique), S_OK);
         UINT passes = 0;
-        ASSERT_EQ(effect_->Begin(&passes, 0), S_OK);
-        ASSERT_EQ(effect_->BeginPass(0), S_OK);
+        ASSERT_EQ(m_effect->Begin(&passes, 0), S_OK);
+        ASSERT_EQ(m_effect->BeginPass(0), S_OK);
     }
 
     void End() {
-        effect_->EndPass();
-        effect_->End();
+        m_effect->EndPass();
+        m_effect->End();
     }
 
     std::vector<uint32_t> Pixels() {
@@ -66,9 +68,11 @@ protected:
         return pixels;
     }
 
-    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[size_t(y) * 64 + size_t(x)] | 0xFF000000; }
+    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) {
+        return pixels[size_t(y) * 64 + size_t(x)] | 0xFF000000;
+    }
 
-    ID3DXEffect* effect_ = nullptr;
+    ID3DXEffect* m_effect = nullptr;
 };
 
 TEST_F(DrawPrimitiveTest, FanStripAndIndexedListOfScreenVerticesLandOnTheirPixels) {
@@ -76,17 +80,28 @@ TEST_F(DrawPrimitiveTest, FanStripAndIndexedListOfScreenVerticesLandOnTheirPixel
     SetTexture(Device(), 0, nullptr);
     Begin("Screen");
     // Fan: the top-left 32 x 32 square in red.
-    const ScreenVertex fan[] = {{0, 0, 0.5f, 1, kRed, 0, 0}, {32, 0, 0.5f, 1, kRed, 1, 0}, {32, 32, 0.5f, 1, kRed, 1, 1}, {0, 32, 0.5f, 1, kRed, 0, 1}};
+    const ScreenVertex fan[] = {{0, 0, 0.5f, 1, kRed, 0, 0},
+                                {32, 0, 0.5f, 1, kRed, 1, 0},
+                                {32, 32, 0.5f, 1, kRed, 1, 1},
+                                {0, 32, 0.5f, 1, kRed, 0, 1}};
     EXPECT_EQ(DrawPrimitiveUP(Device(), D3DPT_TRIANGLEFAN, 2, fan, sizeof(ScreenVertex)), S_OK);
     // Strip: the top-right square in green.
-    const ScreenVertex strip[] = {{32, 0, 0.5f, 1, kGreen, 0, 0}, {64, 0, 0.5f, 1, kGreen, 1, 0}, {32, 32, 0.5f, 1, kGreen, 0, 1},
+    const ScreenVertex strip[] = {{32, 0, 0.5f, 1, kGreen, 0, 0},
+                                  {64, 0, 0.5f, 1, kGreen, 1, 0},
+                                  {32, 32, 0.5f, 1, kGreen, 0, 1},
                                   {64, 32, 0.5f, 1, kGreen, 1, 1}};
     EXPECT_EQ(DrawPrimitiveUP(Device(), D3DPT_TRIANGLESTRIP, 2, strip, sizeof(ScreenVertex)), S_OK);
     // Indexed list over vertices 2..5 of a larger array: the bottom-left square in blue.
-    const ScreenVertex list[] = {{}, {}, {0, 32, 0.5f, 1, kBlue, 0, 0}, {32, 32, 0.5f, 1, kBlue, 1, 0}, {32, 64, 0.5f, 1, kBlue, 1, 1},
+    const ScreenVertex list[] = {{},
+                                 {},
+                                 {0, 32, 0.5f, 1, kBlue, 0, 0},
+                                 {32, 32, 0.5f, 1, kBlue, 1, 0},
+                                 {32, 64, 0.5f, 1, kBlue, 1, 1},
                                  {0, 64, 0.5f, 1, kBlue, 0, 1}};
     const uint16_t indices[] = {2, 3, 4, 2, 4, 5};
-    EXPECT_EQ(DrawIndexedPrimitiveUP(Device(), D3DPT_TRIANGLELIST, 2, 4, 2, indices, D3DFMT_INDEX16, list, sizeof(ScreenVertex)), S_OK);
+    EXPECT_EQ(DrawIndexedPrimitiveUP(Device(), D3DPT_TRIANGLELIST, 2, 4, 2, indices, D3DFMT_INDEX16, list,
+                                     sizeof(ScreenVertex)),
+              S_OK);
     End();
 
     std::vector<uint32_t> pixels = Pixels();
@@ -110,7 +125,10 @@ TEST_F(DrawPrimitiveTest, TransformedVerticesGoThroughTheDeviceTransforms) {
     SetTexture(Device(), 0, nullptr);
     Begin("World");
     // The right half of clip space; y up in clip space is the top of the back buffer.
-    const FlatVertex quad[] = {{0, 1, 0.5f, kGreen, 0, 0}, {1, 1, 0.5f, kGreen, 1, 0}, {1, -1, 0.5f, kGreen, 1, 1}, {0, -1, 0.5f, kGreen, 0, 1}};
+    const FlatVertex quad[] = {{0, 1, 0.5f, kGreen, 0, 0},
+                               {1, 1, 0.5f, kGreen, 1, 0},
+                               {1, -1, 0.5f, kGreen, 1, 1},
+                               {0, -1, 0.5f, kGreen, 0, 1}};
     EXPECT_EQ(DrawPrimitiveUP(Device(), D3DPT_TRIANGLEFAN, 2, quad, sizeof(FlatVertex)), S_OK);
     End();
     std::vector<uint32_t> pixels = Pixels();
@@ -122,21 +140,29 @@ TEST_F(DrawPrimitiveTest, RefusedDrawsLeaveTheBackBufferAlone) {
     ASSERT_EQ(Device()->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0), S_OK);
     SetTexture(Device(), 0, nullptr);
     Begin("Screen");
-    const ScreenVertex quad[] = {{0, 0, 0.5f, 1, kRed, 0, 0}, {64, 0, 0.5f, 1, kRed, 1, 0}, {64, 64, 0.5f, 1, kRed, 1, 1}, {0, 64, 0.5f, 1, kRed, 0, 1}};
+    const ScreenVertex quad[] = {{0, 0, 0.5f, 1, kRed, 0, 0},
+                                 {64, 0, 0.5f, 1, kRed, 1, 0},
+                                 {64, 64, 0.5f, 1, kRed, 1, 1},
+                                 {0, 64, 0.5f, 1, kRed, 0, 1}};
     const uint16_t outOfRange[] = {0, 1, 4};
     const uint16_t belowMinimum[] = {0, 1, 2};
-    EXPECT_EQ(DrawIndexedPrimitiveUP(Device(), D3DPT_TRIANGLELIST, 0, 4, 1, outOfRange, D3DFMT_INDEX16, quad, sizeof(ScreenVertex)),
+    EXPECT_EQ(DrawIndexedPrimitiveUP(Device(), D3DPT_TRIANGLELIST, 0, 4, 1, outOfRange, D3DFMT_INDEX16, quad,
+                                     sizeof(ScreenVertex)),
               D3DERR_INVALIDCALL);
-    EXPECT_EQ(DrawIndexedPrimitiveUP(Device(), D3DPT_TRIANGLELIST, 1, 3, 1, belowMinimum, D3DFMT_INDEX16, quad, sizeof(ScreenVertex)),
+    EXPECT_EQ(DrawIndexedPrimitiveUP(Device(), D3DPT_TRIANGLELIST, 1, 3, 1, belowMinimum, D3DFMT_INDEX16, quad,
+                                     sizeof(ScreenVertex)),
               D3DERR_INVALIDCALL);
-    EXPECT_EQ(DrawIndexedPrimitiveUP(Device(), D3DPT_TRIANGLELIST, 0, 4, 1, belowMinimum, D3DFMT_A8R8G8B8, quad, sizeof(ScreenVertex)),
+    EXPECT_EQ(DrawIndexedPrimitiveUP(Device(), D3DPT_TRIANGLELIST, 0, 4, 1, belowMinimum, D3DFMT_A8R8G8B8, quad,
+                                     sizeof(ScreenVertex)),
               D3DERR_INVALIDCALL);
-    EXPECT_EQ(DrawPrimitiveUP(Device(), D3DPT_TRIANGLEFAN, 2, quad, 20), D3DERR_INVALIDCALL) << "stride below the format's vertex";
+    EXPECT_EQ(DrawPrimitiveUP(Device(), D3DPT_TRIANGLEFAN, 2, quad, 20), D3DERR_INVALIDCALL)
+        << "stride below the format's vertex";
     EXPECT_EQ(DrawPrimitiveUP(Device(), D3DPT_TRIANGLEFAN, 0, quad, sizeof(ScreenVertex)), D3DERR_INVALIDCALL);
     EXPECT_EQ(DrawPrimitiveUP(Device(), D3DPRIMITIVETYPE(9), 2, quad, sizeof(ScreenVertex)), D3DERR_INVALIDCALL);
     End();
     SetFVF(Device(), D3DFVF_XYZ | D3DFVF_XYZRHW);
-    EXPECT_EQ(DrawPrimitiveUP(Device(), D3DPT_TRIANGLEFAN, 2, quad, sizeof(ScreenVertex)), D3DERR_INVALIDCALL) << "two positions";
+    EXPECT_EQ(DrawPrimitiveUP(Device(), D3DPT_TRIANGLEFAN, 2, quad, sizeof(ScreenVertex)), D3DERR_INVALIDCALL)
+        << "two positions";
     EXPECT_EQ(At(Pixels(), 32, 32), kBlack);
 }
 
@@ -148,7 +174,10 @@ TEST_F(DrawPrimitiveTest, PassSetsTheVertexFormatAndEndRestoresEveryState) {
     Begin("Screen");
     EXPECT_EQ(state.GetFVF(), D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
     EXPECT_EQ(state.GetRenderState(D3DRS_CULLMODE), DWORD(D3DCULL_NONE));
-    const ScreenVertex quad[] = {{0, 0, 0.5f, 1, kRed, 0, 0}, {8, 0, 0.5f, 1, kRed, 1, 0}, {8, 8, 0.5f, 1, kRed, 1, 1}, {0, 8, 0.5f, 1, kRed, 0, 1}};
+    const ScreenVertex quad[] = {{0, 0, 0.5f, 1, kRed, 0, 0},
+                                 {8, 0, 0.5f, 1, kRed, 1, 0},
+                                 {8, 8, 0.5f, 1, kRed, 1, 1},
+                                 {0, 8, 0.5f, 1, kRed, 0, 1}};
     EXPECT_EQ(DrawPrimitiveUP(Device(), D3DPT_TRIANGLEFAN, 2, quad, sizeof(ScreenVertex)), S_OK);
     EXPECT_EQ(state.GetFVF(), D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1) << "a draw changes no state";
     GLint vertexArray = -1, arrayBuffer = -1;
@@ -206,10 +235,13 @@ technique States { pass P0 { Lighting = false; NormalizeNormals = true; ShadeMod
 TEST_F(DrawPrimitiveTest, SamplerStatesChooseFilteringAndAddressing) {
     std::vector<uint8_t> file = Tga(2, 1, {kRed, kBlue});
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(Device(), file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
-                                                  D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, &texture),
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(Device(), file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                                  D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE,
+                                                  0, &texture),
               S_OK);
-    const ScreenVertex quad[] = {{0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {64, 0, 0.5f, 1, 0xFFFFFFFF, 2, 0}, {64, 64, 0.5f, 1, 0xFFFFFFFF, 2, 1},
+    const ScreenVertex quad[] = {{0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                 {64, 0, 0.5f, 1, 0xFFFFFFFF, 2, 0},
+                                 {64, 64, 0.5f, 1, 0xFFFFFFFF, 2, 1},
                                  {0, 64, 0.5f, 1, 0xFFFFFFFF, 0, 1}};
     auto draw = [&](DWORD filter, DWORD address) {
         SetSamplerState(Device(), 0, D3DSAMP_MAGFILTER, filter);
@@ -229,11 +261,13 @@ TEST_F(DrawPrimitiveTest, SamplerStatesChooseFilteringAndAddressing) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {D3DTEXF_POINT, D3DTADDRESS_WRAP, 2, kRed},     {D3DTEXF_POINT, D3DTADDRESS_WRAP, 20, kBlue},
-        {D3DTEXF_POINT, D3DTADDRESS_WRAP, 40, kRed},    {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 40, kBlue},
-        {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 60, kBlue},  {D3DTEXF_POINT, D3DTADDRESS_MIRROR, 40, kBlue},
+        {D3DTEXF_POINT, D3DTADDRESS_WRAP, 2, kRed},    {D3DTEXF_POINT, D3DTADDRESS_WRAP, 20, kBlue},
+        {D3DTEXF_POINT, D3DTADDRESS_WRAP, 40, kRed},   {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 40, kBlue},
+        {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 60, kBlue}, {D3DTEXF_POINT, D3DTADDRESS_MIRROR, 40, kBlue},
     };
-    for (const Case& c : cases) EXPECT_EQ(At(draw(c.filter, c.address), c.x, 10), c.expected) << "filter " << c.filter << " address " << c.address << " x " << c.x;
+    for (const Case& c : cases)
+        EXPECT_EQ(At(draw(c.filter, c.address), c.x, 10), c.expected)
+            << "filter " << c.filter << " address " << c.address << " x " << c.x;
     // Linear filtering blends the two texels between their centres.
     uint32_t blended = At(draw(D3DTEXF_LINEAR, D3DTADDRESS_CLAMP), 16, 10);
     EXPECT_GT((blended >> 16) & 0xFF, 0x40u);
@@ -242,4 +276,4 @@ TEST_F(DrawPrimitiveTest, SamplerStatesChooseFilteringAndAddressing) {
     texture->Release();
 }
 
-} // namespace
+}  // namespace

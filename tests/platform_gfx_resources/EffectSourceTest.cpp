@@ -7,7 +7,8 @@
 namespace gfx {
 namespace {
 
-const std::vector<EffectMacro> kDefinitions = {{"_DEFINITIONS", "typedef const int font;\\\n typedef const int mesh;\\\n"}};
+const std::vector<EffectMacro> kDefinitions = {
+    {"_DEFINITIONS", "typedef const int font;\\\n typedef const int mesh;\\\n"}};
 
 const char* const kEffect = R"(
 _DEFINITIONS
@@ -99,5 +100,5 @@ TEST(EffectSourceTest, ErrorsNameTheLine) {
     }
 }
 
-} // namespace
-} // namespace gfx
+}  // namespace
+}  // namespace gfx

@@ -14,8 +14,8 @@
 class GfxDeviceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        direct3D_ = gfx::Direct3DCreate9(gfx::D3D_SDK_VERSION);
-        ASSERT_NE(direct3D_, nullptr);
+        m_direct3D = gfx::Direct3DCreate9(gfx::D3D_SDK_VERSION);
+        ASSERT_NE(m_direct3D, nullptr);
         gfx::D3DPRESENT_PARAMETERS params;
         params.BackBufferWidth = 64;
         params.BackBufferHeight = 64;
@@ -25,14 +25,15 @@ protected:
         params.Windowed = 1;
         params.EnableAutoDepthStencil = 1;
         params.AutoDepthStencilFormat = gfx::D3DFMT_D24X8;
-        ASSERT_EQ(direct3D_->CreateDevice(0, gfx::D3DDEVTYPE_HAL, nullptr, gfx::D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device_),
+        ASSERT_EQ(m_direct3D->CreateDevice(0, gfx::D3DDEVTYPE_HAL, nullptr, gfx::D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                           &params, &m_device),
                   gfx::S_OK);
         gfx::DrawState::Instance().Reset();
     }
 
     void TearDown() override {
         gfx::DrawState::Instance().Reset();
-        device_.reset();
+        m_device.reset();
     }
 
     // Level 0 of a texture as ARGB values, top row first.
@@ -56,12 +57,13 @@ protected:
         file[15] = uint8_t(height >> 8);
         file[16] = 32;
         file[17] = 0x28;  // top-left origin, eight alpha bits
-        for (uint32_t c : argb) file.insert(file.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)});
+        for (uint32_t c : argb)
+            file.insert(file.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)});
         return file;
     }
 
-    gfx::Device* Device() { return device_.get(); }
+    gfx::Device* Device() { return m_device.get(); }
 
-    std::unique_ptr<gfx::Direct3D> direct3D_;
-    std::shared_ptr<gfx::Device> device_;
+    std::unique_ptr<gfx::Direct3D> m_direct3D;
+    std::shared_ptr<gfx::Device> m_device;
 };

@@ -51,11 +51,13 @@ protected:
     IDirect3DTexture9* QuarterTexture() {
         std::vector<uint32_t> argb(256);
         for (uint32_t y = 0; y < 16; ++y)
-            for (uint32_t x = 0; x < 16; ++x) argb[y * 16 + x] = y < 8 ? (x < 8 ? kRed : kGreen) : (x < 8 ? kBlue : kWhite);
+            for (uint32_t x = 0; x < 16; ++x)
+                argb[y * 16 + x] = y < 8 ? (x < 8 ? kRed : kGreen) : (x < 8 ? kBlue : kWhite);
         std::vector<uint8_t> file = Tga(16, 16, argb);
         IDirect3DTexture9* texture = nullptr;
-        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(Device(), file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, 0, 0, D3DFMT_UNKNOWN,
-                                                      D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_TRIANGLE, 0, &texture),
+        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(Device(), file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                      0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                      D3DX_FILTER_TRIANGLE, 0, &texture),
                   S_OK);
         return texture;
     }
@@ -86,14 +88,19 @@ protected:
     ID3DXEffect* Effect() {
         ID3DXEffect* effect = nullptr;
         std::string errors;
-        EXPECT_EQ(D3DXCreateEffect(Device(), kEffect, sizeof kEffect - 1, nullptr, D3DXFX_NOT_CLONEABLE, &effect, &errors), S_OK) << errors;
+        EXPECT_EQ(
+            D3DXCreateEffect(Device(), kEffect, sizeof kEffect - 1, nullptr, D3DXFX_NOT_CLONEABLE, &effect, &errors),
+            S_OK)
+            << errors;
         return effect;
     }
 
     // Draws one subset of the mesh with a technique into a fresh 64 x 64 render target and reads it back.
     std::vector<uint32_t> Draw(ID3DXEffect* effect, const char* technique, ID3DXMesh* mesh, DWORD subset) {
         IDirect3DTexture9* target = nullptr;
-        EXPECT_EQ(D3DXCreateTexture(Device(), 64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target), S_OK);
+        EXPECT_EQ(
+            D3DXCreateTexture(Device(), 64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target),
+            S_OK);
         ID3DXRenderToSurface* renderer = nullptr;
         EXPECT_EQ(D3DXCreateRenderToSurface(Device(), 64, 64, D3DFMT_X8R8G8B8, 1, D3DFMT_D24X8, &renderer), S_OK);
         TextureSurface* surface = nullptr;
@@ -118,7 +125,9 @@ protected:
         return pixels;
     }
 
-    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[size_t(y) * 64 + x] | 0xFF000000; }
+    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) {
+        return pixels[size_t(y) * 64 + x] | 0xFF000000;
+    }
 };
 
 TEST_F(GfxResourcesTest, EffectDrawsTexturedMeshIntoRenderTargetTopRowFirst) {
@@ -224,21 +233,23 @@ TEST_F(GfxResourcesTest, BadEffectsAndImagesFailWithoutAnObject) {
     }
     const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8};
     IDirect3DTexture9* texture = nullptr;
-    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(Device(), junk, sizeof junk, 0, 0, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, 1, 1, 0, &texture),
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(Device(), junk, sizeof junk, 0, 0, 0, 0, D3DFMT_UNKNOWN,
+                                                  D3DPOOL_MANAGED, 1, 1, 0, &texture),
               E_FAIL);
     EXPECT_EQ(texture, nullptr);
     std::vector<uint8_t> huge = Tga(65535, 65535, {kRed});
-    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(Device(), huge.data(), huge.size(), 0, 0, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, 1, 1, 0, &texture),
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(Device(), huge.data(), huge.size(), 0, 0, 0, 0, D3DFMT_UNKNOWN,
+                                                  D3DPOOL_MANAGED, 1, 1, 0, &texture),
               E_FAIL)
         << "an image claiming a huge size fails before allocating it";
     IDirect3DCubeTexture9* cube = nullptr;
     std::vector<uint8_t> notACube = Tga(4, 4, std::vector<uint32_t>(16, kRed));
-    EXPECT_EQ(D3DXCreateCubeTextureFromFileInMemoryEx(Device(), notACube.data(), notACube.size(), 0, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, 1,
-                                                      1, 0, &cube),
+    EXPECT_EQ(D3DXCreateCubeTextureFromFileInMemoryEx(Device(), notACube.data(), notACube.size(), 0, 0, 0,
+                                                      D3DFMT_UNKNOWN, D3DPOOL_MANAGED, 1, 1, 0, &cube),
               E_FAIL);
     std::vector<uint8_t> strip = Tga(4, 24, std::vector<uint32_t>(96, kGreen));
-    ASSERT_EQ(D3DXCreateCubeTextureFromFileInMemoryEx(Device(), strip.data(), strip.size(), 0, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, 1, 1,
-                                                      0, &cube),
+    ASSERT_EQ(D3DXCreateCubeTextureFromFileInMemoryEx(Device(), strip.data(), strip.size(), 0, 0, 0, D3DFMT_UNKNOWN,
+                                                      D3DPOOL_MANAGED, 1, 1, 0, &cube),
               S_OK);
     D3DSURFACE_DESC desc;
     cube->GetLevelDesc(0, &desc);
@@ -247,4 +258,4 @@ TEST_F(GfxResourcesTest, BadEffectsAndImagesFailWithoutAnObject) {
     cube->Release();
 }
 
-} // namespace
+}  // namespace

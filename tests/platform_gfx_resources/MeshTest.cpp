@@ -38,7 +38,8 @@ protected:
         for (DWORD y = 0; y + 1 < n; ++y)
             for (DWORD x = 0; x + 1 < n; ++x) {
                 uint16_t a = uint16_t(y * n + x), b = uint16_t(a + 1), c = uint16_t(a + n), d = uint16_t(c + 1);
-                for (uint16_t index : {a, c, b, b, c, d}) *i++ = index;
+                for (uint16_t index : {a, c, b, b, c, d})
+                    *i++ = index;
             }
         mesh->UnlockIndexBuffer();
         return mesh;
@@ -51,12 +52,14 @@ protected:
         for (size_t f = 0; f < data.FaceCount(); ++f) {
             std::vector<std::vector<float>> corners;
             for (int k = 0; k < 3; ++k) {
-                const float* p = reinterpret_cast<const float*>(&data.vertices[data.indices[f * 3 + k] * mesh->GetNumBytesPerVertex()]);
+                const float* p = reinterpret_cast<const float*>(
+                    &data.vertices[data.indices[f * 3 + k] * mesh->GetNumBytesPerVertex()]);
                 corners.push_back({p[0], p[1], p[2]});
             }
             std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()), corners.end());
             std::vector<float> flat;
-            for (auto& c : corners) flat.insert(flat.end(), c.begin(), c.end());
+            for (auto& c : corners)
+                flat.insert(flat.end(), c.begin(), c.end());
             triangles.insert(flat);
         }
         return triangles;
@@ -72,7 +75,8 @@ TEST_F(MeshTest, AdjacencyLinksFacesAcrossSharedEdges) {
     EXPECT_EQ(adjacency[1], 1u);
     EXPECT_EQ(adjacency[2], 0xFFFFFFFFu);
     for (size_t corner = 0; corner < adjacency.size(); ++corner) {
-        if (adjacency[corner] == 0xFFFFFFFFu) continue;
+        if (adjacency[corner] == 0xFFFFFFFFu)
+            continue;
         const DWORD* back = &adjacency[adjacency[corner] * 3];
         EXPECT_TRUE(back[0] == corner / 3 || back[1] == corner / 3 || back[2] == corner / 3) << "adjacency is mutual";
     }
@@ -124,7 +128,8 @@ TEST_F(MeshTest, SimplifyDownToTheVertexCount) {
 
 TEST_F(MeshTest, SavedCompressedFileLoadsBack) {
     ID3DXMesh* mesh = Grid(5);
-    std::string path = (std::filesystem::temp_directory_path() / ("mesh_test_" + std::to_string(::getpid()) + ".x")).string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("mesh_test_" + std::to_string(::getpid()) + ".x")).string();
     ASSERT_EQ(D3DXSaveMeshToXA(path, mesh, D3DXF_FILEFORMAT_COMPRESSED), S_OK);
     ID3DXMesh* loaded = nullptr;
     ASSERT_EQ(D3DXLoadMeshFromXA(path, D3DXMESH_MANAGED, Device(), &loaded), S_OK);
@@ -144,4 +149,4 @@ TEST_F(MeshTest, CreateRefusesBadFormatsAndSizes) {
     EXPECT_EQ(mesh, nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -21,11 +21,14 @@ MeshData SampleMesh(uint32_t fvf) {
         float position[3] = {0.1f * float(v) - 1234.5678f, float(v * v) / 3.0f, -1e-7f * float(v + 1)};
         std::memcpy(at, position, 12);
         float normal[3] = {0.0f, 1.0f / float(v + 1), -0.70710677f};
-        if (layout.normal >= 0) std::memcpy(at + layout.normal, normal, 12);
+        if (layout.normal >= 0)
+            std::memcpy(at + layout.normal, normal, 12);
         uint32_t color = 0x80FF4000u + v * 0x01010101u;
-        if (layout.diffuse >= 0) std::memcpy(at + layout.diffuse, &color, 4);
+        if (layout.diffuse >= 0)
+            std::memcpy(at + layout.diffuse, &color, 4);
         float uv[2] = {float(v) / 7.0f, 1.0f - float(v) / 9.0f};
-        if (layout.texture >= 0) std::memcpy(at + layout.texture, uv, 8);
+        if (layout.texture >= 0)
+            std::memcpy(at + layout.texture, uv, 8);
     }
     mesh.indices = {0, 1, 2, 2, 1, 3, 3, 4, 0};
     mesh.attributes = {0, 0, 0};
@@ -53,19 +56,21 @@ TEST_P(XFileRoundTrip, ReadsBackTheSameMesh) {
     EXPECT_EQ(read.attributes, written.attributes);
 }
 
-INSTANTIATE_TEST_SUITE_P(VertexFormats, XFileRoundTrip,
-                         ::testing::Combine(::testing::Values(FormatCase{"MeshVertex", 0x152}, FormatCase{"FlatVertex", 0x142},
-                                                              FormatCase{"BallVertex", 0x112}, FormatCase{"DecalVertex", 0x102}),
-                                            ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Compressed" : "Text");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    VertexFormats, XFileRoundTrip,
+    ::testing::Combine(::testing::Values(FormatCase{"MeshVertex", 0x152}, FormatCase{"FlatVertex", 0x142},
+                                         FormatCase{"BallVertex", 0x112}, FormatCase{"DecalVertex", 0x102}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Compressed" : "Text");
+    });
 
 TEST(XFileTest, LargeMeshSpansSeveralCompressedBlocks) {
     MeshData mesh = SampleMesh(0x152);
     VertexLayout layout;
     VertexLayout::FromFvf(mesh.fvf, layout);
-    for (int copy = 0; copy < 400; ++copy) mesh.vertices.insert(mesh.vertices.end(), mesh.vertices.begin(), mesh.vertices.begin() + 5 * layout.stride);
+    for (int copy = 0; copy < 400; ++copy)
+        mesh.vertices.insert(mesh.vertices.end(), mesh.vertices.begin(), mesh.vertices.begin() + 5 * layout.stride);
     std::vector<uint8_t> file = WriteXFile(mesh, true);
     MeshData read;
     std::string error;
@@ -74,13 +79,14 @@ TEST(XFileTest, LargeMeshSpansSeveralCompressedBlocks) {
 }
 
 TEST(XFileTest, HandWrittenFileWithQuadsSharedNormalsAndTemplates) {
-    const char* text = "xof 0303txt 0032\n"
-                       "template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD nVertices; [...] }\n"
-                       "Frame Root { Mesh Quad { 4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;\n"
-                       " 1; 4;0,1,2,3;;\n"
-                       " MeshNormals { 1; 0;0;-1;; 1; 4;0,0,0,0;; }\n"
-                       " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } }\n"
-                       "} }\n";
+    const char* text =
+        "xof 0303txt 0032\n"
+        "template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD nVertices; [...] }\n"
+        "Frame Root { Mesh Quad { 4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;\n"
+        " 1; 4;0,1,2,3;;\n"
+        " MeshNormals { 1; 0;0;-1;; 1; 4;0,0,0,0;; }\n"
+        " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } }\n"
+        "} }\n";
     std::vector<uint8_t> bytes(text, text + std::strlen(text));
     MeshData mesh;
     std::string error;
@@ -107,7 +113,8 @@ TEST(XFileTest, DamagedFilesFailWithAMessage) {
         "xof 0303txt 0032 Frame { }",
         "xof 0303bin 0032 Mesh { }",
     };
-    for (const char* text : texts) damaged.emplace_back(text, text + std::strlen(text));
+    for (const char* text : texts)
+        damaged.emplace_back(text, text + std::strlen(text));
     std::vector<uint8_t> badBlock = zipped;
     badBlock[24] ^= 0xFF;
     damaged.push_back(badBlock);
@@ -123,5 +130,5 @@ TEST(XFileTest, DamagedFilesFailWithAMessage) {
     }
 }
 
-} // namespace
-} // namespace gfx
+}  // namespace
+}  // namespace gfx

@@ -19,8 +19,7 @@
 namespace {
 
 // A loopback port that nothing listens on: bound for a moment, then freed.
-int UnusedPort()
-{
+int UnusedPort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -34,51 +33,48 @@ int UnusedPort()
 
 class HttpRequestTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(certificate_.Ok());
-        setenv("SSL_CERT_FILE", certificate_.CertFile().c_str(), 1);
-        server_ = std::make_unique<httplib::SSLServer>(certificate_.CertFile().c_str(), certificate_.KeyFile().c_str());
-        server_->Get("/text", [](const httplib::Request&, httplib::Response& response) {
+    void SetUp() override {
+        ASSERT_TRUE(m_certificate.Ok());
+        setenv("SSL_CERT_FILE", m_certificate.CertFile().c_str(), 1);
+        m_server =
+            std::make_unique<httplib::SSLServer>(m_certificate.CertFile().c_str(), m_certificate.KeyFile().c_str());
+        m_server->Get("/text", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(5000, 'x') + "end", "text/plain");
         });
-        server_->Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+        m_server->Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(request.get_header_value("Content-Type") + "|" + request.body, "text/plain");
         });
-        server_->Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
-            slowEntered_ = true;
-            while (!release_)
+        m_server->Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            m_slowEntered = true;
+            while (!m_release)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             response.set_content("late", "text/plain");
         });
-        port_ = server_->bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        listener_ = std::thread([this] { server_->listen_after_bind(); });
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+        ASSERT_GT(m_port, 0);
+        m_listener = std::thread([this] { m_server->listen_after_bind(); });
         // A stop before the listener runs would be lost and leave TearDown waiting for ever.
-        while (!server_->is_running())
+        while (!m_server->is_running())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    void TearDown() override
-    {
-        release_ = true;
-        if (server_)
-            server_->stop();
-        if (listener_.joinable())
-            listener_.join();
+    void TearDown() override {
+        m_release = true;
+        if (m_server)
+            m_server->stop();
+        if (m_listener.joinable())
+            m_listener.join();
         unsetenv("SSL_CERT_FILE");
     }
 
-    inet::RequestSetup Setup(const std::string& path) const
-    {
+    inet::RequestSetup Setup(const std::string& path) const {
         inet::RequestSetup setup;
-        setup.url = "https://127.0.0.1:" + std::to_string(port_) + path;
+        setup.url = "https://127.0.0.1:" + std::to_string(m_port) + path;
         setup.agent = "test";
         return setup;
     }
 
-    static std::string ReadAll(inet::HttpRequest& request)
-    {
+    static std::string ReadAll(inet::HttpRequest& request) {
         std::string body;
         char buffer[1024];
         while (const std::size_t count = request.Read(buffer, sizeof buffer))
@@ -86,16 +82,15 @@ protected:
         return body;
     }
 
-    TestCertificate certificate_;
-    std::unique_ptr<httplib::SSLServer> server_;
-    std::thread listener_;
-    int port_ = 0;
-    std::atomic<bool> slowEntered_{false};
-    std::atomic<bool> release_{false};
+    TestCertificate m_certificate;
+    std::unique_ptr<httplib::SSLServer> m_server;
+    std::thread m_listener;
+    int m_port = 0;
+    std::atomic<bool> m_slowEntered{false};
+    std::atomic<bool> m_release{false};
 };
 
-TEST_F(HttpRequestTest, GetReadsTheWholeBodyInPiecesWithItsLength)
-{
+TEST_F(HttpRequestTest, GetReadsTheWholeBodyInPiecesWithItsLength) {
     inet::HttpRequest request;
     ASSERT_TRUE(request.Send(Setup("/text")));
     EXPECT_EQ(request.StatusCode(), 200);
@@ -106,8 +101,7 @@ TEST_F(HttpRequestTest, GetReadsTheWholeBodyInPiecesWithItsLength)
     EXPECT_FALSE(request.Failed());
 }
 
-TEST_F(HttpRequestTest, PostSendsBodyAndHeadersUnchanged)
-{
+TEST_F(HttpRequestTest, PostSendsBodyAndHeadersUnchanged) {
     inet::RequestSetup setup = Setup("/echo");
     setup.method = "POST";
     setup.headers.push_back("Content-Type: application/x-www-form-urlencoded");
@@ -117,8 +111,7 @@ TEST_F(HttpRequestTest, PostSendsBodyAndHeadersUnchanged)
     EXPECT_EQ(ReadAll(request), "application/x-www-form-urlencoded|" + setup.body);
 }
 
-TEST_F(HttpRequestTest, UntrustedCertificateIsRefused)
-{
+TEST_F(HttpRequestTest, UntrustedCertificateIsRefused) {
     unsetenv("SSL_CERT_FILE");
     inet::HttpRequest request;
     EXPECT_FALSE(request.Send(Setup("/text")));
@@ -127,8 +120,7 @@ TEST_F(HttpRequestTest, UntrustedCertificateIsRefused)
     EXPECT_TRUE(request.Failed());
 }
 
-TEST_F(HttpRequestTest, ClosedPortFails)
-{
+TEST_F(HttpRequestTest, ClosedPortFails) {
     const int closedPort = UnusedPort();
     inet::RequestSetup setup = Setup("/text");
     setup.url = "https://127.0.0.1:" + std::to_string(closedPort) + "/text";
@@ -136,8 +128,7 @@ TEST_F(HttpRequestTest, ClosedPortFails)
     EXPECT_FALSE(request.Send(setup));
 }
 
-TEST_F(HttpRequestTest, StopFromAnotherThreadEndsAWaitingRequest)
-{
+TEST_F(HttpRequestTest, StopFromAnotherThreadEndsAWaitingRequest) {
     std::atomic<bool> stop{false};
     inet::RequestSetup setup = Setup("/slow");
     setup.stop = &stop;
@@ -146,7 +137,7 @@ TEST_F(HttpRequestTest, StopFromAnotherThreadEndsAWaitingRequest)
         inet::HttpRequest request;
         result = request.Send(setup) ? 1 : 0;
     });
-    while (!slowEntered_)
+    while (!m_slowEntered)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     stop = true;
     worker.join();

@@ -17,28 +17,30 @@ namespace fs = std::filesystem;
 class ResourceModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("resmod_test_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        path_ = (dir_ / "pack.dat").string();
-        ASSERT_TRUE(CreateEmptyModule(path_));
+        m_dir = fs::temp_directory_path() / ("resmod_test_" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        m_path = (m_dir / "pack.dat").string();
+        ASSERT_TRUE(CreateEmptyModule(m_path));
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { fs::remove_all(m_dir); }
 
     void Add(uint32_t type, uint32_t id, uint16_t language, const std::string& text) {
-        auto update = ResourceUpdate::Begin(path_, false);
+        auto update = ResourceUpdate::Begin(m_path, false);
         ASSERT_TRUE(update);
         ASSERT_TRUE(update->Update(type, id, language, text.data(), text.size()));
         ASSERT_TRUE(update->End(false));
     }
 
-    static std::string Text(const std::vector<uint8_t>* bytes) { return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>"; }
+    static std::string Text(const std::vector<uint8_t>* bytes) {
+        return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
+    }
 
-    fs::path dir_;
-    std::string path_;
+    fs::path m_dir;
+    std::string m_path;
 };
 
 TEST_F(ResourceModuleTest, EmptyModuleHasNoEntries) {
-    auto module = ResourceModule::Load(path_);
+    auto module = ResourceModule::Load(m_path);
     ASSERT_TRUE(module);
     EXPECT_TRUE(module->Entries().empty());
     EXPECT_EQ(module->Find(kRtRcData, 1), nullptr);
@@ -50,7 +52,7 @@ TEST_F(ResourceModuleTest, EntriesAddedInSeveralUpdatesReadBack) {
     Add(kRtRcData, 65535, kLangEnUs, "odd");
     Add(6, 1, kLangEnUs, "other type");
     Add(kRtRcData, 3299, kLangEnUs, "replaced");
-    auto module = ResourceModule::Load(path_);
+    auto module = ResourceModule::Load(m_path);
     ASSERT_TRUE(module);
     EXPECT_EQ(module->Entries().size(), 4u);
     EXPECT_EQ(Text(module->Find(kRtRcData, 3299)), "replaced");
@@ -64,7 +66,7 @@ TEST_F(ResourceModuleTest, FindPrefersEnglishAndElseTakesAnyLanguage) {
     Add(kRtRcData, 5, 1031, "german");
     Add(kRtRcData, 5, kLangEnUs, "english");
     Add(kRtRcData, 6, 1031, "only german");
-    auto module = ResourceModule::Load(path_);
+    auto module = ResourceModule::Load(m_path);
     ASSERT_TRUE(module);
     EXPECT_EQ(Text(module->Find(kRtRcData, 5)), "english");
     EXPECT_EQ(Text(module->Find(kRtRcData, 6)), "only german");
@@ -72,43 +74,44 @@ TEST_F(ResourceModuleTest, FindPrefersEnglishAndElseTakesAnyLanguage) {
 
 TEST_F(ResourceModuleTest, DeleteExistingDropsOldEntriesAndDiscardWritesNothing) {
     Add(kRtRcData, 1, kLangEnUs, "old");
-    auto discarded = ResourceUpdate::Begin(path_, false);
+    auto discarded = ResourceUpdate::Begin(m_path, false);
     ASSERT_TRUE(discarded);
     ASSERT_TRUE(discarded->Update(kRtRcData, 2, kLangEnUs, "x", 1));
     ASSERT_TRUE(discarded->End(true));
-    auto fresh = ResourceUpdate::Begin(path_, true);
+    auto fresh = ResourceUpdate::Begin(m_path, true);
     ASSERT_TRUE(fresh);
     ASSERT_TRUE(fresh->Update(kRtRcData, 3, kLangEnUs, "new", 3));
     ASSERT_TRUE(fresh->End(false));
-    auto module = ResourceModule::Load(path_);
+    auto module = ResourceModule::Load(m_path);
     ASSERT_TRUE(module);
     EXPECT_EQ(module->Entries().size(), 1u);
     EXPECT_EQ(Text(module->Find(kRtRcData, 3)), "new");
 }
 
 TEST_F(ResourceModuleTest, UpdateRefusesMissingDataAndMissingImage) {
-    auto update = ResourceUpdate::Begin(path_, false);
+    auto update = ResourceUpdate::Begin(m_path, false);
     ASSERT_TRUE(update);
     EXPECT_FALSE(update->Update(kRtRcData, 1, kLangEnUs, nullptr, 4));
     EXPECT_FALSE(update->Update(kRtRcData, 1, kLangEnUs, "x", 0));
     std::string error;
-    EXPECT_FALSE(ResourceUpdate::Begin((dir_ / "missing.dat").string(), false, &error));
+    EXPECT_FALSE(ResourceUpdate::Begin((m_dir / "missing.dat").string(), false, &error));
     EXPECT_FALSE(error.empty());
 }
 
 TEST_F(ResourceModuleTest, WritingLeavesNoTemporaryFileBehind) {
     Add(kRtRcData, 1, kLangEnUs, "data");
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(dir_)) files += entry.is_regular_file();
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        files += entry.is_regular_file();
     EXPECT_EQ(files, 1);
 }
 
 TEST_F(ResourceModuleTest, FailedWriteKeepsTheOldImage) {
     Add(kRtRcData, 1, kLangEnUs, "kept");
     std::string error;
-    EXPECT_FALSE(WriteImageFile((dir_ / "no" / "such" / "dir.dat").string(), {1, 2, 3}, error));
+    EXPECT_FALSE(WriteImageFile((m_dir / "no" / "such" / "dir.dat").string(), {1, 2, 3}, error));
     EXPECT_FALSE(error.empty());
-    auto module = ResourceModule::Load(path_);
+    auto module = ResourceModule::Load(m_path);
     ASSERT_TRUE(module);
     EXPECT_EQ(Text(module->Find(kRtRcData, 1)), "kept");
 }
@@ -124,7 +127,8 @@ TEST(ResourceImageTest, EveryTruncationFailsCleanly) {
     EXPECT_EQ(parsed, table);
     // The last bytes are section padding; everything before the data's end is needed.
     size_t needed = image.size() - 1;
-    while (needed > 0 && image[needed] == 0) --needed;
+    while (needed > 0 && image[needed] == 0)
+        --needed;
     for (size_t size = 0; size <= needed; ++size) {
         std::vector<uint8_t> cut(image.begin(), image.begin() + size);
         EXPECT_FALSE(ParseImage(cut, parsed, error)) << size;
@@ -161,5 +165,5 @@ TEST(ResourceImageTest, HeadersDescribeAResourceOnlyPe32Dll) {
     EXPECT_EQ(image[pe + 24] | image[pe + 25] << 8, 0x10B);
 }
 
-} // namespace
-} // namespace resmod
+}  // namespace
+}  // namespace resmod

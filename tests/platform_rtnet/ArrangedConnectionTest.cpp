@@ -44,11 +44,12 @@ protected:
         return false;
     }
 
-    RefPtr<TestConnection> Start(NetInterface& own, const NetInterface& other, const Arrangement& used, bool initiator) {
+    RefPtr<TestConnection> Start(NetInterface& own, const NetInterface& other, const Arrangement& used,
+                                 bool initiator) {
         RefPtr<TestConnection> connection(new TestConnection);
         connection->name = initiator ? "initiator" : "acceptor";
-        connection->ConnectArranged(own, {deadAddress, other.GetBoundAddress()}, used.first, used.second,
-                                    used.secret, initiator);
+        connection->ConnectArranged(own, {deadAddress, other.GetBoundAddress()}, used.first, used.second, used.secret,
+                                    initiator);
         return connection;
     }
 

@@ -19,9 +19,9 @@ TEST(BitStream, IntegersRoundTripAtEveryWidth) {
         uint32_t value;
         int bits;
     };
-    const Case cases[] = {{0, 1},      {1, 1},          {5, 3},          {0x7F, 7},        {0xAB, 8},
-                          {0x1FF, 9},  {0x3FF, 10},     {0xBEEF, 16},    {0x1ABCDE, 21},   {0x7FFFFFFF, 31},
-                          {0, 32},     {0xFFFFFFFF, 32}, {0x80000001, 32}, {0xDEADBEEF, 32}};
+    const Case cases[] = {{0, 1},     {1, 1},           {5, 3},           {0x7F, 7},       {0xAB, 8},
+                          {0x1FF, 9}, {0x3FF, 10},      {0xBEEF, 16},     {0x1ABCDE, 21},  {0x7FFFFFFF, 31},
+                          {0, 32},    {0xFFFFFFFF, 32}, {0x80000001, 32}, {0xDEADBEEF, 32}};
     BitStream out;
     out.WriteFlag(true);  // every later field starts off a byte boundary
     for (const Case& c : cases)

@@ -65,7 +65,8 @@ TEST_F(ConnectionTest, TenThousandEventsArriveInOrderThroughLossDuplicationAndRe
         ASSERT_TRUE(connection->PostEvent(TestConnection::Procedures().Build<&TestConnection::Number>(i)));
     for (uint32_t i = 0; i < 100; ++i)
         ASSERT_TRUE(accepted.PostEvent(TestConnection::Procedures().Build<&TestConnection::Number>(i)));
-    ASSERT_TRUE(RunUntil([&] { return accepted.numbers.size() >= kEvents && connection->numbers.size() >= 100; }, 60000));
+    ASSERT_TRUE(
+        RunUntil([&] { return accepted.numbers.size() >= kEvents && connection->numbers.size() >= 100; }, 60000));
     ASSERT_EQ(accepted.numbers.size(), kEvents);
     for (uint32_t i = 0; i < kEvents; ++i)
         ASSERT_EQ(accepted.numbers[i], i);
@@ -189,7 +190,8 @@ std::vector<size_t> ReliableMessageSizes(const std::vector<uint8_t>& datagram) {
         if (command == ENET_PROTOCOL_COMMAND_SEND_RELIABLE) {
             dataSize = static_cast<size_t>((datagram[offset + 4] << 8) | datagram[offset + 5]);
             sizes.push_back(dataSize);
-        } else if (command >= ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE && command != ENET_PROTOCOL_COMMAND_BANDWIDTH_LIMIT &&
+        } else if (command >= ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE &&
+                   command != ENET_PROTOCOL_COMMAND_BANDWIDTH_LIMIT &&
                    command != ENET_PROTOCOL_COMMAND_THROTTLE_CONFIGURE) {
             break;
         }

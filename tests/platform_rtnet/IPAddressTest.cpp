@@ -14,9 +14,12 @@ TEST(IPAddress, ParsesTheTextForms) {
         uint16_t port;
     };
     const Case cases[] = {
-        {"IP:127.0.0.1:23577", 0x7F000001, 23577}, {"IP:broadcast:28000", 0xFFFFFFFF, 28000},
-        {"IP:any:0", 0, 0},                         {"IP:localhost:1", 0x7F000001, 1},
-        {"10.1.2.3:65535", 0x0A010203, 65535},      {"IP:192.168.0.255:", 0xC0A800FF, 0},
+        {"IP:127.0.0.1:23577", 0x7F000001, 23577},
+        {"IP:broadcast:28000", 0xFFFFFFFF, 28000},
+        {"IP:any:0", 0, 0},
+        {"IP:localhost:1", 0x7F000001, 1},
+        {"10.1.2.3:65535", 0x0A010203, 65535},
+        {"IP:192.168.0.255:", 0xC0A800FF, 0},
         {"IP:8.8.4.4", 0x08080404, 0},
     };
     for (const Case& c : cases) {
@@ -28,9 +31,18 @@ TEST(IPAddress, ParsesTheTextForms) {
 }
 
 TEST(IPAddress, RefusesMalformedTextAndKeepsTheAddress) {
-    const char* bad[] = {"",          "IP:",          "IP:1.2.3:80",    "IP:1.2.3.4.5:80", "IP:256.1.1.1:80",
-                         "IP:1.2.3.4:65536", "IP:1.2.3.4:-1", "IP:1..3.4:80", "IP:a.b.c.d:80",   "IP:1.2.3.4:80x",
-                         "IP:Broadcast!:1", "IP:1.2.3.4 :80"};
+    const char* bad[] = {"",
+                         "IP:",
+                         "IP:1.2.3:80",
+                         "IP:1.2.3.4.5:80",
+                         "IP:256.1.1.1:80",
+                         "IP:1.2.3.4:65536",
+                         "IP:1.2.3.4:-1",
+                         "IP:1..3.4:80",
+                         "IP:a.b.c.d:80",
+                         "IP:1.2.3.4:80x",
+                         "IP:Broadcast!:1",
+                         "IP:1.2.3.4 :80"};
     for (const char* text : bad) {
         IPAddress address{0x01020304, 7};
         EXPECT_FALSE(IPAddress::FromString(text, address)) << text;

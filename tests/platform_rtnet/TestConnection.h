@@ -24,7 +24,9 @@ public:
 
     void Number(uint32_t value) { numbers.push_back(value); }
     void ToServerOnly(uint32_t value) { numbers.push_back(value); }
-    void ToClientOnly(std::string text, rtnet::ByteBuffer data) { texts.push_back(text + ":" + std::to_string(data.bytes.size())); }
+    void ToClientOnly(std::string text, rtnet::ByteBuffer data) {
+        texts.push_back(text + ":" + std::to_string(data.bytes.size()));
+    }
 
     std::string name = "player";
     std::string password;

@@ -181,9 +181,9 @@ TEST(SoundOutput, PlayableFormats) {
     snd::PcmFormat wrongRate = Format(1, 16);
     wrongRate.avgBytesPerSecond = 44100;
     const Case cases[] = {
-        {Format(1, 16), true},        {Format(2, 16), true},  {Format(1, 8, 22050), true}, {Format(2, 8, 11025), true},
-        {Format(3, 16), false},       {Format(0, 16), false}, {Format(1, 24), false},      {Format(1, 16, 0), false},
-        {wrongAlign, false},          {wrongRate, false},
+        {Format(1, 16), true},  {Format(2, 16), true},  {Format(1, 8, 22050), true}, {Format(2, 8, 11025), true},
+        {Format(3, 16), false}, {Format(0, 16), false}, {Format(1, 24), false},      {Format(1, 16, 0), false},
+        {wrongAlign, false},    {wrongRate, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(snd::IsPlayableFormat(c.format), c.playable)

@@ -20,8 +20,12 @@ TEST(Guid, TextFormRoundTripsAndUsesTheNumericGroups) {
 }
 
 TEST(Guid, RejectsMalformedText) {
-    const char* cases[] = {nullptr, "", "01020304-0506-0708-090a-0b0c0d0e0ff", "{01020304-0506-0708-090a-0b0c0d0e0fff}",
-                           "01020304-0506-0708-090a-0b0c0d0e0fffa", "0102030g-0506-0708-090a-0b0c0d0e0fff"};
+    const char* cases[] = {nullptr,
+                           "",
+                           "01020304-0506-0708-090a-0b0c0d0e0ff",
+                           "{01020304-0506-0708-090a-0b0c0d0e0fff}",
+                           "01020304-0506-0708-090a-0b0c0d0e0fffa",
+                           "0102030g-0506-0708-090a-0b0c0d0e0fff"};
     for (const char* text : cases) {
         sys::Guid out;
         out.Data1 = 7;

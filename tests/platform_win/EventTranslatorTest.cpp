@@ -172,9 +172,9 @@ TEST_F(EventTranslatorTest, MouseMessagesFollowHitTestAndCursorMessages) {
     std::vector<UINT> order;
     for (const Recorded& r : RecordingWindow::log)
         order.push_back(r.message);
-    std::vector<UINT> expected = {WM_NCHITTEST, WM_SETCURSOR, WM_NCHITTEST, WM_SETCURSOR, WM_NCHITTEST, WM_SETCURSOR,
-                                  WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,
-                                  WM_RBUTTONDBLCLK};
+    std::vector<UINT> expected = {WM_NCHITTEST, WM_SETCURSOR,   WM_NCHITTEST, WM_SETCURSOR,
+                                  WM_NCHITTEST, WM_SETCURSOR,   WM_NCHITTEST, WM_SETCURSOR,
+                                  WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDBLCLK};
     EXPECT_EQ(order, expected);
     auto down = window.Of(WM_LBUTTONDOWN);
     ASSERT_EQ(down.size(), 1u);

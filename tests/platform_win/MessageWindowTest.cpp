@@ -82,7 +82,8 @@ private:
     pid_t m_pid;
 };
 
-intptr_t Send(const MessageWindow::Handle& target, const std::string& text, uint64_t code = 0, uint32_t timeout = 5000) {
+intptr_t Send(const MessageWindow::Handle& target, const std::string& text, uint64_t code = 0,
+              uint32_t timeout = 5000) {
     const CopyData data{code, static_cast<uint32_t>(text.size()), text.data()};
     intptr_t result = 0;
     return MessageWindow::SendTimeout(target, WM_COPYDATA, 0, &data, timeout, &result) ? result : -100;

@@ -27,8 +27,8 @@ TEST_P(PaintInWindow, ShowsGreyTextCentredInItsStripOnBlack) {
     EXPECT_TRUE(FillRect(dc, &paint.rcPaint, RGB(0, 0, 0)));
     EXPECT_EQ(SetTextColor(dc, RGB(155, 155, 155)), RGB(0, 0, 0));
     RECT strip{0, 160, 320, 200};
-    EXPECT_TRUE(DrawText(dc, "PellowVuva Billiards\r\nInitialization. Please wait...", &strip,
-                         DT_CENTER | DT_WORDBREAK));
+    EXPECT_TRUE(
+        DrawText(dc, "PellowVuva Billiards\r\nInitialization. Please wait...", &strip, DT_CENTER | DT_WORDBREAK));
     EXPECT_TRUE(EndPaint(window.Handle(), &paint));
     window.Pump();
     EXPECT_TRUE(window.Of(WM_PAINT).empty()) << "BeginPaint validates the window";

@@ -50,8 +50,7 @@ inline RecordingWindow::~RecordingWindow() {
     win::DestroyWindow(m_window);
     win::UnregisterClass("RecordingWindowClass");
     win::MSG msg;
-    while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
-    }
+    while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {}
     answer = nullptr;
 }
 

@@ -26,7 +26,9 @@ struct Colour {
     float r, g, b;
 };
 
-Colour Mix(const Colour& a, const Colour& b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Colour Mix(const Colour& a, const Colour& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -34,7 +36,8 @@ struct Direction {
     float x, y, z;
 };
 
-bool WriteImage(const std::filesystem::path& path, int width, int height, const std::function<Colour(int x, int y)>& painter) {
+bool WriteImage(const std::filesystem::path& path, int width, int height,
+                const std::function<Colour(int x, int y)>& painter) {
     std::vector<uint8_t> pixels(size_t(width) * height * 4);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -42,7 +45,8 @@ bool WriteImage(const std::filesystem::path& path, int width, int height, const 
             uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
             p[0] = Byte(c.r), p[1] = Byte(c.g), p[2] = Byte(c.b), p[3] = 255;
         }
-    if (stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) return true;
+    if (stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4))
+        return true;
     std::fprintf(stderr, "gen_ball_textures: cannot write %s\n", path.c_str());
     return false;
 }
@@ -52,7 +56,7 @@ class Numeral {
 public:
     static constexpr int kSize = 256;
 
-    Numeral(const stbtt_fontinfo& font, int number) : coverage_(size_t(kSize) * kSize, 0.0f) {
+    Numeral(const stbtt_fontinfo& font, int number) : m_coverage(size_t(kSize) * kSize, 0.0f) {
         const std::string text = std::to_string(number);
         const float scale = stbtt_ScaleForPixelHeight(&font, kSize * 0.78f);
         int ascent = 0, descent = 0, gap = 0;
@@ -76,7 +80,8 @@ public:
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const int px = int(pen) + x0 + x, py = int(baseline) + y0 + y;
-                    if (px >= 0 && px < kSize && py >= 0 && py < kSize) coverage_[size_t(py) * kSize + px] = glyph[size_t(y) * w + x] / 255.0f;
+                    if (px >= 0 && px < kSize && py >= 0 && py < kSize)
+                        m_coverage[size_t(py) * kSize + px] = glyph[size_t(y) * w + x] / 255.0f;
                 }
             pen += advance * scale;
         }
@@ -84,7 +89,8 @@ public:
         if (number == 6 || number == 9)
             for (int y = int(baseline) + 10; y < int(baseline) + 20; ++y)
                 for (int x = int(kSize / 2 - width / 2); x < int(kSize / 2 + width / 2); ++x)
-                    if (x >= 0 && x < kSize && y < kSize) coverage_[size_t(y) * kSize + x] = 1.0f;
+                    if (x >= 0 && x < kSize && y < kSize)
+                        m_coverage[size_t(y) * kSize + x] = 1.0f;
     }
 
     // s, t in -1..1 across the square; bilinear.
@@ -93,13 +99,14 @@ public:
         const int x = int(std::floor(fx)), y = int(std::floor(fy));
         const float ax = fx - x, ay = fy - y;
         auto texel = [this](int px, int py) {
-            return px < 0 || py < 0 || px >= kSize || py >= kSize ? 0.0f : coverage_[size_t(py) * kSize + px];
+            return px < 0 || py < 0 || px >= kSize || py >= kSize ? 0.0f : m_coverage[size_t(py) * kSize + px];
         };
-        return (texel(x, y) * (1 - ax) + texel(x + 1, y) * ax) * (1 - ay) + (texel(x, y + 1) * (1 - ax) + texel(x + 1, y + 1) * ax) * ay;
+        return (texel(x, y) * (1 - ax) + texel(x + 1, y) * ax) * (1 - ay) +
+               (texel(x, y + 1) * (1 - ax) + texel(x + 1, y + 1) * ax) * ay;
     }
 
 private:
-    std::vector<float> coverage_;
+    std::vector<float> m_coverage;
 };
 
 Direction BallDirection(int x, int y, int width, int height) {
@@ -113,7 +120,8 @@ const Colour kIvory{0.97f, 0.95f, 0.88f};
 const Colour kInk{0.05f, 0.05f, 0.06f};
 
 // The number disc faces +z on the texture's half; seen from outside, the ball's -x is to the right.
-std::function<Colour(int, int)> PoolBall(const Colour& colour, bool stripe, const Numeral* numeral, int width, int height) {
+std::function<Colour(int, int)> PoolBall(const Colour& colour, bool stripe, const Numeral* numeral, int width,
+                                         int height) {
     return [=](int x, int y) {
         const Direction d = BallDirection(x, y, width, height);
         Colour c = stripe ? (std::fabs(d.y) < 0.52f ? colour : kIvory) : colour;
@@ -121,7 +129,8 @@ std::function<Colour(int, int)> PoolBall(const Colour& colour, bool stripe, cons
             const float edge = std::clamp((0.52f - std::fabs(d.y)) * 60.0f + 0.5f, 0.0f, 1.0f);
             c = Mix(kIvory, colour, edge);
         }
-        if (!numeral || d.z <= 0.0f) return c;
+        if (!numeral || d.z <= 0.0f)
+            return c;
         const float r = std::hypot(d.x, d.y);
         const float disc = std::clamp((kDiscRadius - r) * 150.0f + 0.5f, 0.0f, 1.0f);
         c = Mix(c, kIvory, disc);
@@ -151,7 +160,8 @@ Colour Room(const Direction& d, const std::vector<Lamp>& lamps) {
     const Colour wall{0.10f, 0.08f, 0.06f};
     const Colour ceiling{0.05f, 0.05f, 0.06f};
     Colour c = d.y < -0.08f ? cloth : Mix(wall, ceiling, std::clamp(d.y * 1.6f, 0.0f, 1.0f));
-    if (d.y > -0.08f && d.y < 0.0f) c = Mix(cloth, wall, (d.y + 0.08f) / 0.08f);
+    if (d.y > -0.08f && d.y < 0.0f)
+        c = Mix(cloth, wall, (d.y + 0.08f) / 0.08f);
     for (const Lamp& lamp : lamps) {
         const float cosine = d.x * lamp.at.x + d.y * lamp.at.y + d.z * lamp.at.z;
         const float angle = std::acos(std::clamp(cosine, -1.0f, 1.0f));
@@ -170,12 +180,18 @@ Direction Normalised(float x, float y, float z) {
 // Face f's texel (s, t in -1..1, t downward) as a direction, in the cube texture convention.
 Direction CubeDirection(int face, float s, float t) {
     switch (face) {
-    case 0: return Normalised(1.0f, -t, -s);
-    case 1: return Normalised(-1.0f, -t, s);
-    case 2: return Normalised(s, 1.0f, t);
-    case 3: return Normalised(s, -1.0f, -t);
-    case 4: return Normalised(s, -t, 1.0f);
-    default: return Normalised(-s, -t, -1.0f);
+        case 0:
+            return Normalised(1.0f, -t, -s);
+        case 1:
+            return Normalised(-1.0f, -t, s);
+        case 2:
+            return Normalised(s, 1.0f, t);
+        case 3:
+            return Normalised(s, -1.0f, -t);
+        case 4:
+            return Normalised(s, -t, 1.0f);
+        default:
+            return Normalised(-s, -t, -1.0f);
     }
 }
 
@@ -194,12 +210,13 @@ struct NamedColour {
 
 // The pool set: 1 yellow, 2 blue, 3 red, 4 purple, 5 orange, 6 green, 7 maroon, 8 black; 9 to 15
 // repeat 1 to 7 as stripes.
-const Colour kPoolColours[8] = {{0.96f, 0.74f, 0.06f}, {0.06f, 0.16f, 0.62f}, {0.80f, 0.06f, 0.05f}, {0.32f, 0.10f, 0.50f},
-                                {0.96f, 0.40f, 0.05f}, {0.03f, 0.42f, 0.18f}, {0.45f, 0.06f, 0.06f}, {0.04f, 0.04f, 0.04f}};
+const Colour kPoolColours[8] = {{0.96f, 0.74f, 0.06f}, {0.06f, 0.16f, 0.62f}, {0.80f, 0.06f, 0.05f},
+                                {0.32f, 0.10f, 0.50f}, {0.96f, 0.40f, 0.05f}, {0.03f, 0.42f, 0.18f},
+                                {0.45f, 0.06f, 0.06f}, {0.04f, 0.04f, 0.04f}};
 
 const NamedColour kSnookerColours[] = {
-    {"red", {0.72f, 0.04f, 0.04f}},   {"yellow", {0.96f, 0.80f, 0.06f}}, {"green", {0.03f, 0.40f, 0.15f}},
-    {"brown", {0.42f, 0.21f, 0.08f}}, {"blue", {0.05f, 0.20f, 0.66f}},   {"pink", {0.97f, 0.52f, 0.62f}},
+    {"red", {0.72f, 0.04f, 0.04f}},    {"yellow", {0.96f, 0.80f, 0.06f}}, {"green", {0.03f, 0.40f, 0.15f}},
+    {"brown", {0.42f, 0.21f, 0.08f}},  {"blue", {0.05f, 0.20f, 0.66f}},   {"pink", {0.97f, 0.52f, 0.62f}},
     {"black", {0.03f, 0.03f, 0.035f}},
 };
 
@@ -212,9 +229,11 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     std::ifstream file(argv[2], std::ios::binary);
-    const std::vector<unsigned char> fontBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> fontBytes((std::istreambuf_iterator<char>(file)),
+                                               std::istreambuf_iterator<char>());
     stbtt_fontinfo font;
-    if (fontBytes.empty() || !stbtt_InitFont(&font, fontBytes.data(), stbtt_GetFontOffsetForIndex(fontBytes.data(), 0))) {
+    if (fontBytes.empty() ||
+        !stbtt_InitFont(&font, fontBytes.data(), stbtt_GetFontOffsetForIndex(fontBytes.data(), 0))) {
         std::fprintf(stderr, "gen_ball_textures: cannot read the font %s\n", argv[2]);
         return 1;
     }
@@ -226,12 +245,18 @@ int main(int argc, char** argv) {
         const Numeral numeral(font, number);
         const Colour colour = kPoolColours[number <= 8 ? number - 1 : number - 9];
         ok = WriteImage(folder / ("ball" + std::to_string(number) + ".png"), kWidth, kHeight,
-                        PoolBall(colour, number > 8, &numeral, kWidth, kHeight)) && ok;
+                        PoolBall(colour, number > 8, &numeral, kWidth, kHeight)) &&
+             ok;
     }
     for (const NamedColour& c : kSnookerColours)
-        ok = WriteImage(folder / ("ball_" + std::string(c.name) + ".png"), 256, 256, PlainBall(c.colour, 256, 256)) && ok;
-    const std::vector<Lamp> lamps1 = {{Normalised(0.0f, 1.0f, 0.0f), 0.16f}, {Normalised(0.0f, 0.8f, 0.6f), 0.13f}, {Normalised(0.0f, 0.8f, -0.6f), 0.13f}};
-    const std::vector<Lamp> lamps2 = {{Normalised(0.15f, 1.0f, 0.1f), 0.15f}, {Normalised(-0.2f, 0.75f, 0.62f), 0.12f}, {Normalised(0.25f, 0.78f, -0.55f), 0.14f}};
+        ok = WriteImage(folder / ("ball_" + std::string(c.name) + ".png"), 256, 256, PlainBall(c.colour, 256, 256)) &&
+             ok;
+    const std::vector<Lamp> lamps1 = {{Normalised(0.0f, 1.0f, 0.0f), 0.16f},
+                                      {Normalised(0.0f, 0.8f, 0.6f), 0.13f},
+                                      {Normalised(0.0f, 0.8f, -0.6f), 0.13f}};
+    const std::vector<Lamp> lamps2 = {{Normalised(0.15f, 1.0f, 0.1f), 0.15f},
+                                      {Normalised(-0.2f, 0.75f, 0.62f), 0.12f},
+                                      {Normalised(0.25f, 0.78f, -0.55f), 0.14f}};
     ok = WriteCube(folder / "ball_lightmap_1.png", 64, lamps1) && ok;
     ok = WriteCube(folder / "ball_lightmap_2.png", 64, lamps2) && ok;
     return ok ? 0 : 1;

@@ -92,7 +92,8 @@ Image Star() {
     for (int i = 0; i <= 10; ++i) {
         const float radius = (i % 2) ? 4.0f : 9.5f;
         const double angle = -M_PI / 2 + i * M_PI / 5;
-        const PointF p{10 + radius * static_cast<float>(std::cos(angle)), 10 + radius * static_cast<float>(std::sin(angle))};
+        const PointF p{10 + radius * static_cast<float>(std::cos(angle)),
+                       10 + radius * static_cast<float>(std::sin(angle))};
         if (i > 0)
             star.AddLine(previous, p);
         previous = p;
@@ -125,14 +126,14 @@ Image Coins() {
 
 // Seven segments a..g of a digit cell 14 x 20.
 void Segment(Graphics& g, int segment, uint32_t colour) {
-    const RectF places[7] = {{3, 1, 8, 2}, {11, 3, 2, 6}, {11, 11, 2, 6}, {3, 17, 8, 2},
-                             {1, 11, 2, 6}, {1, 3, 2, 6}, {3, 9, 8, 2}};
+    const RectF places[7] = {{3, 1, 8, 2},  {11, 3, 2, 6}, {11, 11, 2, 6}, {3, 17, 8, 2},
+                             {1, 11, 2, 6}, {1, 3, 2, 6},  {3, 9, 8, 2}};
     g.FillRect(places[segment], Brush::Solid(colour));
 }
 
 Image Digit(int digit) {
-    static const char* kSegments[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg",
-                                        "acdfg",  "acdefg", "abc", "abcdefg", "abcdfg"};
+    static const char* kSegments[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                        "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
     Image image(14, 20);
     Graphics g(image);
     for (const char* s = kSegments[digit]; *s; ++s)
@@ -188,7 +189,9 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(out, error);
     bool ok = true;
-    auto jpeg = [&](const char* name, const Image& image) { ok = LobbyImageWriter::WriteJpeg(image, (out / name).string()) && ok; };
+    auto jpeg = [&](const char* name, const Image& image) {
+        ok = LobbyImageWriter::WriteJpeg(image, (out / name).string()) && ok;
+    };
     auto tiff = [&](const std::string& name, const Image& image) {
         ok = LobbyImageWriter::WriteTiff(image, (out / name).string()) && ok;
     };

@@ -22,23 +22,20 @@ Colour operator*(Colour c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 Colour operator+(Colour a, Colour b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 Colour Mix(Colour a, Colour b, float t) { return a * (1 - t) + b * t; }
 
-uint32_t Argb(Colour c, float alpha = 1.0f)
-{
+uint32_t Argb(Colour c, float alpha = 1.0f) {
     auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return (byte(alpha) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
 }
 
 // Lattice noise from an integer hash: the same picture on every build.
-float Hash(int x, int y, int seed)
-{
+float Hash(int x, int y, int seed) {
     uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
                  static_cast<uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
 }
 
-float Noise(float x, float y, int seed)
-{
+float Noise(float x, float y, int seed) {
     const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
     const float fx = x - ix, fy = y - iy;
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
@@ -56,8 +53,7 @@ struct Ball {
 
 // A ball lit from the lamp above and slightly behind the viewer: diffuse, a sharp highlight, a white
 // band for stripes and a white number disc.
-bool ShadeBall(const Ball& ball, float px, float py, Colour& out)
-{
+bool ShadeBall(const Ball& ball, float px, float py, Colour& out) {
     const float dx = (px - ball.x) / ball.radius, dy = (py - ball.y) / ball.radius;
     const float d2 = dx * dx + dy * dy;
     if (d2 > 1.0f)
@@ -80,8 +76,7 @@ bool ShadeBall(const Ball& ball, float px, float py, Colour& out)
 }
 
 // The numbers on the balls' white discs.
-void NumberBalls(draw2d::Image& image, const std::vector<Ball>& balls)
-{
+void NumberBalls(draw2d::Image& image, const std::vector<Ball>& balls) {
     draw2d::Graphics graphics(image);
     draw2d::StringFormat centred;
     centred.alignment = draw2d::TextAlign::Center;
@@ -92,22 +87,22 @@ void NumberBalls(draw2d::Image& image, const std::vector<Ball>& balls)
             continue;
         const float size = ball.radius * 0.62f;
         const draw2d::Font font(draw2d::FontFamily("Liberation Sans"), ball.radius * 0.5f, draw2d::FontBold);
-        graphics.DrawString(std::to_string(ball.number), font,
-                            {ball.x - 0.1f * ball.radius - size, ball.y - 0.12f * ball.radius - size, 2 * size, 2 * size},
-                            centred, 0xFF101010);
+        graphics.DrawString(
+            std::to_string(ball.number), font,
+            {ball.x - 0.1f * ball.radius - size, ball.y - 0.12f * ball.radius - size, 2 * size, 2 * size}, centred,
+            0xFF101010);
     }
 }
 
-draw2d::Image TableBanner(int width, int height)
-{
+draw2d::Image TableBanner(int width, int height) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     const Colour cloth{0.05f, 0.42f, 0.2f};
     const Colour woodDark{0.24f, 0.11f, 0.04f}, woodLight{0.5f, 0.27f, 0.11f};
     const float rail = 34.0f;
     const float pocketX = rail + 4, pocketY = rail + 4, pocketR = 24.0f;
     std::vector<Ball> balls;
-    const Colour colours[] = {{0.9f, 0.75f, 0.1f}, {0.1f, 0.2f, 0.7f}, {0.8f, 0.1f, 0.08f}, {0.35f, 0.1f, 0.5f},
-                              {0.95f, 0.45f, 0.08f}, {0.1f, 0.45f, 0.2f}, {0.5f, 0.1f, 0.1f}, {0.05f, 0.05f, 0.05f}};
+    const Colour colours[] = {{0.9f, 0.75f, 0.1f},   {0.1f, 0.2f, 0.7f},  {0.8f, 0.1f, 0.08f}, {0.35f, 0.1f, 0.5f},
+                              {0.95f, 0.45f, 0.08f}, {0.1f, 0.45f, 0.2f}, {0.5f, 0.1f, 0.1f},  {0.05f, 0.05f, 0.05f}};
     const float r = 15.0f, apexX = width * 0.62f, apexY = height * 0.55f;
     // A legal rack: the eight in the middle, a solid and a stripe in the back corners.
     const int rack[] = {1, 9, 2, 10, 8, 3, 11, 7, 14, 4, 5, 13, 15, 6, 12};
@@ -133,7 +128,8 @@ draw2d::Image TableBanner(int width, int height)
                 // Wood grain runs along each rail.
                 const bool horizontal = std::min(fy, height - fy) < std::min(fx, width - fx);
                 const float along = horizontal ? fx : fy, across = horizontal ? fy : fx;
-                const float grain = 0.5f + 0.5f * std::sin(across * 0.9f + Noise(along * 0.02f, across * 0.3f, 3) * 9.0f);
+                const float grain =
+                    0.5f + 0.5f * std::sin(across * 0.9f + Noise(along * 0.02f, across * 0.3f, 3) * 9.0f);
                 c = Mix(woodDark, woodLight, grain * 0.7f + Noise(along * 0.3f, across * 0.05f, 4) * 0.3f);
                 const float edge = std::min({fx, fy, width - fx, height - fy});
                 if (edge > rail - 5)
@@ -167,8 +163,7 @@ draw2d::Image TableBanner(int width, int height)
     return image;
 }
 
-draw2d::Image EightBall(int size)
-{
+draw2d::Image EightBall(int size) {
     std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
     const Ball ball{size / 2.0f, size / 2.0f, size / 2.0f - 1, {0.04f, 0.04f, 0.05f}, false, 8};
     for (int y = 0; y < size; ++y)
@@ -192,8 +187,7 @@ draw2d::Image EightBall(int size)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: gen_news_images <output folder>\n");
         return 2;

@@ -10,13 +10,14 @@ namespace {
 // A 57 mm phenolic resin ball: hard, so the contact lasts a fraction of a millisecond and the click is
 // bright; its ringing dies within a few milliseconds.
 const std::vector<Mode> kBall = {
-    {2870.0, 0.0060, 0.50}, {4630.0, 0.0045, 0.80}, {6150.0, 0.0038, 1.00},
+    {2870.0, 0.0060, 0.50}, {4630.0, 0.0045, 0.80},  {6150.0, 0.0038, 1.00},
     {7920.0, 0.0030, 0.70}, {10450.0, 0.0022, 0.45}, {13300.0, 0.0016, 0.25},
 };
 // The table under the balls: slate on a wooden frame, heard as a low knock.
 const std::vector<Mode> kTable = {{92.0, 0.045, 0.40}, {187.0, 0.030, 0.35}, {310.0, 0.018, 0.20}};
 // The rubber cushion on its wooden rail: the rubber keeps the contact long, the rail rings low.
-const std::vector<Mode> kRail = {{118.0, 0.060, 1.00}, {236.0, 0.035, 0.60}, {405.0, 0.020, 0.35}, {780.0, 0.010, 0.12}};
+const std::vector<Mode> kRail = {
+    {118.0, 0.060, 1.00}, {236.0, 0.035, 0.60}, {405.0, 0.020, 0.35}, {780.0, 0.010, 0.12}};
 // An ash cue with a leather tip: the shaft's lengthwise mode and its bending modes.
 const std::vector<Mode> kCue = {{430.0, 0.015, 0.25}, {1370.0, 0.014, 1.00}, {2740.0, 0.006, 0.50}};
 // A pocket: leather and rubber over the wooden frame, with a net or iron below.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 float TextureNoise::Lattice(int x, int y) const {
-    uint32_t h = seed_ ^ (static_cast<uint32_t>(x) * 0x8DA6B343u) ^ (static_cast<uint32_t>(y) * 0xD8163841u);
+    uint32_t h = m_seed ^ (static_cast<uint32_t>(x) * 0x8DA6B343u) ^ (static_cast<uint32_t>(y) * 0xD8163841u);
     h ^= h >> 13;
     h *= 0x5BD1E995u;
     h ^= h >> 15;

@@ -6,7 +6,7 @@
 
 class TextureNoise {
 public:
-    explicit TextureNoise(uint32_t seed) : seed_(seed) {}
+    explicit TextureNoise(uint32_t seed) : m_seed(seed) {}
 
     // Noise in 0..1 at (x, y) on a lattice that repeats every periodX by periodY cells.
     float Value(float x, float y, int periodX, int periodY) const;
@@ -16,5 +16,5 @@ public:
 private:
     float Lattice(int x, int y) const;
 
-    uint32_t seed_;
+    uint32_t m_seed;
 };

@@ -31,7 +31,8 @@ Colour Scale(const Colour& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // Writes a width x height image whose pixel (x, y) the painter gives; u, v run 0..1 over the image.
-bool WriteImage(const std::filesystem::path& path, int width, int height, const std::function<Colour(float u, float v)>& painter) {
+bool WriteImage(const std::filesystem::path& path, int width, int height,
+                const std::function<Colour(float u, float v)>& painter) {
     std::vector<uint8_t> pixels(size_t(width) * height * 4);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -39,7 +40,8 @@ bool WriteImage(const std::filesystem::path& path, int width, int height, const 
             uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
             p[0] = Byte(c.r), p[1] = Byte(c.g), p[2] = Byte(c.b), p[3] = Byte(c.a);
         }
-    if (stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) return true;
+    if (stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4))
+        return true;
     std::fprintf(stderr, "gen_table_textures: cannot write %s\n", path.c_str());
     return false;
 }
@@ -61,7 +63,8 @@ std::function<Colour(float, float)> Cloth(const Colour& base, uint32_t seed) {
 // The grain runs along v, or along u when alongV is false.
 std::function<Colour(float, float)> Wood(const Colour& light, const Colour& dark, uint32_t seed, bool alongV) {
     return [=](float u, float v) {
-        if (!alongV) std::swap(u, v);
+        if (!alongV)
+            std::swap(u, v);
         const TextureNoise noise(seed);
         const float figure = noise.Fractal(u * 4.0f, v * 2.0f, 4, 2, 4);
         const float rings = u * 14.0f + figure * 5.0f;
@@ -127,8 +130,9 @@ std::function<Colour(float, float)> Planks(const Colour& light, const Colour& da
         const float offset = static_cast<float>((index * 7) % 5) / 5.0f;
         const float along = u + offset - std::floor(u + offset);
         const TextureNoise noise(seed + static_cast<uint32_t>(index));
-        Colour c = Scale(wood(along, across / static_cast<float>(rows) + static_cast<float>(index) / static_cast<float>(rows)),
-                         0.85f + 0.3f * noise.Value(static_cast<float>(index), 0.5f, rows, 1));
+        Colour c =
+            Scale(wood(along, across / static_cast<float>(rows) + static_cast<float>(index) / static_cast<float>(rows)),
+                  0.85f + 0.3f * noise.Value(static_cast<float>(index), 0.5f, rows, 1));
         const float joint = std::min(across, 1.0f - across) * static_cast<float>(rows) * 64.0f;
         const float endJoint = std::min(along, 1.0f - along) * 256.0f;
         return Scale(c, std::clamp(std::min(joint, endJoint), 0.35f, 1.0f));
@@ -145,7 +149,8 @@ std::function<Colour(float, float)> Stone(const Colour& base, uint32_t seed, int
         const int block = static_cast<int>(std::floor(shifted));
         const float fx = shifted - std::floor(shifted), fy = row - static_cast<float>(course);
         const float edge = std::min(std::min(fx, 1.0f - fx) * 3.0f, std::min(fy, 1.0f - fy) * 2.0f);
-        const float tone = 0.8f + 0.3f * noise.Value(static_cast<float>(block) + 0.5f, static_cast<float>(course) + 0.5f, blocks, courses);
+        const float tone = 0.8f + 0.3f * noise.Value(static_cast<float>(block) + 0.5f,
+                                                     static_cast<float>(course) + 0.5f, blocks, courses);
         const float pits = noise.Fractal(u * 64.0f, v * 64.0f, 64, 64, 3);
         const float mortar = std::clamp(edge * 12.0f, 0.0f, 1.0f);
         return Mix(Scale(base, 0.55f), Scale(base, tone * (0.85f + 0.25f * pits)), mortar);
@@ -156,7 +161,8 @@ std::function<Colour(float, float)> Stone(const Colour& base, uint32_t seed, int
 std::function<Colour(float, float)> Carpet(const Colour& base, uint32_t seed) {
     return [=](float u, float v) {
         const TextureNoise noise(seed);
-        return Scale(base, 0.82f + 0.22f * noise.Fractal(u * 96.0f, v * 96.0f, 96, 96, 2) + 0.06f * noise.Fractal(u * 5.0f, v * 5.0f, 5, 5, 2));
+        return Scale(base, 0.82f + 0.22f * noise.Fractal(u * 96.0f, v * 96.0f, 96, 96, 2) +
+                               0.06f * noise.Fractal(u * 5.0f, v * 5.0f, 5, 5, 2));
     };
 }
 
@@ -164,21 +170,26 @@ std::function<Colour(float, float)> Carpet(const Colour& base, uint32_t seed) {
 // pictures fill the first share of the width.
 std::function<Colour(float, float)> Posters(int count, float share, uint32_t seed) {
     return [=](float u, float v) {
-        if (u >= share) return Colour{0.2f, 0.2f, 0.2f};
+        if (u >= share)
+            return Colour{0.2f, 0.2f, 0.2f};
         const float at = u / share * static_cast<float>(count);
         const int picture = std::min(static_cast<int>(at), count - 1);
         const float x = at - static_cast<float>(picture);
         const float frame = std::min(std::min(x, 1.0f - x) * 6.0f, std::min(v, 1.0f - v) * 4.0f);
-        if (frame < 0.25f) return Colour{0.32f, 0.2f, 0.08f};
-        if (frame < 0.4f) return Colour{0.85f, 0.8f, 0.68f};
+        if (frame < 0.25f)
+            return Colour{0.32f, 0.2f, 0.08f};
+        if (frame < 0.4f)
+            return Colour{0.85f, 0.8f, 0.68f};
         const TextureNoise noise(seed + static_cast<uint32_t>(picture));
         const float hue = static_cast<float>(picture) / static_cast<float>(count);
         const Colour sky = Mix(Colour{0.35f + 0.4f * hue, 0.55f, 0.85f - 0.4f * hue}, Colour{0.95f, 0.8f, 0.6f}, v);
         const float hill = 0.62f + 0.18f * noise.Fractal(x * 3.0f, 0.5f, 3, 1, 3);
-        const Colour ground = Mix(Colour{0.25f, 0.45f - 0.2f * hue, 0.18f}, Colour{0.12f, 0.2f, 0.1f}, (v - hill) / (1.0f - hill + 0.001f));
+        const Colour ground = Mix(Colour{0.25f, 0.45f - 0.2f * hue, 0.18f}, Colour{0.12f, 0.2f, 0.1f},
+                                  (v - hill) / (1.0f - hill + 0.001f));
         const float sun = std::hypot(x - 0.3f - 0.4f * hue, v - 0.3f);
         Colour c = v > hill ? ground : sky;
-        if (sun < 0.08f && v <= hill) c = Colour{1.0f, 0.92f, 0.6f};
+        if (sun < 0.08f && v <= hill)
+            c = Colour{1.0f, 0.92f, 0.6f};
         return c;
     };
 }
@@ -222,26 +233,40 @@ int main(int argc, char** argv) {
     uint32_t seed = 100;
     for (const RoomWood& wood : kRoomWoods) {
         const std::string style = wood.style;
-        ok = WriteImage(folder / ("rail_long_" + style + ".png"), 128, 512, Wood(wood.light, wood.dark, ++seed, true)) && ok;
-        ok = WriteImage(folder / ("rail_short_" + style + ".png"), 512, 128, Wood(wood.light, wood.dark, ++seed, false)) && ok;
-        ok = WriteImage(folder / ("apron_" + style + ".png"), 512, 128, Wood(Scale(wood.light, 0.9f), wood.dark, ++seed, false)) && ok;
+        ok =
+            WriteImage(folder / ("rail_long_" + style + ".png"), 128, 512, Wood(wood.light, wood.dark, ++seed, true)) &&
+            ok;
+        ok = WriteImage(folder / ("rail_short_" + style + ".png"), 512, 128,
+                        Wood(wood.light, wood.dark, ++seed, false)) &&
+             ok;
+        ok = WriteImage(folder / ("apron_" + style + ".png"), 512, 128,
+                        Wood(Scale(wood.light, 0.9f), wood.dark, ++seed, false)) &&
+             ok;
         ok = WriteImage(folder / ("leg_" + style + ".png"), 128, 256, Wood(wood.light, wood.dark, ++seed, true)) && ok;
     }
     // The rooms: plaster walls and a stone floor; wood panelling and boards; castle stone.
     ok = WriteImage(folder / "room_floor_plaster.png", 512, 512, Stone({0.78f, 0.74f, 0.66f}, 31, 4, 4)) && ok;
-    ok = WriteImage(folder / "room_floor_wood.png", 512, 512, Planks({0.62f, 0.40f, 0.2f}, {0.38f, 0.22f, 0.1f}, 32, 8)) && ok;
+    ok = WriteImage(folder / "room_floor_wood.png", 512, 512,
+                    Planks({0.62f, 0.40f, 0.2f}, {0.38f, 0.22f, 0.1f}, 32, 8)) &&
+         ok;
     ok = WriteImage(folder / "room_floor_castle.png", 512, 512, Stone({0.5f, 0.48f, 0.44f}, 33, 3, 3)) && ok;
     ok = WriteImage(folder / "room_podium_plaster.png", 256, 256, Carpet({0.45f, 0.1f, 0.1f}, 34)) && ok;
     ok = WriteImage(folder / "room_podium_wood.png", 256, 256, Carpet({0.15f, 0.25f, 0.45f}, 35)) && ok;
     ok = WriteImage(folder / "room_podium_castle.png", 256, 256, Carpet({0.38f, 0.3f, 0.12f}, 36)) && ok;
     ok = WriteImage(folder / "room_round_wall_plaster.png", 512, 512, Plaster({0.92f, 0.86f, 0.74f}, 37)) && ok;
-    ok = WriteImage(folder / "room_round_wall_wood.png", 512, 512, Planks({0.6f, 0.38f, 0.19f}, {0.36f, 0.2f, 0.09f}, 38, 6)) && ok;
+    ok = WriteImage(folder / "room_round_wall_wood.png", 512, 512,
+                    Planks({0.6f, 0.38f, 0.19f}, {0.36f, 0.2f, 0.09f}, 38, 6)) &&
+         ok;
     ok = WriteImage(folder / "room_round_wall_castle.png", 512, 512, Stone({0.62f, 0.58f, 0.52f}, 39, 8, 3)) && ok;
     ok = WriteImage(folder / "room_flat_wall_plaster.png", 512, 512, Plaster({0.88f, 0.82f, 0.7f}, 40)) && ok;
-    ok = WriteImage(folder / "room_flat_wall_wood.png", 512, 512, Planks({0.56f, 0.35f, 0.17f}, {0.33f, 0.18f, 0.08f}, 41, 6)) && ok;
+    ok = WriteImage(folder / "room_flat_wall_wood.png", 512, 512,
+                    Planks({0.56f, 0.35f, 0.17f}, {0.33f, 0.18f, 0.08f}, 41, 6)) &&
+         ok;
     ok = WriteImage(folder / "room_flat_wall_castle.png", 512, 512, Stone({0.6f, 0.56f, 0.5f}, 42, 8, 3)) && ok;
     ok = WriteImage(folder / "room_ceil_plaster.png", 256, 256, Plaster({0.95f, 0.94f, 0.9f}, 43)) && ok;
-    ok = WriteImage(folder / "room_ceil_wood.png", 256, 256, Planks({0.58f, 0.37f, 0.18f}, {0.34f, 0.19f, 0.08f}, 44, 4)) && ok;
+    ok = WriteImage(folder / "room_ceil_wood.png", 256, 256,
+                    Planks({0.58f, 0.37f, 0.18f}, {0.34f, 0.19f, 0.08f}, 44, 4)) &&
+         ok;
     ok = WriteImage(folder / "room_ceil_castle.png", 256, 256, Stone({0.5f, 0.47f, 0.42f}, 45, 4, 4)) && ok;
     ok = WriteImage(folder / "room_posters_plaster.png", 1024, 256, Posters(3, 0.99609f, 46)) && ok;
     ok = WriteImage(folder / "room_posters_wood.png", 1024, 256, Posters(6, 0.621f, 47)) && ok;

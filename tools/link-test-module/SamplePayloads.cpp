@@ -43,46 +43,46 @@ std::vector<ShotKeyframe> SamplePayloads::Shot() {
 std::vector<uint8_t> SamplePayloads::For(uint32_t code) {
     std::vector<uint8_t> bytes;
     switch (code) {
-    case LinkCueOrientation:
-        CueOrientation{0.0f, 0.5f, 0.0f, 0.75f, 12.5f, 30.0f, -400.0f}.Write(bytes);
-        break;
-    case LinkCueBallPosition:
-        CueBallPosition{-120.5, 633.25}.Write(bytes);
-        break;
-    case LinkCueStrike:
-        WriteBytes(0.625f, bytes, 0);
-        break;
-    case LinkShotSounds:
-        ShotSoundTrack::Write({{0x0B}, {}, {0x7C, 0x78}}, bytes);
-        break;
-    case LinkShotTrack:
-        WriteShotTrack(Shot(), bytes);
-        break;
-    case LinkTurnResult: {
-        TurnResultState state;
-        state.Balls = Shot().back().Balls;
-        state.Players[0].Target = 2;
-        state.Players[0].Pocketed = {1};
-        state.Players[1].Target = 3;
-        state.CurrentPlayer = 0;
-        state.Placement = 1;
-        state.Outcome = 1;
-        state.RulesState = {9, 8, 7};
-        WriteTurnResult(state, bytes);
-        break;
-    }
-    case LinkChat:
-        bytes = {'h', 'e', 'l', 'l', 'o', 0};
-        break;
-    case LinkGameOver:
-        bytes.resize(GameFinish::LinkSize);
-        GameFinish{true, EndPlayed, 0, 0}.WriteLink(bytes.data());
-        break;
-    case LinkCameraView:
-        CameraView{10.0f, 1500.0f, -2000.0f}.Write(bytes);
-        break;
-    default:
-        break;
+        case LinkCueOrientation:
+            CueOrientation{0.0f, 0.5f, 0.0f, 0.75f, 12.5f, 30.0f, -400.0f}.Write(bytes);
+            break;
+        case LinkCueBallPosition:
+            CueBallPosition{-120.5, 633.25}.Write(bytes);
+            break;
+        case LinkCueStrike:
+            WriteBytes(0.625f, bytes, 0);
+            break;
+        case LinkShotSounds:
+            ShotSoundTrack::Write({{0x0B}, {}, {0x7C, 0x78}}, bytes);
+            break;
+        case LinkShotTrack:
+            WriteShotTrack(Shot(), bytes);
+            break;
+        case LinkTurnResult: {
+            TurnResultState state;
+            state.Balls = Shot().back().Balls;
+            state.Players[0].Target = 2;
+            state.Players[0].Pocketed = {1};
+            state.Players[1].Target = 3;
+            state.CurrentPlayer = 0;
+            state.Placement = 1;
+            state.Outcome = 1;
+            state.RulesState = {9, 8, 7};
+            WriteTurnResult(state, bytes);
+            break;
+        }
+        case LinkChat:
+            bytes = {'h', 'e', 'l', 'l', 'o', 0};
+            break;
+        case LinkGameOver:
+            bytes.resize(GameFinish::LinkSize);
+            GameFinish{true, EndPlayed, 0, 0}.WriteLink(bytes.data());
+            break;
+        case LinkCameraView:
+            CameraView{10.0f, 1500.0f, -2000.0f}.Write(bytes);
+            break;
+        default:
+            break;
     }
     return bytes;
 }

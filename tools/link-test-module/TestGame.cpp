@@ -49,9 +49,7 @@ void TestGame::ReceiveTurnResult(const LinkPayload& payload) {
     Report(payload.code, SamplePayloads::Digest(payload.bytes));
 }
 
-void TestGame::OnPeerTimeUp() {
-    Report(LinkTimeUp, "time up");
-}
+void TestGame::OnPeerTimeUp() { Report(LinkTimeUp, "time up"); }
 
 void TestGame::PostChat(const std::string& line) {
     if (line.rfind(CommandPrefix, 0) == 0)

@@ -46,17 +46,15 @@ uint16_t ReadNumber(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-AccountStore::~AccountStore() {
-    sqlite3_close(m_db);
-}
+AccountStore::~AccountStore() { sqlite3_close(m_db); }
 
 bool AccountStore::Open(const std::string& path, std::string& error) {
     sqlite3_close(m_db);
     m_db = nullptr;
     const int opened = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK || !Execute(kSchema)) {
-        error = "cannot open the account database \"" + path + "\": " +
-                (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(opened));
+        error = "cannot open the account database \"" + path +
+                "\": " + (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(opened));
         sqlite3_close(m_db);
         m_db = nullptr;
         return false;

@@ -28,8 +28,8 @@ void MasterClientConnection::OnConnectionTerminated(rtnet::TerminationReason, co
     Server->Logout(this);
 }
 
-void MasterClientConnection::c2mQueryPlayers(uint32_t request, const CGuid& anchor, int32_t offset,
-                                             uint32_t firstIndex, uint32_t count, uint8_t, uint8_t, uint8_t) {
+void MasterClientConnection::c2mQueryPlayers(uint32_t request, const CGuid& anchor, int32_t offset, uint32_t firstIndex,
+                                             uint32_t count, uint8_t, uint8_t, uint8_t) {
     Server->QueryPlayers(this, request, anchor, offset, firstIndex, count);
 }
 
@@ -51,22 +51,14 @@ void MasterClientConnection::c2mQueryGameRatings(const CGuid& player, uint8_t ty
     Server->QueryGameRatings(this, player, type);
 }
 
-void MasterClientConnection::c2mUpdateClientState(const ClientState& state) {
-    Server->UpdateClientState(this, state);
-}
+void MasterClientConnection::c2mUpdateClientState(const ClientState& state) { Server->UpdateClientState(this, state); }
 
-void MasterClientConnection::c2mSendTextMessageToAll(const std::string& text) {
-    Server->SendTextToAll(this, text);
-}
+void MasterClientConnection::c2mSendTextMessageToAll(const std::string& text) { Server->SendTextToAll(this, text); }
 
 void MasterClientConnection::c2mSendNegotiation(const CGuid& counterpart, const GameSettings& settings) {
     Server->Negotiate(this, counterpart, settings);
 }
 
-void MasterClientConnection::c2mRejectNegotiation(uint32_t reason) {
-    Server->RejectNegotiation(this, reason);
-}
+void MasterClientConnection::c2mRejectNegotiation(uint32_t reason) { Server->RejectNegotiation(this, reason); }
 
-void MasterClientConnection::c2mFinishGame(const GameFinish& result) {
-    Server->FinishGame(this, result);
-}
+void MasterClientConnection::c2mFinishGame(const GameFinish& result) { Server->FinishGame(this, result); }

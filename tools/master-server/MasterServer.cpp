@@ -67,9 +67,8 @@ MasterServer::MasterServer(const Options& options) : Settings(options) {
         Accounts.emplace(record.Guid, account);
     }
     Interface = std::make_unique<MyNetInterface>(rtnet::IPAddress::Any(options.Port), nullptr, &Published);
-    Interface->AllowConnections("MasterServerConnection", [this] {
-        return rtnet::EventConnectionPtr(new MasterClientConnection(this));
-    });
+    Interface->AllowConnections("MasterServerConnection",
+                                [this] { return rtnet::EventConnectionPtr(new MasterClientConnection(this)); });
 }
 
 void MasterServer::Tick() {
@@ -119,7 +118,8 @@ void MasterServer::Login(MasterClientConnection* connection) {
         account.Stored.Coins = kStartCoins;
         account.Stored.Rating = kStartRating;
         rtnet::Random::GetBytes(account.Stored.PasswordSalt.data(), account.Stored.PasswordSalt.size());
-        account.Stored.PasswordHash = AccountStore::HashPassword(connection->GetPassword(), account.Stored.PasswordSalt);
+        account.Stored.PasswordHash =
+            AccountStore::HashPassword(connection->GetPassword(), account.Stored.PasswordSalt);
         if (!Store.Insert(account.Stored)) {
             connection->Disconnect("The account cannot be stored.");
             return;
@@ -162,9 +162,7 @@ void MasterServer::Logout(MasterClientConnection* connection) {
     UpdatePublishedCount();
 }
 
-void MasterServer::UpdatePublishedCount() {
-    Published.PlayersCount = static_cast<int>(OnlineOrder.size());
-}
+void MasterServer::UpdatePublishedCount() { Published.PlayersCount = static_cast<int>(OnlineOrder.size()); }
 
 MasterServer::Account* MasterServer::FindAccount(const CGuid& player) {
     auto found = Accounts.find(player);
@@ -206,8 +204,8 @@ void MasterServer::SendPage(MasterClientConnection* to, uint32_t request, const 
     do {
         const uint32_t partEnd = std::min(end, index + part);
         const std::vector<Peer> chunk(players.begin() + index, players.begin() + partEnd);
-        to->Call<&MasterServerInterface::m2cQueryPlayersResponse>(request, total, first, total - end,
-                                                                  partEnd == end, chunk);
+        to->Call<&MasterServerInterface::m2cQueryPlayersResponse>(request, total, first, total - end, partEnd == end,
+                                                                  chunk);
         index = partEnd;
     } while (index < end);
 }
@@ -220,8 +218,8 @@ void MasterServer::RequestArrangedConnection(MasterClientConnection* from, const
         from->Call<&MasterServerInterface::m2cArrangedConnectionRejected>(player, data);
         return;
     }
-    target->Connection->Call<&MasterServerInterface::m2cClientRequestedArrangedConnection>(from->GetPlayer(),
-                                                                                           addresses, data);
+    target->Connection->Call<&MasterServerInterface::m2cClientRequestedArrangedConnection>(from->GetPlayer(), addresses,
+                                                                                           data);
 }
 
 void MasterServer::AcceptArrangedConnection(MasterClientConnection* from, const CGuid& requester,
@@ -302,7 +300,8 @@ void MasterServer::Negotiate(MasterClientConnection* from, const CGuid& counterp
         other->Connection->Call<&MasterServerInterface::m2cNegotiationSent>(sender->Player.Guid, settings);
         return;
     }
-    if (other->Counterpart == sender->Player.Guid.GetGuid() && other->OfferedLast && SameOffer(other->Offer, settings)) {
+    if (other->Counterpart == sender->Player.Guid.GetGuid() && other->OfferedLast &&
+        SameOffer(other->Offer, settings)) {
         StartGame(*other, sender->Player.Guid, other->Offer);
         return;
     }

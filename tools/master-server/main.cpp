@@ -15,9 +15,7 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
-void OnSignal(int) {
-    g_stop = 1;
-}
+void OnSignal(int) { g_stop = 1; }
 
 bool ParseNumber(const char* text, unsigned long max, unsigned long& value) {
     char* end = nullptr;
@@ -53,8 +51,9 @@ bool ParseOptions(int argc, char** argv, MasterServer::Options& options) {
 int main(int argc, char** argv) {
     MasterServer::Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: master-server [--port N] [--password TEXT] [--name TEXT] [--page-part N] "
-                             "[--db PATH|:memory:]\n");
+        std::fprintf(stderr,
+                     "usage: master-server [--port N] [--password TEXT] [--name TEXT] [--page-part N] "
+                     "[--db PATH|:memory:]\n");
         return 2;
     }
     MasterServer server(options);

@@ -24,9 +24,7 @@ GameTestController::GameTestController(ClientOnlineManagerTnl& manager, Report r
     NetDirector::Instance().SetHandler(this);
 }
 
-GameTestController::~GameTestController() {
-    NetDirector::Instance().SetHandler(nullptr);
-}
+GameTestController::~GameTestController() { NetDirector::Instance().SetHandler(nullptr); }
 
 void GameTestController::Step() {
     if (m_answer) {
@@ -62,17 +60,11 @@ void GameTestController::OnGameData(const std::vector<uint8_t>& packet) {
         NetDirector::Instance().SendGameData(message);
 }
 
-void GameTestController::OnMasterConnectFailed(const char* text) {
-    m_report(std::string("master-failed ") + text);
-}
+void GameTestController::OnMasterConnectFailed(const char* text) { m_report(std::string("master-failed ") + text); }
 
-void GameTestController::OnMasterDisconnected(const char* text) {
-    m_report(std::string("master-lost ") + text);
-}
+void GameTestController::OnMasterDisconnected(const char* text) { m_report(std::string("master-lost ") + text); }
 
-void GameTestController::OnLoggedIn(const CGuid& own) {
-    m_report("logged-in " + GuidText(own));
-}
+void GameTestController::OnLoggedIn(const CGuid& own) { m_report("logged-in " + GuidText(own)); }
 
 bool GameTestController::OnInvitation(const CGuid& sender, const GameSettings& settings, bool) {
     m_report("invited-by " + GuidText(sender));
@@ -80,9 +72,7 @@ bool GameTestController::OnInvitation(const CGuid& sender, const GameSettings& s
     return true;
 }
 
-void GameTestController::OnInvitationRejected(uint32_t reason) {
-    m_report("rejected " + std::to_string(reason));
-}
+void GameTestController::OnInvitationRejected(uint32_t reason) { m_report("rejected " + std::to_string(reason)); }
 
 void GameTestController::OnGameStarted(const CGuid& opponentOrHost, const GameSettings& settings) {
     InitialData record = InitialData::ModuleDefault();
@@ -106,10 +96,6 @@ void GameTestController::OnGameFinished(const GameFinish& result) {
     NetDirector::Instance().SendGameOver(result);
 }
 
-void GameTestController::On3DModuleClosed(bool normal) {
-    m_report(normal ? "module-closed" : "module-lost");
-}
+void GameTestController::On3DModuleClosed(bool normal) { m_report(normal ? "module-closed" : "module-lost"); }
 
-void GameTestController::On3DModuleChat(const std::string& text) {
-    m_report("module " + text);
-}
+void GameTestController::On3DModuleChat(const std::string& text) { m_report("module " + text); }

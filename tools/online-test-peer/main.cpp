@@ -16,9 +16,7 @@ constexpr uint32_t kLifetimeMs = 120000;
 
 volatile std::sig_atomic_t g_stop = 0;
 
-void OnSignal(int) {
-    g_stop = 1;
-}
+void OnSignal(int) { g_stop = 1; }
 
 }  // namespace
 

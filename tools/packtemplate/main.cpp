@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    if (resmod::CreateEmptyModule(argv[1], &error)) return 0;
+    if (resmod::CreateEmptyModule(argv[1], &error))
+        return 0;
     std::fprintf(stderr, "packtemplate: %s\n", error.c_str());
     return 1;
 }

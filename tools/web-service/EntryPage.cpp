@@ -5,12 +5,9 @@
 #include <sstream>
 
 EntryPage::EntryPage(std::vector<WebServiceOptions::Server> servers, bool omitViewState)
-    : servers_(std::move(servers)), omitViewState_(omitViewState)
-{
-}
+    : m_servers(std::move(servers)), m_omitViewState(omitViewState) {}
 
-std::string EntryPage::ResponseXml(const std::string& requestXml) const
-{
+std::string EntryPage::ResponseXml(const std::string& requestXml) const {
     pugi::xml_document reply;
     pugi::xml_node response = reply.append_child("response");
     pugi::xml_document request;
@@ -19,7 +16,7 @@ std::string EntryPage::ResponseXml(const std::string& requestXml) const
             if (std::string(command.name()) != "onlineserverslist")
                 continue;
             pugi::xml_node list = response.append_child("onlineserverslist");
-            for (const WebServiceOptions::Server& server : servers_) {
+            for (const WebServiceOptions::Server& server : m_servers) {
                 pugi::xml_node item = list.append_child("server");
                 item.append_attribute("Address") = server.address.c_str();
                 item.append_attribute("UserName") = "";
@@ -37,8 +34,7 @@ std::string EntryPage::ResponseXml(const std::string& requestXml) const
     return text.str();
 }
 
-std::string EntryPage::DescribeCommands(const std::string& requestXml)
-{
+std::string EntryPage::DescribeCommands(const std::string& requestXml) {
     pugi::xml_document request;
     if (!request.load_buffer(requestXml.data(), requestXml.size()))
         return "command document does not parse";
@@ -51,12 +47,12 @@ std::string EntryPage::DescribeCommands(const std::string& requestXml)
     return lines;
 }
 
-std::string EntryPage::Reply(const std::string& requestXml)
-{
-    std::string page = "<html><head><title>Clients entry point</title></head><body>\n"
-                       "<form method=\"post\" action=\"ClientsEntryPointS.aspx\">\n";
-    if (!omitViewState_)
-        page += "<input type=\"hidden\" name=\"__VIEWSTATE\" value=\"pv" + std::to_string(++replies_) + "\" />\n";
+std::string EntryPage::Reply(const std::string& requestXml) {
+    std::string page =
+        "<html><head><title>Clients entry point</title></head><body>\n"
+        "<form method=\"post\" action=\"ClientsEntryPointS.aspx\">\n";
+    if (!m_omitViewState)
+        page += "<input type=\"hidden\" name=\"__VIEWSTATE\" value=\"pv" + std::to_string(++m_replies) + "\" />\n";
     page += "</form>\n" + ResponseXml(requestXml) + "</body></html>\n";
     return page;
 }

@@ -20,7 +20,7 @@ public:
 private:
     std::string ResponseXml(const std::string& requestXml) const;
 
-    std::vector<WebServiceOptions::Server> servers_;
-    bool omitViewState_;
-    std::atomic<unsigned> replies_{0};
+    std::vector<WebServiceOptions::Server> m_servers;
+    bool m_omitViewState;
+    std::atomic<unsigned> m_replies{0};
 };

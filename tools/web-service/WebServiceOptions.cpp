@@ -4,8 +4,7 @@
 
 namespace {
 
-bool ParseInt(const std::string& text, int low, int high, int& value)
-{
+bool ParseInt(const std::string& text, int low, int high, int& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && value >= low && value <= high;
@@ -13,8 +12,7 @@ bool ParseInt(const std::string& text, int low, int high, int& value)
 
 }  // namespace
 
-std::optional<WebServiceOptions> WebServiceOptions::Parse(int argc, char** argv, std::string& error)
-{
+std::optional<WebServiceOptions> WebServiceOptions::Parse(int argc, char** argv, std::string& error) {
     WebServiceOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];

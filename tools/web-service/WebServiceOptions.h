@@ -11,14 +11,14 @@ struct WebServiceOptions {
         std::string name;
     };
 
-    int port = 0;            // 0: any free port (printed at start)
-    int httpPort = -1;       // plain HTTP beside the secure port; -1: none
-    std::string certFile;    // with keyFile: the main port speaks HTTPS
+    int port = 0;  // 0: any free port (printed at start)
+    int httpPort = -1;  // plain HTTP beside the secure port; -1: none
+    std::string certFile;  // with keyFile: the main port speaks HTTPS
     std::string keyFile;
     std::string updatesDir;  // served below /Downloads/Versions/
     std::string siteDir = PV_SITE_DIR;  // the site's pages: DailyNews/latest.html and what it shows
     std::vector<Server> servers;
-    int replyDelayMs = 0;    // entry-page replies wait this long
+    int replyDelayMs = 0;  // entry-page replies wait this long
     bool omitViewState = false;
 
     // Reads the flags; on a bad one returns nothing and sets error.

@@ -19,23 +19,20 @@ namespace {
 std::atomic<bool> g_stopping{false};
 std::mutex g_printLock;
 
-void PrintLine(const std::string& line)
-{
+void PrintLine(const std::string& line) {
     std::lock_guard<std::mutex> lock(g_printLock);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
 
-void Delay(int milliseconds)
-{
+void Delay(int milliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!g_stopping && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 // The news page is a file of the site; without it the page is missing, as when the site is down.
-bool ReadFile(const std::string& path, std::string& content)
-{
+bool ReadFile(const std::string& path, std::string& content) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
@@ -43,14 +40,15 @@ bool ReadFile(const std::string& path, std::string& content)
     return true;
 }
 
-void AddRoutes(httplib::Server& server, EntryPage& entry, const WebServiceOptions& options)
-{
-    server.Post("/ClientsEntryPointS.aspx", [&entry, &options](const httplib::Request& request, httplib::Response& response) {
-        const std::string document = request.has_file("XmlFileUpload") ? request.get_file_value("XmlFileUpload").content : "";
-        PrintLine("POST /ClientsEntryPointS.aspx\n" + EntryPage::DescribeCommands(document));
-        Delay(options.replyDelayMs);
-        response.set_content(entry.Reply(document), "text/html");
-    });
+void AddRoutes(httplib::Server& server, EntryPage& entry, const WebServiceOptions& options) {
+    server.Post("/ClientsEntryPointS.aspx",
+                [&entry, &options](const httplib::Request& request, httplib::Response& response) {
+                    const std::string document =
+                        request.has_file("XmlFileUpload") ? request.get_file_value("XmlFileUpload").content : "";
+                    PrintLine("POST /ClientsEntryPointS.aspx\n" + EntryPage::DescribeCommands(document));
+                    Delay(options.replyDelayMs);
+                    response.set_content(entry.Reply(document), "text/html");
+                });
     const std::string newsDir = options.siteDir + "/DailyNews";
     server.Get("/DailyNews/latest.aspx", [newsDir](const httplib::Request&, httplib::Response& response) {
         PrintLine("GET /DailyNews/latest.aspx");
@@ -72,15 +70,13 @@ void AddRoutes(httplib::Server& server, EntryPage& entry, const WebServiceOption
     });
 }
 
-std::unique_ptr<httplib::Server> MakeServer(bool secure, const WebServiceOptions& options)
-{
+std::unique_ptr<httplib::Server> MakeServer(bool secure, const WebServiceOptions& options) {
     if (secure)
         return std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
     return std::make_unique<httplib::Server>();
 }
 
-int Bind(httplib::Server& server, int port)
-{
+int Bind(httplib::Server& server, int port) {
     if (port == 0)
         return server.bind_to_any_port("127.0.0.1");
     return server.bind_to_port("127.0.0.1", port) ? port : -1;
@@ -88,15 +84,16 @@ int Bind(httplib::Server& server, int port)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string error;
     const std::optional<WebServiceOptions> options = WebServiceOptions::Parse(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "web-service: %s\n"
-                             "usage: web-service [--port N] [--cert FILE --key FILE] [--http-port N] [--updates DIR]\n"
-                             "                   [--site DIR] [--server 'IP:a.b.c.d:port|name']... [--delay-ms N] [--omit-viewstate]\n",
-                     error.c_str());
+        std::fprintf(
+            stderr,
+            "web-service: %s\n"
+            "usage: web-service [--port N] [--cert FILE --key FILE] [--http-port N] [--updates DIR]\n"
+            "                   [--site DIR] [--server 'IP:a.b.c.d:port|name']... [--delay-ms N] [--omit-viewstate]\n",
+            error.c_str());
         return 2;
     }
     sigset_t signals;

@@ -25,9 +25,7 @@ MasterServerProcess::MasterServerProcess(const std::vector<std::string>& flags) 
         std::fclose(reader);
 }
 
-MasterServerProcess::~MasterServerProcess() {
-    Kill();
-}
+MasterServerProcess::~MasterServerProcess() { Kill(); }
 
 void MasterServerProcess::Kill() {
     if (Pid <= 0)

@@ -13,7 +13,8 @@ bool OnlineLoopbackTest::PumpUntil(std::vector<Client*> clients, const std::func
 }
 
 void OnlineLoopbackTest::Pump(std::vector<Client*> clients, int ticks) {
-    PumpUntil(clients, [] { return false; }, ticks);
+    PumpUntil(
+        clients, [] { return false; }, ticks);
 }
 
 bool OnlineLoopbackTest::LogIn(Client& client, const char* name, const MasterServerProcess& master,
@@ -63,6 +64,4 @@ CGuid OnlineLoopbackTest::Bot(uint8_t level) {
     return CGuid(raw);
 }
 
-void OnlineLoopbackTest::TearDown() {
-    rtnet::Clock::SetSpeed(1);
-}
+void OnlineLoopbackTest::TearDown() { rtnet::Clock::SetSpeed(1); }

@@ -91,8 +91,7 @@ ShotKeyframe SnookerBreak() {
     const TableGeometry& table = TableGeometry::Instance();
     // From the D onto the side of the reds.
     const Point2D cue = {table.Spots[4].X + 80.0, table.Spots[4].Y};
-    const Point2D target = {table.Spots[6].X + 4.0 * table.BallRadius,
-                            table.Spots[6].Y - 8.0 * table.BallRadius};
+    const Point2D target = {table.Spots[6].X + 4.0 * table.BallRadius, table.Spots[6].Y - 8.0 * table.BallRadius};
     const double angle = std::atan2(target.Y - cue.Y, target.X - cue.X);
     return Struck(SnookerSetup(table, cue), angle, 8.0, 40.0, 0.0, 30.0);
 }

@@ -25,8 +25,8 @@ std::vector<BallState> PoolRack(const TableGeometry& table, const Point2D& cueBa
 std::vector<BallState> SnookerSetup(const TableGeometry& table, const Point2D& cueBall);
 
 // The first keyframe of a shot: the balls with the cue ball struck.
-ShotKeyframe Struck(std::vector<BallState> balls, double angle, double speed, double forward = 0.0,
-                    double side = 0.0, double vertical = 0.0);
+ShotKeyframe Struck(std::vector<BallState> balls, double angle, double speed, double forward = 0.0, double side = 0.0,
+                    double vertical = 0.0);
 
 ShotKeyframe PoolBreak();
 ShotKeyframe SnookerBreak();

@@ -8,47 +8,36 @@
 
 namespace fs = std::filesystem;
 
-InstallFolder::InstallFolder()
-{
+InstallFolder::InstallFolder() {
     char pattern[] = "/tmp/pv-install-XXXXXX";
     if (mkdtemp(pattern))
-        path_ = pattern;
+        m_path = pattern;
 }
 
-InstallFolder::~InstallFolder()
-{
+InstallFolder::~InstallFolder() {
     std::error_code ignored;
-    if (!path_.empty())
-        fs::remove_all(path_, ignored);
+    if (!m_path.empty())
+        fs::remove_all(m_path, ignored);
 }
 
-void InstallFolder::Write(const std::string& name, const std::string& content) const
-{
-    const fs::path file = fs::path(path_) / name;
+void InstallFolder::Write(const std::string& name, const std::string& content) const {
+    const fs::path file = fs::path(m_path) / name;
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
 }
 
-std::string InstallFolder::Read(const std::string& name) const
-{
-    std::ifstream file(fs::path(path_) / name, std::ios::binary);
+std::string InstallFolder::Read(const std::string& name) const {
+    std::ifstream file(fs::path(m_path) / name, std::ios::binary);
     std::stringstream content;
     content << file.rdbuf();
     return content.str();
 }
 
-bool InstallFolder::Exists(const std::string& name) const
-{
-    return fs::exists(fs::path(path_) / name);
-}
+bool InstallFolder::Exists(const std::string& name) const { return fs::exists(fs::path(m_path) / name); }
 
-std::vector<std::string> InstallFolder::Names() const
-{
-    return NamesIn(path_);
-}
+std::vector<std::string> InstallFolder::Names() const { return NamesIn(m_path); }
 
-std::vector<std::string> InstallFolder::NamesIn(const std::string& folder)
-{
+std::vector<std::string> InstallFolder::NamesIn(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))

@@ -11,7 +11,7 @@ public:
     InstallFolder(const InstallFolder&) = delete;
     InstallFolder& operator=(const InstallFolder&) = delete;
 
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return m_path; }
     // Writes a file below the folder, making its folders.
     void Write(const std::string& name, const std::string& content) const;
     // The file's bytes; empty when it cannot be read.
@@ -23,5 +23,5 @@ public:
     static std::vector<std::string> NamesIn(const std::string& folder);
 
 private:
-    std::string path_;
+    std::string m_path;
 };

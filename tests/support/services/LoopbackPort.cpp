@@ -5,8 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-int UnusedLoopbackPort()
-{
+int UnusedLoopbackPort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

@@ -3,23 +3,22 @@
 #include <cstdlib>
 #include <filesystem>
 
-TestCertificate::TestCertificate()
-{
+TestCertificate::TestCertificate() {
     char pattern[] = "/tmp/pv-cert-XXXXXX";
     if (!mkdtemp(pattern))
         return;
-    folder_ = pattern;
-    certFile_ = folder_ + "/cert.pem";
-    keyFile_ = folder_ + "/key.pem";
-    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1"
-                                " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                                keyFile_ + "' -out '" + certFile_ + "' >/dev/null 2>&1";
-    ok_ = std::system(command.c_str()) == 0 && std::filesystem::exists(certFile_);
+    m_folder = pattern;
+    m_certFile = m_folder + "/cert.pem";
+    m_keyFile = m_folder + "/key.pem";
+    const std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1"
+        " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        m_keyFile + "' -out '" + m_certFile + "' >/dev/null 2>&1";
+    m_ok = std::system(command.c_str()) == 0 && std::filesystem::exists(m_certFile);
 }
 
-TestCertificate::~TestCertificate()
-{
+TestCertificate::~TestCertificate() {
     std::error_code ignored;
-    if (!folder_.empty())
-        std::filesystem::remove_all(folder_, ignored);
+    if (!m_folder.empty())
+        std::filesystem::remove_all(m_folder, ignored);
 }

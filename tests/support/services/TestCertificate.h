@@ -11,13 +11,13 @@ public:
     TestCertificate(const TestCertificate&) = delete;
     TestCertificate& operator=(const TestCertificate&) = delete;
 
-    bool Ok() const { return ok_; }
-    const std::string& CertFile() const { return certFile_; }
-    const std::string& KeyFile() const { return keyFile_; }
+    bool Ok() const { return m_ok; }
+    const std::string& CertFile() const { return m_certFile; }
+    const std::string& KeyFile() const { return m_keyFile; }
 
 private:
-    std::string folder_;
-    std::string certFile_;
-    std::string keyFile_;
-    bool ok_ = false;
+    std::string m_folder;
+    std::string m_certFile;
+    std::string m_keyFile;
+    bool m_ok = false;
 };

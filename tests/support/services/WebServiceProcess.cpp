@@ -18,18 +18,14 @@ constexpr auto kWaitLimit = std::chrono::seconds(10);
 
 }  // namespace
 
-WebServiceProcess::~WebServiceProcess()
-{
-    Stop();
-}
+WebServiceProcess::~WebServiceProcess() { Stop(); }
 
-bool WebServiceProcess::Start(const std::vector<std::string>& flags)
-{
+bool WebServiceProcess::Start(const std::vector<std::string>& flags) {
     char pattern[] = "/tmp/pv-web-service-XXXXXX";
     const int fd = mkstemp(pattern);
     if (fd < 0)
         return false;
-    outputFile_ = pattern;
+    m_outputFile = pattern;
     std::vector<std::string> arguments{PV_BIN_DIR "/web-service", "--port", "0"};
     arguments.insert(arguments.end(), flags.begin(), flags.end());
     std::vector<char*> argv;
@@ -45,40 +41,37 @@ bool WebServiceProcess::Start(const std::vector<std::string>& flags)
     close(fd);
     if (error != 0)
         return false;
-    pid_ = pid;
+    m_pid = pid;
     if (!WaitForOutput("listening "))
         return false;
     std::istringstream output(Output());
     std::string word;
     std::string scheme;
-    output >> word >> scheme >> port_;
-    return port_ > 0;
+    output >> word >> scheme >> m_port;
+    return m_port > 0;
 }
 
-void WebServiceProcess::Stop()
-{
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
+void WebServiceProcess::Stop() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
         int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
     }
-    if (!outputFile_.empty()) {
-        unlink(outputFile_.c_str());
-        outputFile_.clear();
+    if (!m_outputFile.empty()) {
+        unlink(m_outputFile.c_str());
+        m_outputFile.clear();
     }
 }
 
-std::string WebServiceProcess::Output() const
-{
-    std::ifstream file(outputFile_);
+std::string WebServiceProcess::Output() const {
+    std::ifstream file(m_outputFile);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
-bool WebServiceProcess::WaitForOutput(const std::string& text) const
-{
+bool WebServiceProcess::WaitForOutput(const std::string& text) const {
     const auto end = std::chrono::steady_clock::now() + kWaitLimit;
     while (Output().find(text) == std::string::npos) {
         if (std::chrono::steady_clock::now() > end)
@@ -88,8 +81,7 @@ bool WebServiceProcess::WaitForOutput(const std::string& text) const
     return true;
 }
 
-int WebServiceProcess::CountOutput(const std::string& text) const
-{
+int WebServiceProcess::CountOutput(const std::string& text) const {
     const std::string output = Output();
     int count = 0;
     for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))

@@ -16,7 +16,7 @@ public:
     // until it listens; false when it does not come up within a few seconds.
     bool Start(const std::vector<std::string>& flags);
     void Stop();
-    int Port() const { return port_; }
+    int Port() const { return m_port; }
     // Waits (up to a few seconds) until the service has printed a line holding the text.
     bool WaitForOutput(const std::string& text) const;
     int CountOutput(const std::string& text) const;
@@ -24,7 +24,7 @@ public:
 private:
     std::string Output() const;
 
-    int pid_ = -1;
-    int port_ = 0;
-    std::string outputFile_;
+    int m_pid = -1;
+    int m_port = 0;
+    std::string m_outputFile;
 };
