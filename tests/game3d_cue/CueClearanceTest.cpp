@@ -125,6 +125,15 @@ TEST_F(CueClearanceTest, CueOverTheRailIsLiftedClearOfIt) {
     EXPECT_FALSE(clearance.ClearTable(d, {tip.x, float(tip.y + lift + 1e-3), tip.z}, again));
 }
 
+TEST_F(CueClearanceTest, CueStandingOnEndStaysFinite) {
+    double lift = 0.0;
+    EXPECT_FALSE(clearance.ClearTable({0, -1, 0}, {float(centre.X), 30.0f, float(centre.Y)}, lift));
+    EXPECT_EQ(lift, 0.0);
+    lift = 0.0;
+    EXPECT_FALSE(clearance.ClearRailsAtTip({0, -1, 0}, {float(centre.X), 30.0f, float(centre.Y)}, lift));
+    EXPECT_EQ(lift, 0.0);
+}
+
 TEST_F(CueClearanceTest, BallsLiftTheCueByCase) {
     const double R = table.BallRadius;
     const gfx::D3DXVECTOR3 d{0, 0, 1};
