@@ -104,3 +104,40 @@ uint32_t CueShadowLines::Colour(double along, double weight) const {
     const uint32_t a = uint32_t(int64_t(alpha)) & 0xFF;
     return a << 24 | c << 16 | c << 8 | c;
 }
+
+void CueShadowLines::BuildSlateStrip(const CueClearance& clearance, std::vector<std::vector<ShadowVertex>>& strips) const {
+    strips.clear();
+    if (Lines.size() < 2)
+        return;
+    const double width = clearance.OuterMax.X - clearance.OuterMin.X;
+    const double height = clearance.OuterMax.Y - clearance.OuterMin.Y;
+    std::vector<ShadowVertex>& strip = strips.emplace_back();
+    for (const ShadowLine& line : Lines) {
+        for (auto p = line.SlatePoints.rbegin(); p != line.SlatePoints.rend(); ++p) {
+            strip.push_back({p->X, p->Y, p->Z, Colour(p->Along, line.Weight),
+                             float(2.0 * (p->X - clearance.OuterMin.X) / width),
+                             float(2.0 * (p->Z - clearance.OuterMin.Y) / height)});
+        }
+    }
+}
+
+void CueShadowLines::BuildBoardStrips(const Point2D& outerSize, std::vector<std::vector<ShadowVertex>>& strips) const {
+    strips.assign(Lines.empty() ? 0 : Lines.size() - 1, {});
+    auto vertex = [&](const ShadowPoint& p, const ShadowLine& line) {
+        return ShadowVertex{p.X, p.Y, p.Z, Colour(p.Along, line.Weight), float(2.0 * p.X / outerSize.X),
+                            float(2.0 * p.Z / outerSize.Y)};
+    };
+    for (size_t k = 0; k + 1 < Lines.size(); ++k) {
+        const ShadowLine& a = Lines[k];
+        const ShadowLine& b = Lines[k + 1];
+        if (a.BoardPoints.empty() || b.BoardPoints.empty())
+            continue;
+        const size_t count = std::max(a.BoardPoints.size(), b.BoardPoints.size());
+        for (size_t i = 0; i < count; ++i) {
+            if (i < a.BoardPoints.size())
+                strips[k].push_back(vertex(a.BoardPoints[i], a));
+            if (i < b.BoardPoints.size())
+                strips[k].push_back(vertex(b.BoardPoints[i], b));
+        }
+    }
+}

@@ -26,6 +26,17 @@ struct ShadowLine {
     std::vector<ShadowPoint> SlatePoints;
 };
 
+// The vertex of every shadow strip, in table coordinates.
+struct ShadowVertex {
+    float X = 0.0f;
+    float Y = 0.0f;
+    float Z = 0.0f;
+    uint32_t Colour = 0;  // ARGB, alpha in the top byte
+    float U = 0.0f;
+    float V = 0.0f;
+};
+static_assert(sizeof(ShadowVertex) == 24, "the strips are drawn from memory with a 24-byte stride");
+
 class CueShadowLines {
 public:
     static constexpr int LineCount = 6;
@@ -36,6 +47,10 @@ public:
     void Clip(const CueClearance& clearance, const Point2D& outerSize);
     // ARGB of a slate or board vertex at fraction along on a line of the given weight.
     uint32_t Colour(double along, double weight) const;
+    // One strip over the slate: each line's slate points butt side first; empty with fewer than 2 lines.
+    void BuildSlateStrip(const CueClearance& clearance, std::vector<std::vector<ShadowVertex>>& strips) const;
+    // One strip between each pair of neighbouring lines that both have board points, left empty otherwise.
+    void BuildBoardStrips(const Point2D& outerSize, std::vector<std::vector<ShadowVertex>>& strips) const;
 
     float TipSpread = 1.0f;
     float ButtSpread = 1.0f;

@@ -91,3 +91,32 @@ TEST_F(CueShadowLinesTest, ClippingByWhereTheTipEndLies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CueShadowLinesTest, SlateAndBoardStripsJoinTheLines) {
+    shadow.Build({0, 0, 1}, {float(centre.X), 0.0f, float(centre.Y + 700.0)}, centre);
+    shadow.Clip(clearance, size);
+    std::vector<std::vector<ShadowVertex>> slate, board;
+    shadow.BuildSlateStrip(clearance, slate);
+    ASSERT_EQ(slate.size(), 1u);
+    ASSERT_EQ(slate[0].size(), 12u);
+    // Butt-side point first on each line; texture spans twice across the outer rectangle.
+    EXPECT_FLOAT_EQ(slate[0][0].Z, float(shadow.Lines[0].ButtEnd.Y));
+    EXPECT_FLOAT_EQ(slate[0][1].Z, float(shadow.Lines[0].TipEnd.Y));
+    const float u = float(2.0 * (slate[0][1].X - clearance.OuterMin.X) / (clearance.OuterMax.X - clearance.OuterMin.X));
+    EXPECT_FLOAT_EQ(slate[0][1].U, u);
+    EXPECT_EQ(slate[0][5].Colour >> 24, 67u);  // line 2's tip end
+    shadow.BuildBoardStrips(size, board);
+    ASSERT_EQ(board.size(), 5u);
+    for (const auto& strip : board) EXPECT_EQ(strip.size(), 4u);
+    EXPECT_FLOAT_EQ(board[0][0].V, float(2.0 * board[0][0].Z / size.Y));
+    // A line without board points leaves both strips beside it empty.
+    shadow.Lines[3].BoardPoints.clear();
+    shadow.BuildBoardStrips(size, board);
+    EXPECT_TRUE(board[2].empty());
+    EXPECT_TRUE(board[3].empty());
+    EXPECT_EQ(board[1].size(), 4u);
+}
+
+}  // namespace
