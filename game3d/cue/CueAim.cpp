@@ -1,6 +1,7 @@
 #include "game3d/cue/CueAim.h"
 
 #include "game3d/cue/CueClearance.h"
+#include "game3d/cue/CueHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,19 @@ bool CueAim::IntersectStrikeSphere(const gfx::D3DXVECTOR3& d, const gfx::D3DXVEC
         return false;
     point = t + dir * float(distance);
     return true;
+}
+
+bool CueAim::TakeStrike(const gfx::D3DXVECTOR3& d, gfx::D3DXVECTOR3& t, const gfx::D3DXVECTOR3& c, float ballRadius,
+                        CueHost& host, float& strikeSpeed) {
+    gfx::D3DXVECTOR3 point;
+    if (!(TipGap < 0.0f) || !IntersectStrikeSphere(d, t, c, ballRadius, point))
+        return false;
+    t = point;
+    const bool stopped = host.TryStopClock();
+    if (stopped)
+        strikeSpeed = StrokeSpeed;
+    StrokeSpeed = 0.0f;
+    return stopped;
 }
 
 void CueAim::ComputerPose(double directionX, double directionZ, float elevation, float tipGap,

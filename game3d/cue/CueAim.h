@@ -5,6 +5,8 @@
 
 #include "platform/gfx/Math.h"
 
+class CueHost;
+
 class CueAim {
 public:
     static constexpr float IdleTipGap = 15.0f;
@@ -30,6 +32,12 @@ public:
     // the cue ball's centre c; false for a zero direction or when the axis misses it.
     static bool IntersectStrikeSphere(const gfx::D3DXVECTOR3& d, const gfx::D3DXVECTOR3& t, const gfx::D3DXVECTOR3& c,
                                       float ballRadius, gfx::D3DXVECTOR3& point);
+
+    // While stroking with the tip pushed into the cue ball: moves tip t onto the strike sphere and, when
+    // the game's clock stops for the shot, hands out the smoothed speed as strikeSpeed (true). The speed
+    // is spent either way once the sphere is met.
+    bool TakeStrike(const gfx::D3DXVECTOR3& d, gfx::D3DXVECTOR3& t, const gfx::D3DXVECTOR3& c, float ballRadius,
+                    CueHost& host, float& strikeSpeed);
 
     // The computer's cue: pitched by elevation, turned from +z onto the plan direction (x, z), its tip
     // tipGap from the surface of the cue ball centred at c. Fills the rotation m, direction d and tip t.

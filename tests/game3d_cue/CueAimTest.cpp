@@ -1,5 +1,7 @@
 #include "game3d/cue/CueAim.h"
 
+#include "game3d/cue/CueHost.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,6 +157,58 @@ TEST(CueAimTest, ComputerPoseAimsAlongThePlan) {
     // A positive elevation raises the butt: the direction runs down towards the tip, the tip sits behind and above the centre.
     EXPECT_NEAR(d.y, -std::sin(10.0f * Degree), 1e-5);
     EXPECT_GT(t.y, R);
+}
+
+}  // namespace
+
+namespace {
+
+class ClockHost : public CueHost {
+public:
+    gfx::D3DXVECTOR3 GetCueBallCentre() const override { return {}; }
+    void GetClearanceBalls(std::vector<ClearanceBall>&) const override {}
+    bool TryStopClock() override {
+        ++Asked;
+        return Stops;
+    }
+    bool TakeShot(const gfx::D3DXVECTOR3&, const gfx::D3DXVECTOR3&, float) override { return true; }
+    void RequestAimReset() override {}
+
+    bool Stops = true;
+    int Asked = 0;
+};
+
+TEST(CueAimTest, PushingThroughTheBallStrikesOnTheSphere) {
+    struct Case {
+        const char* name;
+        float tipGap;
+        bool stops;
+        bool struck;
+        int asked;
+        float speedLeft;
+    };
+    const Case cases[] = {
+        {"pushed in, clock stops", -5.0f, true, true, 1, 0.0f},
+        {"pushed in, clock refuses", -5.0f, false, false, 1, 0.0f},
+        {"tip still outside", 2.0f, true, false, 0, 800.0f},
+    };
+    const gfx::D3DXVECTOR3 c(300.0f, R, 400.0f);
+    for (const Case& k : cases) {
+        CueAim aim;
+        aim.TipGap = k.tipGap;
+        aim.StrokeSpeed = 800.0f;
+        ClockHost host;
+        host.Stops = k.stops;
+        gfx::D3DXVECTOR3 t(c.x, c.y, c.z - R - k.tipGap);
+        float strike = 0.0f;
+        EXPECT_EQ(aim.TakeStrike({0, 0, 1}, t, c, R, host, strike), k.struck) << k.name;
+        EXPECT_EQ(host.Asked, k.asked) << k.name;
+        EXPECT_EQ(aim.StrokeSpeed, k.speedLeft) << k.name;
+        EXPECT_EQ(strike, k.struck ? 800.0f : 0.0f) << k.name;
+        if (k.asked > 0) {
+            EXPECT_NEAR(t.z, c.z - (R + 7.0f), 1e-3) << k.name;
+        }
+    }
 }
 
 }  // namespace
