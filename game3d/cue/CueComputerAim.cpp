@@ -1,0 +1,40 @@
+#include "game3d/cue/CueComputerAim.h"
+
+#include "game3d/bot/BotOpponent.h"
+#include "game3d/cue/CueAim.h"
+#include "game3d/cue/CueClearance.h"
+#include "game3d/cue/CueHost.h"
+
+#include <vector>
+
+bool CueComputerAim::Aim(double elapsedSeconds, BotOpponent& bot, const CueClearance& clearance, CueHost& host,
+                         float ballRadius, gfx::D3DXMATRIX& world) {
+    Point2D direction{0.0, 1.0};
+    float elevation = 0.0f, tipGap = 0.0f, speed = 0.0f;
+    bot.GetShot(elapsedSeconds, direction, elevation, tipGap, speed);
+
+    gfx::D3DXMATRIX rotation;
+    gfx::D3DXVECTOR3 d, t;
+    CueAim::ComputerPose(direction.X, direction.Y, elevation, tipGap, host.GetCueBallCentre(), ballRadius, rotation, d, t);
+
+    std::vector<ClearanceBall> balls;
+    host.GetClearanceBalls(balls);
+    double lift = 0.0;
+    clearance.ClearTable(d, t, lift);
+    clearance.ClearRailsAtTip(d, t, lift);
+    clearance.ClearBalls(d, t, lift, balls);
+    if (lift > 0.0)
+        bot.OnCueLifted(float(lift));
+
+    t.y += float(lift);
+    gfx::D3DXMATRIX move;
+    gfx::D3DXMatrixTranslation(&move, t.x, t.y, t.z);
+    gfx::D3DXMatrixMultiply(&world, &rotation, &move);
+
+    if (!(speed > 0.0f) || !host.TryStopClock())
+        return false;
+    // A strike that makes no shot is reported back; the ball set has already let the turn go on.
+    const bool shot = host.TakeShot(t, d, speed);
+    host.RequestAimReset();
+    return shot;
+}

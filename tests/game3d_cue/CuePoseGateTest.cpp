@@ -1,0 +1,20 @@
+#include "game3d/cue/CuePoseGate.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CuePoseGateTest, UnchangedPoseIsNotSentAgainUntilTheCameraAsks) {
+    CuePoseGate gate;
+    gfx::D3DXMATRIX pose;
+    gfx::D3DXMatrixTranslation(&pose, 100.0f, 30.0f, 900.0f);
+    EXPECT_TRUE(gate.Take(pose));
+    EXPECT_FALSE(gate.Take(pose));
+    gate.RequestSend();
+    EXPECT_TRUE(gate.Take(pose));
+    EXPECT_FALSE(gate.Take(pose));
+    pose._42 += 0.001f;
+    EXPECT_TRUE(gate.Take(pose));
+}
+
+}  // namespace
