@@ -106,10 +106,6 @@ void CueAim::ComputerPose(double directionX, double directionZ, float elevation,
     t = {c.x + w.x, ballRadius + w.y, c.z + w.z};
 }
 
-float CueAim::GetStrokeScale() const {
-    return (StrokeScale - MinStrokeScale) / (MaxStrokeScale - MinStrokeScale);
-}
+float CueAim::GetStrokeScale() const { return (StrokeScale - MinStrokeScale) / (MaxStrokeScale - MinStrokeScale); }
 
-void CueAim::SetStrokeScale(float t) {
-    StrokeScale = t * (MaxStrokeScale - MinStrokeScale) + MinStrokeScale;
-}
+void CueAim::SetStrokeScale(float t) { StrokeScale = t * (MaxStrokeScale - MinStrokeScale) + MinStrokeScale; }

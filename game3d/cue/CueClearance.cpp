@@ -132,8 +132,12 @@ bool CueClearance::ClearTable(const gfx::D3DXVECTOR3& d, const gfx::D3DXVECTOR3&
         const Point2D n{px / plan, pz / plan};
         const CueSegment segments[3] = {
             {{t.x, t.z}, {b.x, b.z}, 1.0},
-            {{t.x + CueTipRadius * n.X, t.z + CueTipRadius * n.Y}, {b.x + CueButtRadius * n.X, b.z + CueButtRadius * n.Y}, 0.5},
-            {{t.x - CueTipRadius * n.X, t.z - CueTipRadius * n.Y}, {b.x - CueButtRadius * n.X, b.z - CueButtRadius * n.Y}, 0.5},
+            {{t.x + CueTipRadius * n.X, t.z + CueTipRadius * n.Y},
+             {b.x + CueButtRadius * n.X, b.z + CueButtRadius * n.Y},
+             0.5},
+            {{t.x - CueTipRadius * n.X, t.z - CueTipRadius * n.Y},
+             {b.x - CueButtRadius * n.X, b.z - CueButtRadius * n.Y},
+             0.5},
         };
         auto axisHeight = [&](double s) { return t.y + s * rise; };
         auto depth = [&](double s) { return (CueTipRadius + CueTipRadius * s) * k; };
@@ -163,8 +167,8 @@ bool CueClearance::ClearTable(const gfx::D3DXVECTOR3& d, const gfx::D3DXVECTOR3&
     return best > 0.0;
 }
 
-bool CueClearance::IntersectRaySphere(const gfx::D3DXVECTOR3& origin, const gfx::D3DXVECTOR3& dir, const gfx::D3DXVECTOR3& centre,
-                                      double radius, double& distance) {
+bool CueClearance::IntersectRaySphere(const gfx::D3DXVECTOR3& origin, const gfx::D3DXVECTOR3& dir,
+                                      const gfx::D3DXVECTOR3& centre, double radius, double& distance) {
     const gfx::D3DXVECTOR3 v = centre - origin;
     const double b = Dot(v, dir);
     const double c = Dot(v, v);

@@ -33,12 +33,13 @@ public:
     bool ClearTable(const gfx::D3DXVECTOR3& d, const gfx::D3DXVECTOR3& t, double& lift) const;
     bool ClearRailsAtTip(const gfx::D3DXVECTOR3& d, const gfx::D3DXVECTOR3& t, double& lift) const;
     // balls[0] is the cue ball and is never an obstacle.
-    bool ClearBalls(const gfx::D3DXVECTOR3& d, const gfx::D3DXVECTOR3& t, double& lift, const std::vector<ClearanceBall>& balls) const;
+    bool ClearBalls(const gfx::D3DXVECTOR3& d, const gfx::D3DXVECTOR3& t, double& lift,
+                    const std::vector<ClearanceBall>& balls) const;
 
     // The ray from origin along the unit dir against the sphere; the near crossing when origin is
     // outside, the far one when inside, never behind the origin.
-    static bool IntersectRaySphere(const gfx::D3DXVECTOR3& origin, const gfx::D3DXVECTOR3& dir, const gfx::D3DXVECTOR3& centre,
-                                   double radius, double& distance);
+    static bool IntersectRaySphere(const gfx::D3DXVECTOR3& origin, const gfx::D3DXVECTOR3& dir,
+                                   const gfx::D3DXVECTOR3& centre, double radius, double& distance);
 
     std::vector<Point2D> CushionOutline;
     std::vector<Point2D> RailOutline;

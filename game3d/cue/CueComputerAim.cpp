@@ -15,7 +15,8 @@ bool CueComputerAim::Aim(double elapsedSeconds, BotOpponent& bot, const CueClear
 
     gfx::D3DXMATRIX rotation;
     gfx::D3DXVECTOR3 d, t;
-    CueAim::ComputerPose(direction.X, direction.Y, elevation, tipGap, host.GetCueBallCentre(), ballRadius, rotation, d, t);
+    CueAim::ComputerPose(direction.X, direction.Y, elevation, tipGap, host.GetCueBallCentre(), ballRadius, rotation, d,
+                         t);
 
     std::vector<ClearanceBall> balls;
     host.GetClearanceBalls(balls);

@@ -7,12 +7,14 @@ namespace {
 void PutFloat(uint8_t* out, float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 4; ++i) out[i] = uint8_t(bits >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[i] = uint8_t(bits >> (8 * i));
 }
 
 float GetFloat(const uint8_t* in) {
     uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= uint32_t(in[i]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        bits |= uint32_t(in[i]) << (8 * i);
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -25,7 +27,8 @@ std::vector<uint8_t> CueOrientation::Write(const gfx::D3DXMATRIX& world) {
     gfx::D3DXQUATERNION q;
     gfx::D3DXQuaternionRotationMatrix(&q, &world);
     const float values[7] = {q.x, q.y, q.z, q.w, world._41, world._42, world._43};
-    for (int i = 0; i < 7; ++i) PutFloat(&bytes[4 * i], values[i]);
+    for (int i = 0; i < 7; ++i)
+        PutFloat(&bytes[4 * i], values[i]);
     return bytes;
 }
 

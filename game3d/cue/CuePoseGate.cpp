@@ -3,9 +3,9 @@
 #include <cstring>
 
 bool CuePoseGate::Take(const gfx::D3DXMATRIX& world) {
-    if (std::memcmp(&world, &shown_, sizeof world) == 0 && !forceSend_)
+    if (std::memcmp(&world, &m_shown, sizeof world) == 0 && !m_forceSend)
         return false;
-    forceSend_ = false;
-    shown_ = world;
+    m_forceSend = false;
+    m_shown = world;
     return true;
 }

@@ -7,13 +7,13 @@
 class CuePoseGate {
 public:
     // The shown pose starts as a new render item's: the identity.
-    CuePoseGate() { gfx::D3DXMatrixIdentity(&shown_); }
+    CuePoseGate() { gfx::D3DXMatrixIdentity(&m_shown); }
 
     // True (and the pose taken as the one shown) when world differs from it or a send was requested.
     bool Take(const gfx::D3DXMATRIX& world);
-    void RequestSend() { forceSend_ = true; }
+    void RequestSend() { m_forceSend = true; }
 
 private:
-    gfx::D3DXMATRIX shown_;
-    bool forceSend_ = false;
+    gfx::D3DXMATRIX m_shown;
+    bool m_forceSend = false;
 };

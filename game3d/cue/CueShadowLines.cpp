@@ -71,7 +71,7 @@ void CueShadowLines::Clip(const CueClearance& clearance, const Point2D& outerSiz
         Point2D at;
         if (InRect(a, clearance.InnerMin, clearance.InnerMax)) {
             line.BoardPoints.push_back(Leave(a, b, clearance.InnerMin, clearance.InnerMax, s, at) ? At(at, nose, s)
-                                                                                                 : At(a, nose, 0.0));
+                                                                                                  : At(a, nose, 0.0));
             line.SlatePoints.push_back(At(a, 0.0, 0.0));
         }
         if (InRect(a, clearance.OuterMin, clearance.OuterMax)) {
@@ -105,7 +105,8 @@ uint32_t CueShadowLines::Colour(double along, double weight) const {
     return a << 24 | c << 16 | c << 8 | c;
 }
 
-void CueShadowLines::BuildSlateStrip(const CueClearance& clearance, std::vector<std::vector<ShadowVertex>>& strips) const {
+void CueShadowLines::BuildSlateStrip(const CueClearance& clearance,
+                                     std::vector<std::vector<ShadowVertex>>& strips) const {
     strips.clear();
     if (Lines.size() < 2)
         return;
@@ -124,7 +125,11 @@ void CueShadowLines::BuildSlateStrip(const CueClearance& clearance, std::vector<
 void CueShadowLines::BuildBoardStrips(const Point2D& outerSize, std::vector<std::vector<ShadowVertex>>& strips) const {
     strips.assign(Lines.empty() ? 0 : Lines.size() - 1, {});
     auto vertex = [&](const ShadowPoint& p, const ShadowLine& line) {
-        return ShadowVertex{p.X, p.Y, p.Z, Colour(p.Along, line.Weight), float(2.0 * p.X / outerSize.X),
+        return ShadowVertex{p.X,
+                            p.Y,
+                            p.Z,
+                            Colour(p.Along, line.Weight),
+                            float(2.0 * p.X / outerSize.X),
                             float(2.0 * p.Z / outerSize.Y)};
     };
     for (size_t k = 0; k + 1 < Lines.size(); ++k) {

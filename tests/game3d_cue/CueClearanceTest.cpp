@@ -51,7 +51,8 @@ TEST_F(CueClearanceTest, SurfaceHeightUnderTablePoints) {
     };
     for (const Case& c : cases) {
         for (bool outlines : {false, true})
-            EXPECT_NEAR(clearance.GetSurfaceHeight(c.point, outlines), c.height, 1e-9) << c.name << " outlines " << outlines;
+            EXPECT_NEAR(clearance.GetSurfaceHeight(c.point, outlines), c.height, 1e-9)
+                << c.name << " outlines " << outlines;
     }
 }
 
@@ -177,7 +178,8 @@ TEST_F(CueClearanceTest, BallRowEndsWithinAPassPerBall) {
     const gfx::D3DXVECTOR3 d{0, 0, 1};
     const gfx::D3DXVECTOR3 tip{float(centre.X), float(R), float(centre.Y)};
     std::vector<ClearanceBall> balls{{0, 0, true}};
-    for (int i = 1; i < 16; ++i) balls.push_back({tip.x + (i % 3 - 1) * 8.0, tip.z - 60.0 * i, false});
+    for (int i = 1; i < 16; ++i)
+        balls.push_back({tip.x + (i % 3 - 1) * 8.0, tip.z - 60.0 * i, false});
     double lift = 0.0;
     EXPECT_TRUE(clearance.ClearBalls(d, tip, lift, balls));
     double again = 0.0;

@@ -73,7 +73,8 @@ protected:
 };
 
 TEST_F(CueComputerAimTest, NoSpeedNeverStrikes) {
-    for (int frame = 0; frame < 500; ++frame) EXPECT_FALSE(Aim());
+    for (int frame = 0; frame < 500; ++frame)
+        EXPECT_FALSE(Aim());
     EXPECT_EQ(host.Shots, 0);
     EXPECT_EQ(host.AimResets, 0);
     // The pose stands behind the ball, against the plan, with the tip 20 mm from its surface.

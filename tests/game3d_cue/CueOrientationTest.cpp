@@ -19,7 +19,8 @@ TEST(CueOrientationTest, PoseTravelsAsTwentyEightBytes) {
     gfx::D3DXMATRIX back;
     ASSERT_TRUE(CueOrientation::Read(bytes.data(), bytes.size(), back));
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(back.m[r][c], world.m[r][c], 1e-5) << r << "," << c;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(back.m[r][c], world.m[r][c], 1e-5) << r << "," << c;
 }
 
 TEST(CueOrientationTest, OtherSizesAreRefusedAndLeaveThePose) {

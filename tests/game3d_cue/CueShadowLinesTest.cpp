@@ -35,7 +35,8 @@ TEST_F(CueShadowLinesTest, FlatCueOnTheBedHasTheBaseWidthsWeightsAndTipAlpha) {
     EXPECT_FLOAT_EQ(shadow.ButtHalfWidth, 15.4f);
     ASSERT_EQ(shadow.Lines.size(), 6u);
     const double weights[6] = {0.0, 0.693, 0.980, 0.980, 0.693, 0.0};
-    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(shadow.Lines[i].Weight, weights[i], 1e-3) << i;
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(shadow.Lines[i].Weight, weights[i], 1e-3) << i;
     // The outer lines span the half-widths across the cue.
     EXPECT_NEAR(shadow.Lines[0].TipEnd.X - shadow.Lines[5].TipEnd.X, -2 * 7.7, 1e-4);
     EXPECT_NEAR(shadow.Lines[0].ButtEnd.X - shadow.Lines[5].ButtEnd.X, -2 * 15.4, 1e-4);
@@ -109,7 +110,8 @@ TEST_F(CueShadowLinesTest, SlateAndBoardStripsJoinTheLines) {
     EXPECT_EQ(slate[0][5].Colour >> 24, 67u);  // line 2's tip end
     shadow.BuildBoardStrips(size, board);
     ASSERT_EQ(board.size(), 5u);
-    for (const auto& strip : board) EXPECT_EQ(strip.size(), 4u);
+    for (const auto& strip : board)
+        EXPECT_EQ(strip.size(), 4u);
     EXPECT_FLOAT_EQ(board[0][0].V, float(2.0 * board[0][0].Z / size.Y));
     // A line without board points leaves both strips beside it empty.
     shadow.Lines[3].BoardPoints.clear();
