@@ -1,8 +1,9 @@
 # Writes one scene effect file from its fragments, in the order given. A line
 #     #include "name.glsl"
 # inside a fragment is replaced by the file of that name from GLSL_DIR, so that shader code that
-# several glsl blocks share is written once.
-# Usage: cmake -DOUTPUT=<file> -DFRAGMENTS=<a,b,...> -DGLSL_DIR=<folder> -P AssembleEffect.cmake
+# several glsl blocks share is written once. "%SIZE%" stands for the table suffix ("_9ft", "_10ft"),
+# so that a style's fragment can name the meshes of either table.
+# Usage: cmake -DOUTPUT=<file> -DFRAGMENTS=<a,b,...> -DGLSL_DIR=<folder> -DSIZE=<suffix> -P AssembleEffect.cmake
 string(REPLACE "," ";" FRAGMENTS "${FRAGMENTS}")
 set(text "")
 foreach(fragment IN LISTS FRAGMENTS)
@@ -22,5 +23,6 @@ foreach(line IN LISTS includes)
     file(READ ${GLSL_DIR}/${name} code)
     string(REPLACE "${line}" "${code}" text "${text}")
 endforeach()
+string(REPLACE "%SIZE%" "${SIZE}" text "${text}")
 file(WRITE ${OUTPUT}.tmp "${text}")
 file(RENAME ${OUTPUT}.tmp ${OUTPUT})

@@ -2,6 +2,7 @@
 # pv_* functions that turn a folder into a library, program, test or benchmark.
 
 option(PV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(PV_TESTS "Build the tests and the benchmarks (OFF: the programs, stand-ins and data only)" ON)
 set(PV_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
 set(PV_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 file(MAKE_DIRECTORY ${PV_DIST_DIR} ${PV_BIN_DIR})
@@ -11,7 +12,7 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 # Shooter and watcher must simulate alike: no contraction, no fast-math, no -march=native.
-add_compile_options(-ffp-contract=off -Wall -Wextra -Wno-missing-field-initializers)
+add_compile_options(-ffp-contract=off -Wall -Wextra -Wno-missing-field-initializers -Werror)
 if(PV_SANITIZE)
     # Line tables are all a sanitizer report needs; full debug info only slows the test build.
     add_compile_options(-g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -27,8 +28,10 @@ endif()
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
+if(PV_TESTS)
+    find_package(GTest REQUIRED)
+    find_package(benchmark REQUIRED)
+endif()
 find_package(pugixml REQUIRED)
 foreach(pair IN ITEMS SDL2:sdl2 EPOXY:epoxy EGL:egl CAIRO:cairo PANGOCAIRO:pangocairo FREETYPE:freetype2
                       FONTCONFIG:fontconfig PANGOFT2:pangoft2 TIFF:libtiff-4 OPENAL:openal CURL:libcurl GSF:libgsf-1 ENET:libenet
@@ -61,6 +64,11 @@ function(pv_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
 endfunction()
 
+# `programs` builds what the run command starts: the programs, the stand-in services and the data.
+add_custom_target(programs)
+# `benchmarks` builds every program of bench/.
+add_custom_target(benchmarks)
+
 # A program of the installation, built straight into the installation folder under its own file name.
 function(pv_program target)
     cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;DEPS" ${ARGN})
@@ -70,15 +78,20 @@ function(pv_program target)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT} SUFFIX ""
                           RUNTIME_OUTPUT_DIRECTORY ${PV_DIST_DIR})
     add_dependencies(${target} dist_data)
+    add_dependencies(programs ${target})
 endfunction()
 
-# A helper program (stand-in services, generators, test peers), built into build/bin.
+# A helper program (stand-in services, generators, test peers), built into build/bin. STAND_IN marks a
+# local stand-in of a service, which the run command starts beside the programs.
 function(pv_tool target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "STAND_IN" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     pv_target_defaults(${target})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PV_BIN_DIR})
+    if(ARG_STAND_IN)
+        add_dependencies(programs ${target})
+    endif()
 endfunction()
 
 function(pv_test target)
@@ -118,10 +131,12 @@ function(pv_bench target)
     pv_target_defaults(${target})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    add_dependencies(benchmarks ${target})
 endfunction()
 
 # Data files of the installation: copied (or refreshed) into the installation folder on every build.
 add_custom_target(dist_data ALL)
+add_dependencies(programs dist_data)
 function(pv_dist_copy source destination)
     if(NOT IS_ABSOLUTE ${source})
         set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})

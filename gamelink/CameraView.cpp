@@ -1,6 +1,6 @@
 #include "gamelink/CameraView.h"
 
-#include "gamelink/PayloadBytes.h"
+#include "common/ByteOrder.h"
 
 void CameraView::Write(std::vector<uint8_t>& out) const {
     WriteBytes(X, out, 0);

@@ -1,6 +1,6 @@
 #include "gamelink/CueOrientation.h"
 
-#include "gamelink/PayloadBytes.h"
+#include "common/ByteOrder.h"
 
 void CueOrientation::Write(std::vector<uint8_t>& out) const {
     WriteBytes(Qx, out, 0);

@@ -1,22 +1,8 @@
 #include "gamelink/GameFinish.h"
 
+#include "common/ByteOrder.h"
+
 #include <cstring>
-
-namespace {
-
-void PutLittle(uint8_t* out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t GetLittle(const uint8_t* in, int bytes) {
-    uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= static_cast<uint32_t>(in[i]) << (8 * i);
-    return value;
-}
-
-}  // namespace
 
 void GameFinish::WriteLink(uint8_t out[LinkSize]) const {
     std::memset(out, 0, LinkSize);

@@ -3,6 +3,8 @@
 // every frame's sounds arrive while shorter tracks keep their one-byte form.
 #pragma once
 
+#include "common/ByteOrder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,8 +21,7 @@ public:
             out.push_back(static_cast<uint8_t>(count));
         } else {
             out.push_back(0);
-            for (int i = 0; i < 4; ++i)
-                out.push_back(static_cast<uint8_t>(count >> (8 * i)));
+            AppendLittle(out, static_cast<uint32_t>(count), 4);
         }
     }
 
@@ -64,9 +65,8 @@ public:
             return true;
         if (payload.size() < 5)
             return false;
-        count = 0;
-        for (int i = 0; i < 4; ++i)
-            count |= static_cast<size_t>(payload[position++]) << (8 * i);
+        count = GetLittle(&payload[position], 4);
+        position += 4;
         // The long form is written only for tracks the short one cannot hold.
         return count > MaxShortFrames;
     }

@@ -2,7 +2,7 @@
 
 #include "installer/LobbyWait.h"
 #include "installer/UpdateMover.h"
-#include "online/web/WebSite.h"
+#include "online/site/WebSite.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Process.h"

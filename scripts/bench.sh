@@ -9,10 +9,10 @@ if [ "$#" -gt 0 ]; then
     cmake --build "$build" --target "$@"
     programs=("$@")
 else
-    cmake --build "$build"
+    cmake --build "$build" --target benchmarks
     programs=()
     for program in "$build"/bench/*; do
-        [ -x "$program" ] && programs+=("$(basename "$program")")
+        [ -f "$program" ] && [ -x "$program" ] && programs+=("$(basename "$program")")
     done
 fi
 for program in "${programs[@]}"; do

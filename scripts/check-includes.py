@@ -2,7 +2,7 @@
 # Fails when a source file includes a header of a library that its own target does not declare as a
 # dependency (directly or through the libraries it declares), when the library graph has a circle, or
 # when a file reaches into a folder that is neither its own nor a library's (another test's folder).
-# The graph is read from the pv_* calls of the CMakeLists.txt files.
+# The graph is read from the pv_* calls of the CMakeLists.txt files; "--graph" prints it instead.
 import os
 import re
 import sys
@@ -10,7 +10,7 @@ import sys
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 SKIP = {".git", "scripts", "cmake"}
 CALL = re.compile(r"\b(pv_library|pv_test_support|pv_program|pv_tool|pv_test|pv_bench|add_library)\s*\((.*?)\)", re.S)
-KEYWORDS = {"DEPS", "SOURCES", "OUTPUT", "STATIC", "OBJECT", "SHARED", "INTERFACE"}
+KEYWORDS = {"DEPS", "SOURCES", "OUTPUT", "STAND_IN", "STATIC", "OBJECT", "SHARED", "INTERFACE"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -77,6 +77,13 @@ def find_circle(targets):
 
 def main():
     targets = read_targets()
+    if sys.argv[1:] == ["--graph"]:
+        # The libraries and the project libraries each declares, for the README's layout table.
+        for name, t in sorted(targets.items(), key=lambda item: os.path.relpath(item[1]["folder"], ROOT)):
+            if t["library"] and not name.startswith("tests_"):
+                deps = [d for d in t["deps"] if d in targets]
+                print(f"{name}: {' '.join(deps) if deps else '-'}")
+        return 0
     errors = []
     circle = find_circle(targets)
     if circle:

@@ -4,8 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j"$(nproc)"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_TESTS=OFF >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target programs
 dist="$root/build/dist"
 if [ ! -x "$dist/Druvel.exe" ]; then
     echo "The lobby client (Druvel.exe) is not built yet: nothing to start." >&2

@@ -1,13 +1,18 @@
 #!/bin/bash
-# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test through CTest (offscreen video, null audio: the tests set that themselves).
+# Installs what is missing, checks the includes against the library graph, then builds and runs every
+# test through CTest twice: with AddressSanitizer and UndefinedBehaviorSanitizer (build-tests), and
+# optimised (build-rel), where the compiler's freedom shows faults the debug build hides.
+# (Offscreen video and null audio: the tests set that themselves.)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-# Every include must stay inside the declared library graph.
 python3 "$root/scripts/check-includes.py"
-build="$root/build-tests"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPV_SANITIZE=ON >/dev/null
-cmake --build "$build" -j"$(nproc)"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+for variant in "build-tests -DCMAKE_BUILD_TYPE=Debug -DPV_SANITIZE=ON" "build-rel -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_SANITIZE=OFF"; do
+    read -r folder options <<<"$variant"
+    build="$root/$folder"
+    # shellcheck disable=SC2086
+    cmake -S "$root" -B "$build" -G Ninja $options >/dev/null
+    cmake --build "$build" -j"$(nproc)"
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+done

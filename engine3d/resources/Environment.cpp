@@ -1,6 +1,7 @@
 #include "engine3d/resources/Environment.h"
 
 #include "engine3d/resources/BuiltMesh.h"
+#include "engine3d/resources/ResourceController.h"
 #include "engine3d/scene/OutlineHelpers.h"
 #include "engine3d/scene/TableGeometry.h"
 #include "engine3d/scene/Triangulator.h"
@@ -16,6 +17,31 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kArcPoints = 21;
 
 uint32_t Grey(uint32_t level) { return (level << 16) | (level << 8) | level; }
+
+// 0 away from the room's corners, 1 next to an arc end, 2 at an arc end (where a round wall meets a flat one).
+int CornerClass(size_t index) {
+    const size_t i = index % kArcPoints;
+    if (i == 0 || i == kArcPoints - 1) return 2;
+    if (i == 1 || i == kArcPoints - 2) return 1;
+    return 0;
+}
+
+Point2D Turn(const Point2D& p, const Point2D& centre, float angle) {
+    const double dx = p.X - centre.X, dy = p.Y - centre.Y;
+    const float c = std::cos(angle), s = std::sin(angle);
+    return {centre.X + (dx * c - dy * s), centre.Y + (dx * s + dy * c)};
+}
+
+struct PosterLayout {
+    int count;
+    float width, height, centre, distance, uStep;  // distance 0: the middle of the wall
+};
+
+const PosterLayout kPosterLayouts[3] = {
+    {3, 810.0f, 700.0f, 3284.0f, 0.0f, 0.33203f},
+    {6, 340.0f, 920.0f, 1760.0f, 1470.0f, 0.1035f},
+    {6, 600.0f, 870.0f, 2300.0f, 968.0f, 0.166f},
+};
 
 const Environment::RoundWallStyle kRoundWalls[3] = {
     {7, 650.0f, {0, 30, 2320, 2350}, {0, 30, 325, 620, 650}, (4000.0f - 2350.0f) * 0.7f, 400.0f, 240, {228, 228}, 1.5f, 0.02f, false},
@@ -293,4 +319,242 @@ bool Environment::BuildFlatWall(MeshResource& resource, const FlatWallStyle& sty
     band(points.size(), nA);
     band(points.size() + nA, nA);
     return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, indices));
+}
+
+void Environment::UnfoldRadially(MeshVertex& vertex, float yRef, const Point2D& origin, float tile) const {
+    const double dx = vertex.x - TableCentre.X, dy = vertex.z - TableCentre.Y;
+    const auto dist = static_cast<float>(std::hypot(dx, dy));
+    if (dist == 0.0f) {
+        vertex.u = static_cast<float>(TableCentre.X - origin.X) / tile;
+        vertex.v = static_cast<float>(TableCentre.Y - origin.Y) / tile;
+        return;
+    }
+    const float s = dist + (yRef - vertex.y);
+    const auto qx = static_cast<float>(TableCentre.X + dx / dist * s);
+    const auto qy = static_cast<float>(TableCentre.Y + dy / dist * s);
+    vertex.u = (qx - static_cast<float>(origin.X)) / tile;
+    vertex.v = (qy - static_cast<float>(origin.Y)) / tile;
+}
+
+bool Environment::BuildCeil1(MeshResource& resource) const {
+    static constexpr CeilingStyle kStyle{1000.0f, 200.0f, {-2.0f, -0.5f, -0.1f}, {1.0f, 1.0f, 1.0f}, 0.94f, 0.94f, 0.97f};
+    return BuildCeiling(resource, kStyle);
+}
+
+bool Environment::BuildCeil3(MeshResource& resource) const {
+    static constexpr CeilingStyle kStyle{6500.0f, -350.0f, {-0.5f, -0.2f, -0.1f}, {1.0f, 0.5f, 0.7f}, 0.85f, 0.95f, 0.97f};
+    return BuildCeiling(resource, kStyle);
+}
+
+// A band along the walls, a step and a central panel, all facing down into the room.
+bool Environment::BuildCeiling(MeshResource& resource, const CeilingStyle& style) const {
+    const size_t n = Outline.size();
+    std::vector<Point2D> inner;
+    GetInsetOutline(inner, style.inset);
+    const float low = FloorLevel + WallHeight - 10.0f;
+    const float panel = low + style.panelStep;
+    const Point2D origin{TableCentre.X - Radius, TableCentre.Y - Radius};
+    std::vector<MeshVertex> vertices;
+    for (size_t i = 0; i < 3 * n; ++i) {
+        const size_t j = i % n, ring = i / n;
+        const Point2D& p = ring == 0 ? Outline[j] : inner[j];
+        const Vec3 normal = Normalize({static_cast<float>(OutlineNormals[j].X), style.normalY[ring], static_cast<float>(OutlineNormals[j].Y)});
+        float corner = 1.0f;
+        if (CornerClass(j) == 2) corner = ring == 0 ? style.wallEndFactor : style.innerEndFactor;
+        if (CornerClass(j) == 1) corner = style.nextToEndFactor;
+        MeshVertex v{static_cast<float>(p.X), ring == 2 ? panel : low, static_cast<float>(p.Y), normal.x, normal.y, normal.z,
+                     GreyColor(200.0f / 255.0f * style.brightness[ring] * corner), 0.0f, 0.0f};
+        UnfoldRadially(v, panel, origin, 1000.0f);
+        vertices.push_back(v);
+    }
+    MeshVertex centre{static_cast<float>(TableCentre.X), panel, static_cast<float>(TableCentre.Y), 0.0f, -1.0f, 0.0f, 0xFFFFFF, Radius / 1000.0f,
+                      Radius / 1000.0f};
+    vertices.push_back(centre);
+    std::vector<uint16_t> indices;
+    for (size_t m = 0; m < 2; ++m)
+        for (size_t k = 0; k < n; ++k) {
+            const size_t k1 = (k + 1) % n;
+            indices.insert(indices.end(), {uint16_t(m * n + k), uint16_t((m + 1) * n + k1), uint16_t((m + 1) * n + k), uint16_t(m * n + k),
+                                           uint16_t(m * n + k1), uint16_t((m + 1) * n + k1)});
+        }
+    for (size_t k = 0; k < n; ++k) indices.insert(indices.end(), {uint16_t(3 * n), uint16_t(2 * n + k), uint16_t(2 * n + (k + 1) % n)});
+    return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, indices));
+}
+
+// A shallow cone under the ceiling over the table, its rim shaped like the room, its corners tinted blue.
+bool Environment::BuildCeilLamp1(MeshResource& resource) const {
+    const size_t n = Outline.size();
+    std::vector<Point2D> rim;
+    ScaleOutline(rim, Outline, TableCentre, 350.0f / Radius);
+    rim.push_back(TableCentre);
+    const float height = FloorLevel + WallHeight + PodiumHeight;
+    static constexpr uint32_t kCornerColours[3] = {0xFFFFFF, 0x6E6EC8, 0x7878FF};
+    std::vector<MeshVertex> vertices;
+    for (size_t i = 0; i <= n; ++i) {
+        const uint32_t colour = i < n ? kCornerColours[CornerClass(i)] : 0xFFFFFF;
+        vertices.push_back({static_cast<float>(rim[i].X), i < n ? height : height - 125.0f, static_cast<float>(rim[i].Y), 0.0f, -1.0f, 0.0f, colour,
+                            0.0f, 0.0f});
+    }
+    std::vector<uint16_t> indices;
+    for (size_t k = 0; k < n; ++k) indices.insert(indices.end(), {uint16_t(n), uint16_t(k), uint16_t((k + 1) % n)});
+    return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, indices));
+}
+
+// Pictures on the straight walls, laid out by the room style: three in the middle of the walls, or six in pairs.
+bool Environment::BuildPosters(MeshResource& resource) const {
+    const PosterLayout& layout = kPosterLayouts[roomStyle_ < 3 ? roomStyle_ : 0];
+    const Point2D& p0 = Outline.front();
+    const Point2D& pl = Outline.back();
+    const double length = std::hypot(pl.X - p0.X, pl.Y - p0.Y);
+    const Point2D e{(pl.X - p0.X) / length, (pl.Y - p0.Y) / length};
+    const double d = layout.distance > 0.0f ? layout.distance : length / 2.0;
+    const double halfWidth = layout.width / 2.0;
+    const Point2D first[2][2] = {{{p0.X + e.X * (d - halfWidth), p0.Y + e.Y * (d - halfWidth)}, {p0.X + e.X * (d + halfWidth), p0.Y + e.Y * (d + halfWidth)}},
+                                 {{pl.X - e.X * (d + halfWidth), pl.Y - e.Y * (d + halfWidth)}, {pl.X - e.X * (d - halfWidth), pl.Y - e.Y * (d - halfWidth)}}};
+    const int perWall = layout.count / 3;
+    const float top = FloorLevel + layout.centre + layout.height / 2.0f;
+    const float bottom = FloorLevel + layout.centre - layout.height / 2.0f;
+    std::vector<FlatVertex> vertices;
+    std::vector<uint16_t> indices;
+    for (int k = 0; k < layout.count; ++k) {
+        const float angle = static_cast<float>(k / perWall) * (2.0f * kPi / 3.0f);
+        const Point2D a = Turn(first[k % perWall][0], TableCentre, angle);
+        const Point2D b = Turn(first[k % perWall][1], TableCentre, angle);
+        const float u0 = static_cast<float>(k) * layout.uStep, u1 = u0 + layout.uStep;
+        const auto q = static_cast<uint16_t>(vertices.size());
+        const auto ax = static_cast<float>(a.X), az = static_cast<float>(a.Y), bx = static_cast<float>(b.X), bz = static_cast<float>(b.Y);
+        vertices.push_back({ax, top, az, 0xFFF0F0F0, u0, 0.0f});
+        vertices.push_back({bx, top, bz, 0xFFF0F0F0, u1, 0.0f});
+        vertices.push_back({bx, bottom, bz, 0xFFF0F0F0, u1, 1.0f});
+        vertices.push_back({ax, bottom, az, 0xFFF0F0F0, u0, 1.0f});
+        indices.insert(indices.end(), {q, uint16_t(q + 1), uint16_t(q + 2), q, uint16_t(q + 2), uint16_t(q + 3)});
+    }
+    return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, indices));
+}
+
+// One tall strip far beyond the straight wall of sector 0, seen through its doorway.
+bool Environment::BuildFarDecor(MeshResource& resource) const {
+    const Point2D& p0 = Outline.front();
+    const Point2D& pl = Outline.back();
+    const double length = std::hypot(pl.X - p0.X, pl.Y - p0.Y);
+    const Point2D nrm{(pl.Y - p0.Y) / length, -(pl.X - p0.X) / length};
+    const Point2D a{2 * p0.X - pl.X - 7900.0 * nrm.X, 2 * p0.Y - pl.Y - 7900.0 * nrm.Y};
+    const Point2D b{2 * pl.X - p0.X - 7900.0 * nrm.X, 2 * pl.Y - p0.Y - 7900.0 * nrm.Y};
+    const float top = FloorLevel + 1.7f * WallHeight;
+    const auto nx = static_cast<float>(nrm.X), nz = static_cast<float>(nrm.Y);
+    const std::vector<MeshVertex> vertices{
+        {static_cast<float>(a.X), FloorLevel, static_cast<float>(a.Y), nx, 0.0f, nz, 0xFFFFFF, 0.0f, 0.0f},
+        {static_cast<float>(b.X), FloorLevel, static_cast<float>(b.Y), nx, 0.0f, nz, 0xFFFFFF, 15.0f, 0.0f},
+        {static_cast<float>(a.X), top, static_cast<float>(a.Y), nx, 0.0f, nz, 0xFFFFFF, 0.0f, 1.5f},
+        {static_cast<float>(b.X), top, static_cast<float>(b.Y), nx, 0.0f, nz, 0xFFFFFF, 15.0f, 1.5f}};
+    return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, std::vector<uint16_t>{0, 2, 3, 0, 3, 1}));
+}
+
+bool Environment::BuildPodium1(MeshResource& resource) const { return BuildPodium(resource, 0xC8C8C8, 0x969696, 0x3C3C3C, 0x8C8C8C, 2000.0f); }
+bool Environment::BuildPodium2(MeshResource& resource) const { return BuildPodium(resource, 0xFFFFFF, 0xA6A6A6, 0x4D4D4D, 0xB2B2B2, 1000.0f); }
+
+// The platform under the table: its top bounded by the podium outline, darker in a ring under the
+// table, a 30 mm lip and a skirt down to the floor.
+bool Environment::BuildPodium(MeshResource& resource, uint32_t base, uint32_t shadow, uint32_t lip, uint32_t foot, float tile) const {
+    const TableGeometry& g = TableGeometry::Instance();
+    const size_t n = Outline.size();
+    std::vector<Point2D> edge, outer;
+    ScaleOutline(edge, Outline, TableCentre, PodiumRadius / Radius);
+    ScaleOutline(outer, edge, TableCentre, 1.2f);
+
+    const float a = static_cast<float>(g.CushionWidth) + static_cast<float>(g.RailWidth);
+    const float wo = static_cast<float>(g.PlayingWidth) + 2.0f * a, lo = static_cast<float>(g.PlayingLength) + 2.0f * a;
+    const Point2D corners[4] = {{0, 0}, {wo, 0}, {0, lo}, {wo, lo}};
+    const float r = static_cast<float>(g.CornerArcRadius) * (g.GetTableKind() == 1 ? 3.0f : 5.0f);
+    std::vector<Point2D> quarter;
+    AppendArc(kPi, 3.0f * kPi / 2.0f, 10, 0.0, 0.0, r, quarter);
+    std::vector<Point2D> points;
+    for (const Point2D& q : quarter)
+        for (int j = 0; j < 4; ++j) {
+            const double sx = (j == 0 || j == 2) ? 1.0 : -1.0, sy = j < 2 ? 1.0 : -1.0;
+            points.push_back({corners[j].X + sx * q.X, corners[j].Y + sy * q.Y});
+        }
+    const std::pair<Point2D, Point2D> sides[4] = {{{0, -r}, {wo, -r}}, {{wo + r, 0}, {wo + r, lo}}, {{-r, lo}, {-r, 0}}, {{wo, lo + r}, {0, lo + r}}};
+    for (const auto& [from, to] : sides)
+        for (double t : {0.25, 0.5, 0.75}) points.push_back({from.X + (to.X - from.X) * t, from.Y + (to.Y - from.Y) * t});
+    const size_t tableCount = points.size();
+    const std::vector<Point2D> tableRing(points.begin(), points.end());
+    ScaleOutline(points, tableRing, TableCentre, g.GetTableKind() == 1 ? 0.96f : 0.959f);
+    points.insert(points.end(), edge.begin(), edge.end());
+    points.insert(points.end(), outer.begin(), outer.end());
+    Triangulator triangulator(points);
+    triangulator.Triangulate(true);
+
+    const float top = FloorLevel + PodiumHeight;
+    const Point2D origin{TableCentre.X - (PodiumRadius + 2.0f * PodiumHeight), TableCentre.Y - (PodiumRadius + 2.0f * PodiumHeight)};
+    std::vector<MeshVertex> vertices;
+    const auto add = [&](const Point2D& p, float height, const Vec3& normal, uint32_t colour) {
+        MeshVertex v{static_cast<float>(p.X), height, static_cast<float>(p.Y), normal.x, normal.y, normal.z, colour, 0.0f, 0.0f};
+        UnfoldRadially(v, top, origin, tile);
+        vertices.push_back(v);
+    };
+    const Vec3 up{0.0f, 1.0f, 0.0f};
+    for (size_t i = 0; i < tableCount; ++i) add(points[i], top, up, base);
+    for (size_t i = tableCount; i < 2 * tableCount; ++i) add(points[i], top, up, shadow);
+    for (size_t j = 0; j < n; ++j) add(edge[j], top, up, base);
+    for (size_t j = 0; j < n; ++j) add(edge[j], top - 30.0f, {static_cast<float>(OutlineNormals[j].X), 0.0f, static_cast<float>(OutlineNormals[j].Y)}, lip);
+    for (size_t j = 0; j < n; ++j) add(edge[j], FloorLevel, {static_cast<float>(OutlineNormals[j].X), 0.0f, static_cast<float>(OutlineNormals[j].Y)}, foot);
+
+    // The outer ring only shapes the triangulation of the top. Its triangles, mapped onto the lip ring
+    // that stands under the edge, would fold over one another; the lip is a band of its own instead.
+    const size_t lipStart = 2 * tableCount + n;
+    std::vector<uint16_t> indices;
+    for (const TriangleIndices& t : triangulator.Triangles())
+        if (t.a < lipStart && t.b < lipStart && t.c < lipStart) indices.insert(indices.end(), {uint16_t(t.a), uint16_t(t.b), uint16_t(t.c)});
+    const auto band = [&](size_t upper, size_t lower) {
+        for (size_t k = 0; k < n; ++k) {
+            const size_t k1 = (k + 1) % n;
+            const auto f0 = uint16_t(lower + k), f1 = uint16_t(lower + k1), l0 = uint16_t(upper + k), l1 = uint16_t(upper + k1);
+            indices.insert(indices.end(), {f0, l0, l1, f0, l1, f1});
+        }
+    };
+    band(2 * tableCount, lipStart);
+    band(lipStart, lipStart + n);
+    return StoreBuiltMesh(resource, CreateBuiltMesh(resource.GetPoolOrOptions(), vertices, indices));
+}
+
+// The modelled lamp, centred on the vertical axis in its file, hung over the current table's centre
+// and shaded in height bands: frosted diffuser, dark rim, enamel shade, stem and canopy.
+bool Environment::BuildCeilLamp2(MeshResource& resource) const {
+    resource.ReleaseObject();
+    gfx::ID3DXMesh* model = nullptr;
+    if (gfx::D3DXLoadMeshFromXA(ResourceController::GetSourceFolder() + "LampModel2.x", gfx::D3DXMESH_SYSTEMMEM, BuilderDevice(), &model) != gfx::S_OK ||
+        !model)
+        return false;
+    const gfx::HRESULT cloned = model->CloneMeshFVF(resource.GetPoolOrOptions(), MeshVertex::FVF, BuilderDevice(), &resource.ObjectSlot());
+    model->Release();
+    gfx::ID3DXMesh* lamp = resource.GetObject();
+    if (cloned != gfx::S_OK || !lamp) return false;
+    MeshVertex* vertices = nullptr;
+    if (lamp->LockVertexBuffer(0, reinterpret_cast<void**>(&vertices)) != gfx::S_OK || !vertices) return false;
+    const size_t count = lamp->GetNumVertices();
+    Vec3 low{vertices[0].x, vertices[0].y, vertices[0].z}, high = low;
+    for (size_t i = 1; i < count; ++i) {
+        low = {std::min(low.x, vertices[i].x), std::min(low.y, vertices[i].y), std::min(low.z, vertices[i].z)};
+        high = {std::max(high.x, vertices[i].x), std::max(high.y, vertices[i].y), std::max(high.z, vertices[i].z)};
+    }
+    const Vec3 centre{(low.x + high.x) / 2.0f, (low.y + high.y) / 2.0f, (low.z + high.z) / 2.0f};
+    const Vec3 size{high.x - low.x, high.y - low.y, high.z - low.z};
+    const float reach = std::sqrt(size.x * size.x + size.z * size.z) / 2.0f;
+    for (size_t i = 0; i < count; ++i) {
+        MeshVertex& v = vertices[i];
+        // A model flat in height or a single point has no bands to tell apart: it counts as their middle.
+        const float t = size.y > 0.0f ? (v.y - centre.y) / size.y : 0.0f;
+        const float rho = reach > 0.0f ? std::hypot(v.x - centre.x, v.z - centre.z) / reach : 0.0f;
+        if (t < -0.3f)
+            v.color = rho > 0.65f ? 0x363600 : 0x4D804D;
+        else if (t < -0.26f)
+            v.color = rho >= 0.67f ? 0x333300 : 0x4D804D;
+        else
+            v.color = t < 0.0f ? 0x333300 : 0x666600;
+        v.x += static_cast<float>(TableCentre.X);
+        v.z += static_cast<float>(TableCentre.Y);
+    }
+    lamp->UnlockVertexBuffer();
+    return true;
 }

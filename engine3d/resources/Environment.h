@@ -5,6 +5,7 @@
 
 #include "common/Singleton.h"
 #include "engine3d/resources/RenderResource.h"
+#include "engine3d/resources/VertexFormats.h"
 #include "engine3d/scene/Point2D.h"
 #include "platform/gfx/Math.h"
 
@@ -42,6 +43,18 @@ public:
     bool BuildFlatWall1(MeshResource& resource) const;
     bool BuildFlatWall2(MeshResource& resource) const;
     bool BuildFlatWall3(MeshResource& resource) const;
+    bool BuildPodium1(MeshResource& resource) const;
+    bool BuildPodium2(MeshResource& resource) const;
+    bool BuildCeil1(MeshResource& resource) const;
+    bool BuildCeil3(MeshResource& resource) const;
+    bool BuildCeilLamp1(MeshResource& resource) const;
+    bool BuildCeilLamp2(MeshResource& resource) const;
+    bool BuildPosters(MeshResource& resource) const;
+    bool BuildFarDecor(MeshResource& resource) const;
+
+    // The room style (0 plaster, 1 wood, 2 castle) whose posters the posters builder lays out; the
+    // scene assembly sets it with its own.
+    void SetRoomStyle(uint32_t style) { roomStyle_ = style; }
 
     // How one round wall's openings are shaped and shaded.
     struct RoundWallStyle {
@@ -75,4 +88,17 @@ private:
     bool BuildFloor(MeshResource& resource, const uint32_t (&ringLevels)[4], float tile) const;
     bool BuildRoundWall(MeshResource& resource, const RoundWallStyle& style) const;
     bool BuildFlatWall(MeshResource& resource, const FlatWallStyle& style) const;
+    struct CeilingStyle {
+        float inset;
+        float panelStep;
+        float normalY[3];
+        float brightness[3];
+        float wallEndFactor, innerEndFactor, nextToEndFactor;
+    };
+    bool BuildCeiling(MeshResource& resource, const CeilingStyle& style) const;
+    bool BuildPodium(MeshResource& resource, uint32_t base, uint32_t shadow, uint32_t lip, uint32_t foot, float tile) const;
+    // Texture coordinates from above with every vertical step unrolled along the radius from the table centre.
+    void UnfoldRadially(MeshVertex& vertex, float yRef, const Point2D& origin, float tile) const;
+
+    uint32_t roomStyle_ = 0;
 };

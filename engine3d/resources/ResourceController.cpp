@@ -3,8 +3,8 @@
 #include "engine3d/resources/PackResourceId.h"
 #include "engine3d/resources/ResourceDevice.h"
 #include "platform/gfx/DrawState.h"
-#include "platform/gfx/FileBytes.h"
 #include "platform/resmod/ResourceUpdate.h"
+#include "platform/sys/File.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -137,7 +137,7 @@ bool ResourceController::WriteBlob(const std::string& name, const void* data, si
 
 bool ResourceController::AddFile(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!gfx::ReadFileBytes(path, bytes) || bytes.empty()) return false;
+    if (!sys::ReadFile(path, bytes) || bytes.empty()) return false;
     return WriteBlob(path, bytes.data(), bytes.size());
 }
 

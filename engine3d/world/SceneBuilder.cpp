@@ -1,6 +1,7 @@
 #include "engine3d/world/SceneBuilder.h"
 
 #include "engine3d/render/SceneController.h"
+#include "engine3d/resources/Environment.h"
 #include "engine3d/resources/ResourceController.h"
 #include "engine3d/resources/TableBodyMeshes.h"
 #include "engine3d/scene/TableGeometry.h"
@@ -45,8 +46,10 @@ std::string SceneBuilder::EffectFileName(uint32_t roomStyle) {
 
 bool SceneBuilder::Build(uint32_t roomStyle) {
     RoomStyle = roomStyle < 3 ? roomStyle : 0;
+    Environment::Instance().SetRoomStyle(RoomStyle);
     ResourceController::Instance().SetMainEffect(ResourceController::RegisterEffect(EffectFileName(RoomStyle)));
     BuildTable();
+    BuildRoom();
     return true;
 }
 
@@ -131,5 +134,42 @@ bool SceneBuilder::BuildTableBody(RenderGroup* tableGroup) {
     HalfTurnTransform(t, c[0].Jaw2Back, c[3].Jaw2Back), NewItem(rails, shortRail, railShort, t);
     const int legCount = g.GetTableKind() == 2 ? 6 : 4;
     for (int index = 1; index < legCount; ++index) GetLegTransform(t, index), NewItem(legs, leg, nullptr, t);
+    return true;
+}
+
+// The room's meshes are registered under description names: the style's effect file names the variant.
+bool SceneBuilder::BuildRoom() {
+    for (const char* texture : {"txtr_room_floor", "txtr_room_podium", "txtr_room_round_wall", "txtr_room_flat_wall", "txtr_room_ceil",
+                                "txtr_room_posters", "txtr_far_decor"})
+        ResourceController::RegisterTexture(texture);
+    MeshResource* floor = ResourceController::RegisterMesh("RoomFloor");
+    MeshResource* podium = ResourceController::RegisterMesh("RoomPodium");
+    MeshResource* roundWall = ResourceController::RegisterMesh("RoomRoundWall");
+    MeshResource* flatWall = ResourceController::RegisterMesh("RoomFlatWall");
+    MeshResource* ceiling = ResourceController::RegisterMesh("RoomCeil");
+    MeshResource* posters = ResourceController::RegisterMesh("RoomPosters");
+    MeshResource* farDecor = ResourceController::RegisterMesh("RoomFarDecor");
+    MeshResource* lamp = ResourceController::RegisterMesh("RoomCeilLamp");
+
+    const Environment& environment = Environment::Instance();
+    gfx::D3DXMATRIX sector1, sector2;
+    environment.GetSectorTransform(sector1, 1);
+    environment.GetSectorTransform(sector2, 2);
+    const gfx::D3DXMATRIX identity = Identity();
+    NewItem(nullptr, floor, nullptr, identity, "RenderRoomFloor");
+    NewItem(nullptr, roundWall, nullptr, identity, "RenderRoomRoundWall");
+    NewItem(nullptr, podium, nullptr, identity, "RenderRoomPodium");
+    NewItem(nullptr, ceiling, nullptr, identity, "RenderRoomCeil");
+    NewItem(nullptr, flatWall, nullptr, identity, "RenderRoomFlatWall");
+    NewItem(nullptr, lamp, nullptr, identity, "RenderRoomLamp");
+    NewItem(nullptr, farDecor, nullptr, identity, "RenderRoomFarDecor");
+    NewItem(nullptr, roundWall, nullptr, sector1, "RenderRoomRoundWall");
+    NewItem(nullptr, roundWall, nullptr, sector2, "RenderRoomRoundWall");
+    NewItem(nullptr, flatWall, nullptr, sector1, "RenderRoomFlatWall");
+    RenderItem* introWall = NewItem(nullptr, flatWall, nullptr, sector2, "RenderRoomFlatWall");
+    NewItem(nullptr, farDecor, nullptr, sector1, "RenderRoomFarDecor");
+    NewItem(nullptr, farDecor, nullptr, sector2, "RenderRoomFarDecor");
+    NewItem(nullptr, posters, nullptr, identity, "RenderRoomPosters");
+    if (parts_) parts_->AddToIntroTrack(introWall);
     return true;
 }

@@ -18,11 +18,13 @@ public:
     // The game's ball set, cue and rules as the scene reaches them; null builds the table alone.
     void SetGameParts(SceneGameParts* parts) { parts_ = parts; }
 
-    // Registers the effect of the style (3 and more count as 0) and the table size, then builds the table.
+    // Registers the effect of the style (3 and more count as 0) and the table size, then builds the
+    // table and the room around it (after Environment::Init and Environment::Build).
     bool Build(uint32_t roomStyle);
     bool BuildTable();
     bool BuildMarkings();
     bool BuildTableBody(RenderGroup* tableGroup);
+    bool BuildRoom();
 
     // "rendermain_" + style + table suffix + ".fx".
     static std::string EffectFileName(uint32_t roomStyle);

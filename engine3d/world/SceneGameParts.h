@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class IRenderObject;
 class RenderGroup;
 
 class SceneGameParts {
@@ -15,4 +16,6 @@ public:
     virtual void CreateBallItems(RenderGroup* ballGroup, RenderGroup* shadowGroup) = 0;
     // The cue hangs its shadows on the slate and on the rails into the two groups (and its own item at the root).
     virtual void CreateCueItems(RenderGroup* slateShadowGroup, RenderGroup* railShadowGroup) = 0;
+    // The intro camera track shows and hides this room object while it plays (the flat wall of sector 2).
+    virtual void AddToIntroTrack(IRenderObject* object) = 0;
 };

@@ -4,7 +4,7 @@
 #include "game3d/link/TurnResult.h"
 #include "gamelink/ChatPayload.h"
 #include "gamelink/GameFinish.h"
-#include "gamelink/PayloadBytes.h"
+#include "common/ByteOrder.h"
 #include "gamelink/ShotSoundTrack.h"
 #include "game3d/sound/SoundRecorder.h"
 #include "platform/sys/Clock.h"

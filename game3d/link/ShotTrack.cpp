@@ -1,6 +1,6 @@
 #include "game3d/link/ShotTrack.h"
 
-#include "gamelink/PayloadBytes.h"
+#include "common/ByteOrder.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "game3d/link/TurnResult.h"
 
-#include "gamelink/PayloadBytes.h"
+#include "common/ByteOrder.h"
 
 #include <cmath>
 #include <utility>

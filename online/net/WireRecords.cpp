@@ -1,31 +1,21 @@
 #include "online/net/WireRecords.h"
 
+#include "common/ByteOrder.h"
+
 #include <array>
 
 namespace {
 
 constexpr size_t kGuidBytes = 16;
 
-void PutLittleEndian(uint8_t* out, uint32_t value, size_t byteCount) {
-    for (size_t i = 0; i < byteCount; ++i)
-        out[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t GetLittleEndian(const uint8_t* in, size_t byteCount) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < byteCount; ++i)
-        value |= static_cast<uint32_t>(in[i]) << (8 * i);
-    return value;
-}
-
 }  // namespace
 
 void write(rtnet::BitStream& stream, const CGuid& guid) {
     const sys::Guid& raw = guid.GetGuid();
     std::array<uint8_t, kGuidBytes> bytes{};
-    PutLittleEndian(&bytes[0], raw.Data1, 4);
-    PutLittleEndian(&bytes[4], raw.Data2, 2);
-    PutLittleEndian(&bytes[6], raw.Data3, 2);
+    PutLittle(&bytes[0], raw.Data1, 4);
+    PutLittle(&bytes[4], raw.Data2, 2);
+    PutLittle(&bytes[6], raw.Data3, 2);
     std::copy(std::begin(raw.Data4), std::end(raw.Data4), &bytes[8]);
     stream.WriteBytes(bytes.data(), bytes.size());
 }
@@ -34,9 +24,9 @@ void read(rtnet::BitStream& stream, CGuid& guid) {
     std::array<uint8_t, kGuidBytes> bytes{};
     stream.ReadBytes(bytes.data(), bytes.size());
     sys::Guid raw;
-    raw.Data1 = GetLittleEndian(&bytes[0], 4);
-    raw.Data2 = static_cast<uint16_t>(GetLittleEndian(&bytes[4], 2));
-    raw.Data3 = static_cast<uint16_t>(GetLittleEndian(&bytes[6], 2));
+    raw.Data1 = GetLittle(&bytes[0], 4);
+    raw.Data2 = static_cast<uint16_t>(GetLittle(&bytes[4], 2));
+    raw.Data3 = static_cast<uint16_t>(GetLittle(&bytes[6], 2));
     std::copy(&bytes[8], &bytes[kGuidBytes], std::begin(raw.Data4));
     guid = CGuid(raw);
 }
@@ -85,7 +75,7 @@ void write(rtnet::BitStream& stream, const GameSettings& settings) {
     stream.WriteString(settings.Message);
     std::array<uint8_t, GameSettings::kRackValues * 4> rack{};
     for (size_t i = 0; i < GameSettings::kRackValues && i < settings.RackSequence.size(); ++i)
-        PutLittleEndian(&rack[i * 4], settings.RackSequence[i], 4);
+        PutLittle(&rack[i * 4], settings.RackSequence[i], 4);
     stream.WriteBytes(rack.data(), rack.size());
 }
 
@@ -107,7 +97,7 @@ void read(rtnet::BitStream& stream, GameSettings& settings) {
     stream.ReadBytes(rack.data(), rack.size());
     settings.RackSequence.resize(GameSettings::kRackValues);
     for (size_t i = 0; i < GameSettings::kRackValues; ++i)
-        settings.RackSequence[i] = GetLittleEndian(&rack[i * 4], 4);
+        settings.RackSequence[i] = GetLittle(&rack[i * 4], 4);
 }
 
 void write(rtnet::BitStream& stream, const GameFinish& result) {

@@ -1,13 +1,13 @@
 #include "platform/draw2d/Image.h"
 
+#include "platform/sys/File.h"
+
 #include <cairo.h>
 #include <stb_image.h>
 #include <tiffio.h>
 
 #include <cstring>
 #include <functional>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace draw2d {
@@ -96,10 +96,9 @@ Image& Image::operator=(Image&& other) noexcept {
 }
 
 Image Image::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::vector<uint8_t> bytes;
+    if (!sys::ReadFile(path, bytes))
         return Image();
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return FromMemory(bytes.data(), bytes.size());
 }
 

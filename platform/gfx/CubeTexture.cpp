@@ -1,7 +1,7 @@
 #include "platform/gfx/CubeTexture.h"
 
-#include "platform/gfx/FileBytes.h"
 #include "platform/gfx/GlContext.h"
+#include "platform/sys/File.h"
 
 #include "platform/gfx/ImageDecoder.h"
 
@@ -75,7 +75,7 @@ HRESULT D3DXCreateCubeTextureFromFileEx(Device* device, const std::string& path,
                                         D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
                                         IDirect3DCubeTexture9** texture) {
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes) || bytes.empty()) return E_FAIL;
+    if (!sys::ReadFile(path, bytes) || bytes.empty()) return E_FAIL;
     return D3DXCreateCubeTextureFromFileInMemoryEx(device, bytes.data(), bytes.size(), edge, mipLevels, usage, format, pool, filter,
                                                    mipFilter, colorKey, texture);
 }

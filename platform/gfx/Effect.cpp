@@ -2,9 +2,9 @@
 
 #include "platform/gfx/EffectPassProgram.h"
 #include "platform/gfx/EffectStates.h"
-#include "platform/gfx/FileBytes.h"
 #include "platform/gfx/GlContext.h"
 #include "platform/gfx/Texture.h"
+#include "platform/sys/File.h"
 
 #include <cstring>
 
@@ -225,7 +225,7 @@ HRESULT D3DXCreateEffect(Device* device, const void* data, size_t size, const D3
 HRESULT D3DXCreateEffectFromFile(Device* device, const std::string& path, const D3DXMACRO* defines, DWORD flags,
                                  ID3DXEffect** effect, std::string* errors) {
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes)) {
+    if (!sys::ReadFile(path, bytes)) {
         if (errors) *errors = "cannot read " + path;
         return E_FAIL;
     }

@@ -2,9 +2,9 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DrawState.h"
-#include "platform/gfx/FileBytes.h"
 #include "platform/gfx/GlContext.h"
 #include "platform/gfx/XFile.h"
+#include "platform/sys/File.h"
 
 #include <epoxy/gl.h>
 #include <meshoptimizer.h>
@@ -289,14 +289,14 @@ HRESULT D3DXLoadMeshFromXInMemory(const void* data, size_t size, DWORD options, 
 
 HRESULT D3DXLoadMeshFromXA(const std::string& path, DWORD options, Device* device, ID3DXMesh** mesh) {
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes) || bytes.empty()) return E_FAIL;
+    if (!sys::ReadFile(path, bytes) || bytes.empty()) return E_FAIL;
     return D3DXLoadMeshFromXInMemory(bytes.data(), bytes.size(), options, device, mesh);
 }
 
 HRESULT D3DXSaveMeshToXA(const std::string& path, ID3DXMesh* mesh, DWORD format) {
     if (!mesh) return D3DERR_INVALIDCALL;
     std::vector<uint8_t> bytes = WriteXFile(mesh->ToData(), (format & D3DXF_FILEFORMAT_COMPRESSED) != 0);
-    return WriteFileBytes(path, bytes) ? S_OK : E_FAIL;
+    return sys::ReplaceFile(path, bytes) ? S_OK : E_FAIL;
 }
 
 HRESULT D3DXSimplifyMesh(ID3DXMesh* mesh, const DWORD*, DWORD minValue, DWORD options, ID3DXMesh** simplified) {

@@ -2,9 +2,9 @@
 #include "platform/gfx/Texture.h"
 
 #include "platform/gfx/DrawState.h"
-#include "platform/gfx/FileBytes.h"
 #include "platform/gfx/GlContext.h"
 #include "platform/gfx/TextureSurface.h"
+#include "platform/sys/File.h"
 
 #include "platform/gfx/ImageDecoder.h"
 
@@ -110,7 +110,7 @@ HRESULT D3DXCreateTextureFromFileEx(Device* device, const std::string& path, UIN
                                     DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
                                     IDirect3DTexture9** texture) {
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes) || bytes.empty()) return E_FAIL;
+    if (!sys::ReadFile(path, bytes) || bytes.empty()) return E_FAIL;
     return D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), bytes.size(), width, height, mipLevels, usage, format, pool, filter,
                                                mipFilter, colorKey, texture);
 }

@@ -2,6 +2,8 @@
 // and strictly where a count governs what follows: every count is checked against the bytes left.
 #include "platform/gfx/XFile.h"
 
+#include "common/ByteOrder.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -27,8 +29,6 @@ public:
 };
 
 // ---- compressed blocks ---------------------------------------------------------------------
-
-uint32_t Get16(const std::vector<uint8_t>& b, size_t at) { return uint32_t(b[at] | b[at + 1] << 8); }
 
 std::vector<uint8_t> Deflate(const uint8_t* data, size_t size) {
     z_stream z{};
@@ -61,14 +61,14 @@ void Inflate(const uint8_t* data, size_t size, std::string& out, size_t expected
 
 std::string Decompress(const std::vector<uint8_t>& bytes) {
     if (bytes.size() < kHeaderSize + 4) throw XError("compressed file too short");
-    uint32_t total = uint32_t(Get16(bytes, kHeaderSize) | Get16(bytes, kHeaderSize + 2) << 16);
+    uint32_t total = GetLittle(&bytes[kHeaderSize], 4);
     if (total > kLargestText) throw XError("compressed size out of range");
     std::string body;
     size_t at = kHeaderSize + 4;
     while (at < bytes.size()) {
         if (bytes.size() - at < 6) throw XError("truncated compressed block");
-        size_t plain = Get16(bytes, at);
-        size_t packed = Get16(bytes, at + 2);
+        size_t plain = GetLittle(&bytes[at], 2);
+        size_t packed = GetLittle(&bytes[at + 2], 2);
         if (packed < 2 || bytes.size() - at - 4 < packed || bytes[at + 4] != 'C' || bytes[at + 5] != 'K')
             throw XError("bad compressed block header");
         if (plain == 0 || plain > kBlockSize || body.size() + plain > total) throw XError("compressed block size out of range");
@@ -436,21 +436,15 @@ private:
     std::string out_;
 };
 
-void Put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-
 std::vector<uint8_t> Compress(const std::string& text) {
     std::vector<uint8_t> out(kZipHeader, kZipHeader + kHeaderSize);
     std::string body = text.substr(kHeaderSize);
-    Put16(out, uint32_t(body.size()) & 0xFFFF);
-    Put16(out, uint32_t(body.size()) >> 16);
+    AppendLittle(out, uint32_t(body.size()), 4);
     for (size_t at = 0; at < body.size(); at += kBlockSize) {
         size_t plain = std::min(kBlockSize, body.size() - at);
         std::vector<uint8_t> packed = Deflate(reinterpret_cast<const uint8_t*>(body.data()) + at, plain);
-        Put16(out, uint32_t(plain));
-        Put16(out, uint32_t(packed.size() + 2));
+        AppendLittle(out, uint32_t(plain), 2);
+        AppendLittle(out, uint32_t(packed.size() + 2), 2);
         out.push_back('C');
         out.push_back('K');
         out.insert(out.end(), packed.begin(), packed.end());

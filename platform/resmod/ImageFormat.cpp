@@ -2,6 +2,8 @@
 // three-level resource directory (type, id, language). Every offset is range-checked.
 #include "platform/resmod/ImageFormat.h"
 
+#include "common/ByteOrder.h"
+
 #include <cstring>
 #include <map>
 
@@ -25,10 +27,6 @@ constexpr uint32_t kTableEntrySize = 8;
 constexpr uint32_t kDataEntrySize = 16;
 constexpr int kDirectoryLevels = 3;
 
-uint16_t Get16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
-uint32_t Get32(const std::vector<uint8_t>& b, size_t at) { return uint32_t(Get16(b, at)) | uint32_t(Get16(b, at + 2)) << 16; }
-void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) { b[at] = uint8_t(v); b[at + 1] = uint8_t(v >> 8); }
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) { Put16(b, at, v & 0xFFFF); Put16(b, at + 2, v >> 16); }
 uint32_t AlignUp(uint32_t v, uint32_t a) { return (v + a - 1) / a * a; }
 
 bool Fits(const std::vector<uint8_t>& b, uint64_t at, uint64_t size) { return at <= b.size() && size <= b.size() - at; }
@@ -62,16 +60,16 @@ private:
 
     bool ReadHeaders(uint32_t& resourceRva, uint32_t& resourceSize) {
         if (!Fits(b_, 0, kDosHeaderSize) || b_[0] != 'M' || b_[1] != 'Z') return Fail("not a module image (no MZ header)");
-        uint32_t pe = Get32(b_, kPeOffsetField);
+        uint32_t pe = GetLittle(&b_[kPeOffsetField], 4);
         if (!Fits(b_, pe, 4 + kCoffHeaderSize) || std::memcmp(&b_[pe], "PE\0\0", 4) != 0) return Fail("no PE signature");
-        uint32_t sectionCount = Get16(b_, pe + 4 + 2);
-        uint32_t optionalSize = Get16(b_, pe + 4 + 16);
+        uint32_t sectionCount = GetLittle(&b_[pe + 4 + 2], 2);
+        uint32_t optionalSize = GetLittle(&b_[pe + 4 + 16], 2);
         uint32_t optional = pe + 4 + kCoffHeaderSize;
         if (optionalSize < kResourceDirectoryField + 8 || !Fits(b_, optional, optionalSize)) return Fail("optional header too small");
-        if (Get16(b_, optional) != kPe32Magic) return Fail("not a PE32 image");
-        if (Get32(b_, optional + kDirectoryCountField) < 3) return Fail("no resource directory entry");
-        resourceRva = Get32(b_, optional + kResourceDirectoryField);
-        resourceSize = Get32(b_, optional + kResourceDirectoryField + 4);
+        if (GetLittle(&b_[optional], 2) != kPe32Magic) return Fail("not a PE32 image");
+        if (GetLittle(&b_[optional + kDirectoryCountField], 4) < 3) return Fail("no resource directory entry");
+        resourceRva = GetLittle(&b_[optional + kResourceDirectoryField], 4);
+        resourceSize = GetLittle(&b_[optional + kResourceDirectoryField + 4], 4);
         uint64_t table = uint64_t(optional) + optionalSize;
         if (!Fits(b_, table, uint64_t(sectionCount) * kSectionHeaderSize)) return Fail("section table outside the image");
         for (uint32_t i = 0; i < sectionCount; ++i) AddSection(uint32_t(table + i * kSectionHeaderSize));
@@ -80,10 +78,10 @@ private:
 
     void AddSection(uint32_t at) {
         Section s;
-        uint32_t virtualSize = Get32(b_, at + 8);
-        s.rva = Get32(b_, at + 12);
-        s.rawSize = Get32(b_, at + 16);
-        s.fileOffset = Get32(b_, at + 20);
+        uint32_t virtualSize = GetLittle(&b_[at + 8], 4);
+        s.rva = GetLittle(&b_[at + 12], 4);
+        s.rawSize = GetLittle(&b_[at + 16], 4);
+        s.fileOffset = GetLittle(&b_[at + 20], 4);
         s.extent = virtualSize > s.rawSize ? virtualSize : s.rawSize;
         sections_.push_back(s);
     }
@@ -111,7 +109,7 @@ private:
     bool ReadTable(uint32_t relative, int level, ResourceKey& key, ResourceTable& table) {
         uint32_t at = 0;
         if (!Local(relative, kTableHeaderSize, at)) return Fail("resource table outside the image");
-        uint64_t count = uint64_t(Get16(b_, at + 12)) + Get16(b_, at + 14);
+        uint64_t count = uint64_t(GetLittle(&b_[at + 12], 2)) + GetLittle(&b_[at + 14], 2);
         if (!Fits(b_, at + kTableHeaderSize, count * kTableEntrySize)) return Fail("resource table entries outside the image");
         for (uint64_t i = 0; i < count; ++i) {
             uint32_t entry = uint32_t(at + kTableHeaderSize + i * kTableEntrySize);
@@ -121,8 +119,8 @@ private:
     }
 
     bool ReadEntry(uint32_t entry, int level, ResourceKey& key, ResourceTable& table) {
-        uint32_t name = Get32(b_, entry);
-        uint32_t target = Get32(b_, entry + 4);
+        uint32_t name = GetLittle(&b_[entry], 4);
+        uint32_t target = GetLittle(&b_[entry + 4], 4);
         if (name & kSubdirectoryFlag) return true; // named entries are not ours
         bool subdirectory = (target & kSubdirectoryFlag) != 0;
         if (subdirectory != (level + 1 < kDirectoryLevels)) return Fail("resource directory nesting is wrong");
@@ -136,8 +134,8 @@ private:
     bool ReadData(uint32_t relative, const ResourceKey& key, ResourceTable& table) {
         uint32_t at = 0;
         if (!Local(relative, kDataEntrySize, at)) return Fail("resource data entry outside the image");
-        uint32_t rva = Get32(b_, at);
-        uint32_t size = Get32(b_, at + 4);
+        uint32_t rva = GetLittle(&b_[at], 4);
+        uint32_t size = GetLittle(&b_[at + 4], 4);
         uint32_t data = 0;
         if (!ToFileOffset(rva, size, data)) return Fail("resource data outside the image");
         table[key].assign(b_.begin() + data, b_.begin() + data + size);
@@ -187,7 +185,7 @@ private:
 
     uint32_t OpenTable(size_t count) {
         uint32_t at = tableCursor_;
-        Put16(out_, at + 14, uint32_t(count));
+        PutLittle(&out_[at + 14], uint32_t(count), 2);
         tableCursor_ += kTableHeaderSize + uint32_t(count) * kTableEntrySize;
         return at + kTableHeaderSize;
     }
@@ -195,8 +193,8 @@ private:
     void WriteTypes() {
         uint32_t entry = OpenTable(tree_.size());
         for (const auto& [type, ids] : tree_) {
-            Put32(out_, entry, type);
-            Put32(out_, entry + 4, tableCursor_ | kSubdirectoryFlag);
+            PutLittle(&out_[entry], type, 4);
+            PutLittle(&out_[entry + 4], tableCursor_ | kSubdirectoryFlag, 4);
             WriteIds(ids);
             entry += kTableEntrySize;
         }
@@ -205,8 +203,8 @@ private:
     void WriteIds(const IdMap& ids) {
         uint32_t entry = OpenTable(ids.size());
         for (const auto& [id, languages] : ids) {
-            Put32(out_, entry, id);
-            Put32(out_, entry + 4, tableCursor_ | kSubdirectoryFlag);
+            PutLittle(&out_[entry], id, 4);
+            PutLittle(&out_[entry + 4], tableCursor_ | kSubdirectoryFlag, 4);
             WriteLanguages(languages);
             entry += kTableEntrySize;
         }
@@ -215,16 +213,16 @@ private:
     void WriteLanguages(const LanguageMap& languages) {
         uint32_t entry = OpenTable(languages.size());
         for (const auto& [language, data] : languages) {
-            Put32(out_, entry, language);
-            Put32(out_, entry + 4, dataEntryCursor_);
+            PutLittle(&out_[entry], language, 4);
+            PutLittle(&out_[entry + 4], dataEntryCursor_, 4);
             WriteLeaf(*data);
             entry += kTableEntrySize;
         }
     }
 
     void WriteLeaf(const std::vector<uint8_t>& data) {
-        Put32(out_, dataEntryCursor_, kResourceRva + dataCursor_);
-        Put32(out_, dataEntryCursor_ + 4, uint32_t(data.size()));
+        PutLittle(&out_[dataEntryCursor_], kResourceRva + dataCursor_, 4);
+        PutLittle(&out_[dataEntryCursor_ + 4], uint32_t(data.size()), 4);
         dataEntryCursor_ += kDataEntrySize;
         out_.insert(out_.end(), data.begin(), data.end());
         out_.resize(AlignUp(uint32_t(out_.size()), 8), 0);
@@ -244,35 +242,35 @@ void WriteHeaders(std::vector<uint8_t>& b, uint32_t sectionSize, uint32_t rawSiz
     const uint32_t section = optional + kOptionalHeaderSize;
     b[0] = 'M';
     b[1] = 'Z';
-    Put32(b, kPeOffsetField, pe);
+    PutLittle(&b[kPeOffsetField], pe, 4);
     std::memcpy(&b[pe], "PE\0\0", 4);
-    Put16(b, pe + 4, 0x014C);                 // i386
-    Put16(b, pe + 4 + 2, 1);                  // one section
-    Put16(b, pe + 4 + 16, kOptionalHeaderSize);
-    Put16(b, pe + 4 + 18, 0x2102);            // executable image, 32-bit, DLL
-    Put16(b, optional, kPe32Magic);
-    Put32(b, optional + 8, rawSize);          // initialised data
-    Put32(b, optional + 28, 0x10000000);      // image base
-    Put32(b, optional + 32, kSectionAlignment);
-    Put32(b, optional + 36, kFileAlignment);
-    Put16(b, optional + 40, 4);               // operating system version
-    Put16(b, optional + 48, 4);               // subsystem version
-    Put32(b, optional + 56, kResourceRva + AlignUp(sectionSize ? sectionSize : 1, kSectionAlignment));
-    Put32(b, optional + 60, kFileAlignment);  // size of headers
-    Put16(b, optional + 68, 2);               // GUI subsystem
-    Put32(b, optional + 72, 0x100000);
-    Put32(b, optional + 76, 0x1000);
-    Put32(b, optional + 80, 0x100000);
-    Put32(b, optional + 84, 0x1000);
-    Put32(b, optional + kDirectoryCountField, 16);
-    Put32(b, optional + kResourceDirectoryField, kResourceRva);
-    Put32(b, optional + kResourceDirectoryField + 4, sectionSize);
+    PutLittle(&b[pe + 4], 0x014C, 2);                 // i386
+    PutLittle(&b[pe + 4 + 2], 1, 2);                  // one section
+    PutLittle(&b[pe + 4 + 16], kOptionalHeaderSize, 2);
+    PutLittle(&b[pe + 4 + 18], 0x2102, 2);            // executable image, 32-bit, DLL
+    PutLittle(&b[optional], kPe32Magic, 2);
+    PutLittle(&b[optional + 8], rawSize, 4);          // initialised data
+    PutLittle(&b[optional + 28], 0x10000000, 4);      // image base
+    PutLittle(&b[optional + 32], kSectionAlignment, 4);
+    PutLittle(&b[optional + 36], kFileAlignment, 4);
+    PutLittle(&b[optional + 40], 4, 2);               // operating system version
+    PutLittle(&b[optional + 48], 4, 2);               // subsystem version
+    PutLittle(&b[optional + 56], kResourceRva + AlignUp(sectionSize ? sectionSize : 1, kSectionAlignment), 4);
+    PutLittle(&b[optional + 60], kFileAlignment, 4);  // size of headers
+    PutLittle(&b[optional + 68], 2, 2);               // GUI subsystem
+    PutLittle(&b[optional + 72], 0x100000, 4);
+    PutLittle(&b[optional + 76], 0x1000, 4);
+    PutLittle(&b[optional + 80], 0x100000, 4);
+    PutLittle(&b[optional + 84], 0x1000, 4);
+    PutLittle(&b[optional + kDirectoryCountField], 16, 4);
+    PutLittle(&b[optional + kResourceDirectoryField], kResourceRva, 4);
+    PutLittle(&b[optional + kResourceDirectoryField + 4], sectionSize, 4);
     std::memcpy(&b[section], ".rsrc\0\0\0", 8);
-    Put32(b, section + 8, sectionSize);
-    Put32(b, section + 12, kResourceRva);
-    Put32(b, section + 16, rawSize);
-    Put32(b, section + 20, kFileAlignment);
-    Put32(b, section + 36, 0x40000040);       // initialised data, readable
+    PutLittle(&b[section + 8], sectionSize, 4);
+    PutLittle(&b[section + 12], kResourceRva, 4);
+    PutLittle(&b[section + 16], rawSize, 4);
+    PutLittle(&b[section + 20], kFileAlignment, 4);
+    PutLittle(&b[section + 36], 0x40000040, 4);       // initialised data, readable
 }
 
 } // namespace

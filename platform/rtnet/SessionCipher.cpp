@@ -1,5 +1,6 @@
 #include "platform/rtnet/SessionCipher.h"
 
+#include "common/ByteOrder.h"
 #include "platform/rtnet/CryptoLibrary.h"
 
 namespace rtnet {
@@ -18,8 +19,7 @@ SessionCipher::~SessionCipher() {
 
 Digest32 SessionCipher::Tag(const uint8_t* cipherText, size_t size) const {
     uint8_t sequence[8];
-    for (int i = 0; i < 8; ++i)
-        sequence[i] = static_cast<uint8_t>(m_sequence >> (8 * i));
+    PutLittle(sequence, m_sequence, 8);
     return Digest::Hmac(m_macKey, {std::span<const uint8_t>(sequence, 8), std::span<const uint8_t>(cipherText, size)});
 }
 

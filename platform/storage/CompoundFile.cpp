@@ -1,13 +1,12 @@
 #include "platform/storage/CompoundFile.h"
 
 #include "platform/sys/CodePage.h"
+#include "platform/sys/File.h"
 
 #include <gsf/gsf.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace storage {
 
@@ -131,13 +130,7 @@ bool CompoundFile::Load() {
 }
 
 bool CompoundFile::Save() const {
-    const std::string temporary = m_path + ".tmp";
-    GError* error = nullptr;
-    GsfOutput* output = gsf_output_stdio_new(temporary.c_str(), &error);
-    if (!output) {
-        g_clear_error(&error);
-        return false;
-    }
+    GsfOutput* output = gsf_output_memory_new();
     GsfOutfile* root = gsf_outfile_msole_new(output);
     bool ok = root != nullptr;
     for (auto it = m_streams.begin(); ok && it != m_streams.end(); ++it) {
@@ -153,12 +146,10 @@ bool CompoundFile::Save() const {
         g_object_unref(root);
     }
     ok = (gsf_output_is_closed(output) || gsf_output_close(output)) && ok;
+    ok = ok && sys::ReplaceFile(m_path, gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(output)),
+                                static_cast<size_t>(gsf_output_size(output)));
     g_object_unref(output);
-    if (!ok || std::rename(temporary.c_str(), m_path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 }  // namespace storage

@@ -1,5 +1,7 @@
 #include "platform/sys/Process.h"
 
+#include "platform/sys/File.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -10,8 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 extern char** environ;
@@ -177,8 +177,9 @@ void Process::NotifyInputIdle() {
 }
 
 std::vector<std::string> Process::GetCommandLineArguments() {
-    std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    const std::string all{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes;
+    sys::ReadFile("/proc/self/cmdline", bytes);
+    const std::string all(bytes.begin(), bytes.end());
     std::vector<std::string> arguments;
     size_t start = 0;
     while (start < all.size()) {

@@ -1,5 +1,7 @@
 #include "platform/sys/TimerQueue.h"
 
+#include "platform/sys/Clock.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -7,8 +9,11 @@ namespace sys {
 
 namespace {
 int64_t NowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    int64_t ticksPerSecond = 0;
+    int64_t ticks = 0;
+    QueryPerformanceFrequency(&ticksPerSecond);
+    QueryPerformanceCounter(&ticks);
+    return ticks / ticksPerSecond * 1000000000 + ticks % ticksPerSecond * 1000000000 / ticksPerSecond;
 }
 }  // namespace
 

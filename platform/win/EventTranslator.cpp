@@ -98,6 +98,8 @@ void OnKey(const SDL_KeyboardEvent& event) {
     bool down = event.type == SDL_KEYDOWN;
     bool wasDown = State().keyDown[key.virtualKey];
     State().keyDown[key.virtualKey] = down;
+    if (down)
+        State().typingScanCode = key.scanCode;
     HWND window = KeyTarget(event.windowID);
     if (!window)
         return;
@@ -117,8 +119,10 @@ void OnText(const SDL_TextInputEvent& event) {
     if (!window)
         return;
     bool system = AltHeld(SDL_GetModState()) && !CtrlHeld(SDL_GetModState());
+    // As on Windows, a character carries the scan code of its key, so a reader can find the key again.
+    const LPARAM lParam = 1 | (LPARAM(State().typingScanCode) << 16);
     for (char c : sys::Utf8ToCp1252(event.text))
-        Post(window, system ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(c), 1);
+        Post(window, system ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(c), lParam);
 }
 
 // The window that gets a mouse message at this screen point: the capture window, else the event's window.

@@ -1,5 +1,6 @@
 #include "platform/win/MessageWindow.h"
 
+#include "platform/sys/Clock.h"
 #include "platform/sys/Process.h"
 
 #include <dirent.h>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -67,11 +67,15 @@ std::vector<ServedRequest*>& ServedRequests() {
     return *requests;
 }
 
-using Clock = std::chrono::steady_clock;
+// A deadline is a reading of the millisecond clock; the signed difference survives its wrap, so no
+// wait may be longer than half its range.
+uint32_t DeadlineAfter(uint32_t milliseconds) {
+    return sys::TimeGetTime() + std::min<uint32_t>(milliseconds, INT32_MAX);
+}
 
-int RemainingMs(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
+int RemainingMs(uint32_t deadline) {
+    const int32_t left = static_cast<int32_t>(deadline - sys::TimeGetTime());
+    return left > 0 ? left : 0;
 }
 
 std::string Folder() {
@@ -147,7 +151,7 @@ bool Probe(const std::string& path) {
     return error == EAGAIN;
 }
 
-bool ReadExact(int fd, void* buffer, size_t size, Clock::time_point deadline) {
+bool ReadExact(int fd, void* buffer, size_t size, uint32_t deadline) {
     auto* bytes = static_cast<char*>(buffer);
     size_t done = 0;
     while (done < size) {
@@ -165,7 +169,7 @@ bool ReadExact(int fd, void* buffer, size_t size, Clock::time_point deadline) {
 
 void SendReply(int fd, intptr_t result) {
     const ReplyFrame frame{FrameMagic, 0, static_cast<int64_t>(result)};
-    const auto deadline = Clock::now() + std::chrono::milliseconds(RequestReadMs);
+    const auto deadline = DeadlineAfter(RequestReadMs);
     size_t done = 0;
     while (done < sizeof frame) {
         pollfd entry{fd, POLLOUT, 0};
@@ -180,7 +184,7 @@ void SendReply(int fd, intptr_t result) {
 }
 
 bool ReadRequest(int fd, RequestHeader* header, std::vector<char>* payload) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(RequestReadMs);
+    const auto deadline = DeadlineAfter(RequestReadMs);
     if (!ReadExact(fd, header, sizeof *header, deadline))
         return false;
     if (header->magic != FrameMagic || header->cbData > MaxPayload || header->hasData > 1)
@@ -263,7 +267,7 @@ class Exchange {
 public:
     Exchange(int fd, std::vector<char> request) : m_fd(fd), m_request(std::move(request)) {}
 
-    bool Run(Clock::time_point deadline, intptr_t* result) {
+    bool Run(uint32_t deadline, intptr_t* result) {
         while (!m_failed && m_got < sizeof m_reply) {
             const int wait = RemainingMs(deadline);
             if (wait == 0)
@@ -391,7 +395,7 @@ bool MessageWindow::SendTimeout(const Handle& target, uint32_t message, uint64_t
                                 uint32_t timeoutMs, intptr_t* result) {
     if (data != nullptr && data->cbData > MaxPayload)
         return false;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = DeadlineAfter(timeoutMs);
     int error = 0;
     const int fd = Connect(target.endpoint, &error);
     if (fd < 0)

@@ -44,6 +44,8 @@ public:
     // Input as the translated messages have reported it; main thread only.
     struct Input {
         std::array<bool, 256> keyDown{};
+        // Scan code of the last key pressed: the key that typed the characters that follow it.
+        uint8_t typingScanCode = 0;
         POINT cursor;
         bool appActive = true;
         HWND capture = nullptr;

@@ -3,9 +3,12 @@
 #include "MeshDevice.h"
 
 #include "engine3d/resources/Environment.h"
+#include "platform/gfx/XFile.h"
 
 #include <cmath>
 #include <numbers>
+#include <fstream>
+#include <set>
 
 namespace {
 
@@ -244,6 +247,211 @@ TEST_F(RoomWallTest, FlatWallsOpenADoorwayWithItsSurround) {
             if (facing <= 0.0f) ++inverted;
         }
         EXPECT_EQ(inverted, 0u) << "of " << wall.Faces();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using RoomDecorTest = RoomFloorTest;
+
+struct DecorCase {
+    const char* name;
+    size_t vertices;
+    int faces;  // -1: as the triangulation keeps
+    uint32_t roomStyle;
+};
+
+TEST_F(RoomDecorTest, PodiumCeilingsLampPostersAndBackdrop) {
+    const DecorCase cases[] = {
+        {"RoomPodium1", 293, -1, 0}, {"RoomPodium2", 293, -1, 0}, {"RoomPodium3", 293, -1, 0}, {"RoomCeil1", 190, 315, 0},
+        {"RoomCeil2", 190, 315, 0},  {"RoomCeil3", 190, 315, 0},  {"RoomPosters1", 12, 6, 0},  {"RoomPosters2", 24, 12, 1},
+        {"RoomPosters3", 24, 12, 2}, {"RoomFarDecor", 4, 2, 0},
+    };
+    for (uint32_t table : {1u, 2u}) {
+        BuildRoom(table);
+        Environment& e = Environment::Instance();
+        for (const DecorCase& c : cases) {
+            const std::string name = c.name + std::string(table == 1 ? "_9ft" : "_10ft");
+            SCOPED_TRACE(name);
+            e.SetRoomStyle(c.roomStyle);
+            const MeshContents mesh = BuildContents(name);
+            ASSERT_EQ(mesh.positions.size(), c.vertices);
+            if (c.faces >= 0) {
+                EXPECT_EQ(int(mesh.Faces()), c.faces);
+            }
+            for (size_t f = 0; f < mesh.Faces(); ++f) {
+                const Vec n = FaceNormal(mesh, f);
+                EXPECT_GT(std::hypot(n[0], n[1], n[2]), 1e-3f) << "face " << f << " has an area";
+            }
+        }
+        const MeshContents lamp = BuildContents(table == 1 ? "RoomCeilLamp1_9ft" : "RoomCeilLamp1_10ft");
+        ASSERT_EQ(lamp.positions.size(), 64u);
+        ASSERT_EQ(lamp.Faces(), 63u);
+        for (size_t f = 0; f < lamp.Faces(); ++f) EXPECT_LT(FaceNormal(lamp, f)[1], 0.0f) << "the lamp faces down, face " << f;
+        for (size_t i : {0, 20, 21, 41, 42, 62}) EXPECT_EQ(lamp.colors[i], 0x7878FFu) << i;
+        for (size_t i : {1, 19, 22, 40, 43, 61}) EXPECT_EQ(lamp.colors[i], 0x6E6EC8u) << i;
+        EXPECT_FLOAT_EQ(lamp.positions[0][1], -950.0f + 4200.0f);
+        EXPECT_FLOAT_EQ(lamp.positions[63][1], -950.0f + 4200.0f - 125.0f);
+    }
+}
+
+TEST_F(RoomDecorTest, CeilingsShadeTheCornersAndFaceTheRoom) {
+    BuildRoom(1);
+    struct Shade {
+        const char* name;
+        uint32_t end[3], next[3], other[3];
+    };
+    for (const Shade& s : {Shade{"RoomCeil1_9ft", {188, 188, 188}, {194, 194, 194}, {200, 200, 200}},
+                           Shade{"RoomCeil3_9ft", {170, 95, 133}, {194, 97, 136}, {200, 100, 140}}}) {
+        const MeshContents ceiling = BuildContents(s.name);
+        for (int ring = 0; ring < 3; ++ring) {
+            EXPECT_EQ(ceiling.colors[ring * 63 + 21] & 0xFF, s.end[ring]) << s.name << " ring " << ring;
+            EXPECT_EQ(ceiling.colors[ring * 63 + 40] & 0xFF, s.next[ring]) << s.name << " ring " << ring;
+            EXPECT_EQ(ceiling.colors[ring * 63 + 10] & 0xFF, s.other[ring]) << s.name << " ring " << ring;
+        }
+        // The wall band and the panel face down; the step between them is vertical.
+        size_t up = 0;
+        for (size_t f = 0; f < ceiling.Faces(); ++f) up += FaceNormal(ceiling, f)[1] > 1e-3f;
+        EXPECT_EQ(up, 0u) << s.name;
+    }
+}
+
+TEST_F(RoomDecorTest, PodiumTopFacesUpWithItsLipAndSkirt) {
+    for (uint32_t table : {1u, 2u}) {
+        BuildRoom(table);
+        const MeshContents podium = BuildContents(table == 1 ? "RoomPodium1_9ft" : "RoomPodium1_10ft");
+        for (size_t i = 230; i < 293; ++i) ASSERT_FLOAT_EQ(podium.positions[i][1], -950.0f);
+        for (size_t i = 167; i < 230; ++i) ASSERT_FLOAT_EQ(podium.positions[i][1], -950.0f + 170.0f);
+        size_t down = 0;
+        for (size_t f = 0; f < podium.Faces(); ++f) {
+            const Vec n = FaceNormal(podium, f);
+            if (n[1] < -0.01f * std::hypot(n[0], n[1], n[2])) ++down;
+        }
+        EXPECT_EQ(down, 0u) << "no face of the podium turns down";
+        const Environment& e = Environment::Instance();
+        const double expectedOffset = table == 1 ? 145.2 : 228.7;
+        EXPECT_NEAR(-podium.positions[0][0], expectedOffset, 0.1) << "the table ring's first point lies r outside the corner";
+        EXPECT_NEAR(std::hypot(podium.positions[104][0] - e.TableCentre.X, podium.positions[104][2] - e.TableCentre.Y), 4000.0, 0.1);
+        // The top covers the whole podium outline without a hole: the areas of its faces add up to the outline's.
+        double topArea = 0.0, outlineArea = 0.0;
+        for (size_t f = 0; f < podium.Faces(); ++f) {
+            const Vec n = FaceNormal(podium, f);
+            if (std::fabs(n[1]) > 0.999f * std::hypot(n[0], n[1], n[2])) topArea += n[1] / 2.0;
+        }
+        for (size_t j = 0; j < 63; ++j) {
+            const Point2D& a = e.PodiumOutline[j];
+            const Point2D& b = e.PodiumOutline[(j + 1) % 63];
+            outlineArea += (a.X * b.Y - b.X * a.Y) / 2.0;
+        }
+        EXPECT_NEAR(topArea, std::fabs(outlineArea), 1e-4 * std::fabs(outlineArea));
+        // The lip and the skirt stand straight under the edge and face the room.
+        for (size_t f = podium.Faces() - 252; f < podium.Faces(); ++f) {
+            const Vec n = FaceNormal(podium, f);
+            const Vec centre = FaceCentre(podium, f);
+            EXPECT_GT(n[0] * (centre[0] - e.TableCentre.X) + n[2] * (centre[2] - e.TableCentre.Y), 0.0) << "face " << f;
+        }
+    }
+}
+
+TEST_F(RoomDecorTest, PostersAndBackdropFaceTheRoomFromTheFlatWalls) {
+    BuildRoom(1);
+    Environment& e = Environment::Instance();
+    const Point2D& p0 = e.Outline.front();
+    const Point2D& pl = e.Outline.back();
+    const double length = std::hypot(pl.X - p0.X, pl.Y - p0.Y);
+    const Vec intoRoom{float((pl.Y - p0.Y) / length), 0.0f, float(-(pl.X - p0.X) / length)};
+    const MeshContents backdrop = BuildContents("RoomFarDecor_9ft");
+    for (size_t f = 0; f < 2; ++f) EXPECT_GT(Dot(FaceNormal(backdrop, f), intoRoom), 0.0f);
+    const Point2D middle{(p0.X + pl.X) / 2, (p0.Y + pl.Y) / 2};
+    for (size_t k = 0; k < 2; ++k) {
+        const double along = ((backdrop.positions[k][0] - middle.X) * (pl.X - p0.X) + (backdrop.positions[k][2] - middle.Y) * (pl.Y - p0.Y)) / length;
+        const double out = (backdrop.positions[k][0] - middle.X) * intoRoom[0] + (backdrop.positions[k][2] - middle.Y) * intoRoom[2];
+        EXPECT_NEAR(std::fabs(along), 9000.0, 0.5);
+        EXPECT_NEAR(out, -7900.0, 0.5);
+    }
+    struct PosterCase {
+        uint32_t style;
+        float centreHeight, distance;
+    };
+    for (const PosterCase& c : {PosterCase{0, 3284, float(length / 2)}, PosterCase{1, 1760, 1470}, PosterCase{2, 2300, 968}}) {
+        e.SetRoomStyle(c.style);
+        const MeshContents posters = BuildContents("RoomPosters1_9ft");
+        EXPECT_FLOAT_EQ((posters.positions[0][1] + posters.positions[3][1]) / 2, -950.0f + c.centreHeight);
+        const double centreAlong =
+            ((posters.positions[0][0] + posters.positions[1][0]) / 2 - p0.X) * (pl.X - p0.X) / length + ((posters.positions[0][2] + posters.positions[1][2]) / 2 - p0.Y) * (pl.Y - p0.Y) / length;
+        EXPECT_NEAR(centreAlong, c.distance, 0.5) << c.style;
+        for (size_t f = 0; f < posters.Faces(); ++f) {
+            const Vec n = FaceNormal(posters, f);
+            // Every poster faces the table centre from its wall.
+            const Vec centre = FaceCentre(posters, f);
+            EXPECT_GT(n[0] * (e.TableCentre.X - centre[0]) + n[2] * (e.TableCentre.Y - centre[2]), 0.0) << "style " << c.style << " face " << f;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoomDecorTest, ModelledLampHangsOverEachTableInItsBands) {
+    for (uint32_t table : {1u, 2u}) {
+        BuildRoom(table);
+        const Environment& e = Environment::Instance();
+        for (const char* stem : {"RoomCeilLamp2", "RoomCeilLamp3"}) {
+            const std::string name = stem + std::string(table == 1 ? "_9ft" : "_10ft");
+            SCOPED_TRACE(name);
+            const MeshContents lamp = BuildContents(name);
+            ASSERT_FALSE(lamp.positions.empty());
+            float lowY = 1e9f, highY = -1e9f, lowX = 1e9f, highX = -1e9f;
+            for (const auto& p : lamp.positions) {
+                lowY = std::min(lowY, p[1]), highY = std::max(highY, p[1]);
+                lowX = std::min(lowX, p[0]), highX = std::max(highX, p[0]);
+            }
+            EXPECT_GT(highY - lowY, 0.0f);
+            EXPECT_GT(highX - lowX, 0.0f);
+            EXPECT_NEAR((lowX + highX) / 2, e.TableCentre.X, 1.0) << "over the current table";
+            EXPECT_LE(highY, e.FloorLevel + e.WallHeight) << "under the ceiling";
+            EXPECT_GT(lowY, 0.0f) << "above the cloth";
+            std::set<uint32_t> bands(lamp.colors.begin(), lamp.colors.end());
+            for (uint32_t band : {0x363600u, 0x4D804Du, 0x333300u, 0x666600u}) EXPECT_EQ(bands.count(band), 1u) << std::hex << band;
+            for (size_t f = 0; f < lamp.Faces(); ++f) {
+                const Vec n = FaceNormal(lamp, f);
+                EXPECT_GT(std::hypot(n[0], n[1], n[2]), 1e-3f) << "face " << f;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A lamp model without height (or without width) has no bands to tell apart: every vertex is
+// shaded as the middle band, with no division by its zero size.
+TEST_F(RoomDecorTest, FlatLampModelIsShadedWithoutDividingByItsSize) {
+    BuildRoom(1);
+    struct LampVertex {
+        float x, y, z, nx, ny, nz, u, v;
+    };
+    const LampVertex flat[3] = {{0, 2000, 0, 0, -1, 0, 0, 0}, {0, 2000, 300, 0, -1, 0, 1, 0}, {300, 2000, 0, 0, -1, 0, 0, 1}};
+    for (float height : {0.0f, 50.0f}) {
+        gfx::MeshData model;
+        model.fvf = gfx::D3DFVF_XYZ | gfx::D3DFVF_NORMAL | gfx::D3DFVF_TEX1;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(flat);
+        model.vertices.assign(bytes, bytes + sizeof flat);
+        reinterpret_cast<LampVertex*>(model.vertices.data())[2].y += height;
+        model.indices = {0, 1, 2};
+        model.attributes = {0};
+        const std::vector<uint8_t> file = gfx::WriteXFile(model, false);
+        std::ofstream("BuilderData/LampModel2.x", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        const MeshContents lamp = BuildContents("RoomCeilLamp2_9ft");
+        ASSERT_EQ(lamp.positions.size(), 3u);
+        if (height == 0.0f) {
+            for (uint32_t colour : lamp.colors) EXPECT_EQ(colour, 0x666600u);
+        }
+        for (const auto& p : lamp.positions) EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[2]));
     }
 }
 

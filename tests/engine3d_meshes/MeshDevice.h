@@ -1,5 +1,5 @@
 // A real device (SDL's offscreen window, llvmpipe) in a fresh working folder that holds the
-// generated "BuilderData/sphere.x", and the helpers that build a named mesh and read it back.
+// generated modelled meshes ("BuilderData/sphere.x", "LampModel2.x"), and the helpers that build a named mesh and read it back.
 #pragma once
 
 #include "engine3d/render/RenderContext.h"
@@ -80,7 +80,8 @@ protected:
         static int count = 0;
         folder_ = std::filesystem::temp_directory_path() / ("engine3d_meshes_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
         std::filesystem::create_directories(folder_ / "BuilderData" / "Meshes");
-        std::filesystem::copy_file(PV_DIST_DIR "/BuilderData/sphere.x", folder_ / "BuilderData" / "sphere.x");
+        for (const char* model : {"sphere.x", "LampModel2.x"})
+            std::filesystem::copy_file(std::string(PV_DIST_DIR "/BuilderData/") + model, folder_ / "BuilderData" / model);
         std::filesystem::copy_file(PV_DIST_DIR "/BuilderData/resources.dat", folder_ / "BuilderData" / "resources.dat");
         std::filesystem::current_path(folder_);
         UseTable(1);

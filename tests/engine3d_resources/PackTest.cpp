@@ -6,7 +6,7 @@
 #include "engine3d/resources/PackResourceId.h"
 #include "engine3d/resources/ResourceController.h"
 #include "platform/gfx/EffectSource.h"
-#include "platform/gfx/FileBytes.h"
+#include "platform/sys/File.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +63,8 @@ TEST_F(PackTest, DamagedPackIsReplacedFromTheTemplate) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("resources.dat"), std::string::npos);
     controller_.ClosePack();
     std::vector<uint8_t> pack, templ;
-    gfx::ReadFileBytes("resources.dat", pack);
-    gfx::ReadFileBytes("BuilderData/resources.dat", templ);
+    sys::ReadFile("resources.dat", pack);
+    sys::ReadFile("BuilderData/resources.dat", templ);
     EXPECT_EQ(pack, templ);
 }
 
@@ -78,11 +78,11 @@ TEST_F(PackTest, NoPackWithoutItsTemplate) {
 // Names of the meshes the mesh builder makes, each cached as "BuilderData/Meshes/" + name + ".x".
 std::vector<std::string> BuiltMeshNames() {
     std::vector<std::string> names = {"Cue", "Ball_572mm", "Ball_525mm", "BallDraft_572mm", "BallDraft_525mm", "BallShadow_572mm",
-                                      "BallShadow_525mm", "RoomCeilLamp1", "RoomCeilLamp2", "RoomCeilLamp3", "BaulkMarker", "DZoneMarker",
+                                      "BallShadow_525mm", "BaulkMarker", "DZoneMarker",
                                       "SpotMarks"};
     for (std::string size : {"_9ft", "_10ft"}) {
         for (const char* stem : {"TableSlate", "CushionLongA", "CushionLongB", "CushionShort", "CoatCorner", "CoatMiddle", "RailShort",
-                                 "RailLong", "Apron", "Leg", "RoomFarDecor"})
+                                 "RailLong", "Apron", "Leg", "RoomFarDecor", "RoomCeilLamp1", "RoomCeilLamp2", "RoomCeilLamp3"})
             names.push_back(stem + size);
         for (const char* stem : {"RoomFloor", "RoomRoundWall", "RoomFlatWall", "RoomPodium", "RoomCeil", "RoomPosters"})
             for (int i = 1; i <= 3; ++i) names.push_back(stem + std::to_string(i) + size);
@@ -102,7 +102,7 @@ TEST(PackIdentifierTest, NoTwoPackedNamesShareAnIdentifier) {
         names.push_back("BuilderData/" + relative);
         if (entry.path().extension() != ".fx") continue;
         std::vector<uint8_t> bytes;
-        gfx::ReadFileBytes(entry.path().string(), bytes);
+        sys::ReadFile(entry.path().string(), bytes);
         gfx::EffectSource effect;
         std::string error;
         ASSERT_TRUE(effect.Parse(std::string(bytes.begin(), bytes.end()), {{"_DEFINITIONS", "typedef const int font; typedef const int mesh;"}}, error))
@@ -116,7 +116,7 @@ TEST(PackIdentifierTest, NoTwoPackedNamesShareAnIdentifier) {
     }
     EXPECT_GE(names.size(), 6u) << "the six scene effects at least";
     for (const std::string& mesh : BuiltMeshNames()) names.push_back("BuilderData/Meshes/" + mesh + ".x");
-    EXPECT_EQ(BuiltMeshNames().size(), 71u);
+    EXPECT_EQ(BuiltMeshNames().size(), 74u);
     std::map<uint16_t, std::string> seen;
     for (const std::string& name : names) {
         auto [at, fresh] = seen.emplace(PackResourceId(name), name);

@@ -2,7 +2,7 @@
 // next start, the pack restored from its template; their fate on a device loss; the descriptions.
 #include "DeviceFixture.h"
 
-#include "platform/gfx/FileBytes.h"
+#include "platform/sys/File.h"
 
 #include <filesystem>
 
@@ -22,7 +22,7 @@ TEST_F(ResourceLifeCycleTest, FirstStartCompletesThePackAndTheNextNeedsOnlyThePa
     EXPECT_EQ(effect->GetObject()->GetTexture("txtr_quad"), texture->GetObject()) << "autouse binds the texture";
     EXPECT_TRUE(std::filesystem::exists("BuilderData/Meshes/Quad.x")) << "the built mesh is cached";
     std::vector<uint8_t> saved;
-    gfx::ReadFileBytes("BuilderData/Meshes/Quad.x", saved);
+    sys::ReadFile("BuilderData/Meshes/Quad.x", saved);
     EXPECT_EQ(std::string(saved.begin(), saved.begin() + 16), "xof 0303tzip0032");
 
     // Second start: the sources are gone, the pack holds everything.
@@ -145,7 +145,7 @@ TEST_F(ResourceLifeCycleTest, EveryInstalledSceneEffectIsCreated) {
         for (const char* size : {"_9ft", "_10ft"}) {
             std::string name = std::string("rendermain_") + style + size + ".fx";
             std::vector<uint8_t> bytes;
-            ASSERT_TRUE(gfx::ReadFileBytes(PV_DIST_DIR "/BuilderData/" + name, bytes)) << name;
+            ASSERT_TRUE(sys::ReadFile(PV_DIST_DIR "/BuilderData/" + name, bytes)) << name;
             WorkingFolder::Write("BuilderData/" + name, std::string(bytes.begin(), bytes.end()));
             effects.push_back(ResourceController::RegisterEffect(name));
         }

@@ -3,7 +3,7 @@
 // (with the interface's technique and fonts) and the textures of the interface tests.
 #pragma once
 
-#include "tests/engine3d_resources/WorkingFolder.h"
+#include "ScratchFolder.h"
 
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/SceneController.h"
@@ -34,18 +34,18 @@ protected:
     static constexpr int kWidth = 320, kHeight = 240;
 
     void SetUp() override {
-        folder_ = std::make_unique<WorkingFolder>();
-        std::ifstream room(PV_SOURCE_DIR "/data/BuilderData/rendermain_plaster_9ft.fx", std::ios::binary);
+        folder_ = std::make_unique<ScratchFolder>();
+        std::ifstream room(PV_DIST_DIR "/BuilderData/rendermain_plaster_9ft.fx", std::ios::binary);
         std::stringstream effect;
         effect << room.rdbuf();
         effect << "\ntexture txtr_panel < string file = \"panel.tga\"; >;\ntexture txtr_button < string file = \"button.tga\"; >;\n"
                   "texture txtr_arrow < string file = \"arrow.tga\"; >;\n"
                   "texture txtr_field < string file = \"field.tga\"; >;\n";
-        WorkingFolder::Write("BuilderData/scene.fx", effect.str());
-        WorkingFolder::Write("BuilderData/panel.tga", Tga(128, 64, &PanelTexel));
-        WorkingFolder::Write("BuilderData/button.tga", Tga(64, 32, &ButtonTexel));
-        WorkingFolder::Write("BuilderData/arrow.tga", Tga(64, 16, &ArrowTexel));
-        WorkingFolder::Write("BuilderData/field.tga", Tga(128, 16, &FieldTexel));
+        ScratchFolder::Write("BuilderData/scene.fx", effect.str());
+        ScratchFolder::Write("BuilderData/panel.tga", Tga(128, 64, &PanelTexel));
+        ScratchFolder::Write("BuilderData/button.tga", Tga(64, 32, &ButtonTexel));
+        ScratchFolder::Write("BuilderData/arrow.tga", Tga(64, 16, &ArrowTexel));
+        ScratchFolder::Write("BuilderData/field.tga", Tga(128, 16, &FieldTexel));
         gfx::SetFontFolder(PV_DIST_DIR "/Fonts/");
         context_.SetApplication(&application_);
         ASSERT_TRUE(context_.CreateDirect3D());
@@ -139,7 +139,7 @@ protected:
         return file;
     }
 
-    std::unique_ptr<WorkingFolder> folder_;
+    std::unique_ptr<ScratchFolder> folder_;
     UiApplication application_;
     RenderContext& context_ = RenderContext::Instance();
 };

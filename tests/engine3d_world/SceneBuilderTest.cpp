@@ -6,6 +6,7 @@
 #include "engine3d/resources/TableBodyMeshes.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(SceneBuilderTest, TreeFollowsStyleTableAndGame) {
         EXPECT_EQ(CacheStorage<IResourceBase>::Instance().Items().front(), effect) << "the scene effect is created first";
 
         const auto& root = SceneController::Instance().Children();
-        ASSERT_EQ(root.size(), c.markings ? 8u : 7u);
+        ASSERT_EQ(root.size(), (c.markings ? 8u : 7u) + 14u);
         size_t at = 0;
         const RenderItem* slate = Item(root[at++]);
         ASSERT_NE(slate, nullptr);
@@ -61,7 +62,7 @@ TEST_F(SceneBuilderTest, TreeFollowsStyleTableAndGame) {
         EXPECT_EQ(root[at + 3], parts.railShadowGroup) << "the cue's shadow on the rails";
         EXPECT_EQ(root[at + 4], parts.ballGroup);
         EXPECT_EQ(root[at + 5], CacheStorage<RenderGroup>::Instance().Find("GroupBallsCueShadow"));
-        EXPECT_EQ(parts.calls, (std::vector<std::string>{"balls", "cue"}));
+        EXPECT_EQ(parts.calls, (std::vector<std::string>{"balls", "cue", "intro"}));
         EXPECT_TRUE(parts.cueShadowGroupEmpty);
 
         const RenderGroup* table = Group(root[at + 2]);
@@ -71,6 +72,28 @@ TEST_F(SceneBuilderTest, TreeFollowsStyleTableAndGame) {
         for (int k = 0; k < 5; ++k) EXPECT_EQ(table->Children()[k]->GetTechnique(), techniques[k]) << k;
         for (int k = 0; k < 4; ++k) EXPECT_EQ(Group(table->Children()[k])->Children().size(), counts[k]) << techniques[k];
         EXPECT_NE(Item(table->Children()[4]), nullptr) << "the apron is an item of the table group";
+
+        // The room after every table object: its fourteen items, the walls and backdrops in three sectors.
+        const size_t room = at + 6;
+        const char* roomItems[14][2] = {{"RoomFloor", "RenderRoomFloor"},         {"RoomRoundWall", "RenderRoomRoundWall"},
+                                        {"RoomPodium", "RenderRoomPodium"},       {"RoomCeil", "RenderRoomCeil"},
+                                        {"RoomFlatWall", "RenderRoomFlatWall"},   {"RoomCeilLamp", "RenderRoomLamp"},
+                                        {"RoomFarDecor", "RenderRoomFarDecor"},   {"RoomRoundWall", "RenderRoomRoundWall"},
+                                        {"RoomRoundWall", "RenderRoomRoundWall"}, {"RoomFlatWall", "RenderRoomFlatWall"},
+                                        {"RoomFlatWall", "RenderRoomFlatWall"},   {"RoomFarDecor", "RenderRoomFarDecor"},
+                                        {"RoomFarDecor", "RenderRoomFarDecor"},   {"RoomPosters", "RenderRoomPosters"}};
+        for (size_t k = 0; k < 14; ++k) {
+            const RenderItem* item = Item(root[room + k]);
+            ASSERT_NE(item, nullptr) << k;
+            EXPECT_EQ(item->GetMesh()->GetName(), roomItems[k][0]) << k;
+            EXPECT_EQ(item->GetTechnique(), roomItems[k][1]) << k;
+        }
+        gfx::D3DXMATRIX sector;
+        Environment::Instance().GetSectorTransform(sector, 2);
+        EXPECT_EQ(root[room + 10], parts.introObject) << "the flat wall of sector 2 goes to the intro track";
+        EXPECT_EQ(std::memcmp(&root[room + 10]->GetWorldMatrix(), &sector, sizeof sector), 0);
+        Environment::Instance().GetSectorTransform(sector, 1);
+        EXPECT_EQ(std::memcmp(&root[room + 7]->GetWorldMatrix(), &sector, sizeof sector), 0);
         SceneController::Instance().Release();
         ResourceController::Instance().SetMainEffect(nullptr);
         CacheStorage<IResourceBase>::Instance().DeleteAll();

@@ -6,6 +6,7 @@
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/SceneController.h"
 #include "engine3d/resources/CacheStorage.h"
+#include "engine3d/resources/Environment.h"
 #include "engine3d/resources/ResourceController.h"
 #include "engine3d/resources/MeshBuilder.h"
 #include "engine3d/scene/TableGeometry.h"
@@ -36,7 +37,13 @@ public:
         cueShadowGroupEmpty = cueShadow && cueShadow->Children().empty();
     }
 
+    void AddToIntroTrack(IRenderObject* object) override {
+        calls.push_back("intro");
+        introObject = object;
+    }
+
     std::vector<std::string> calls;
+    IRenderObject* introObject = nullptr;
     RenderGroup* ballGroup = nullptr;
     RenderGroup* shadowGroup = nullptr;
     RenderGroup* slateShadowGroup = nullptr;
@@ -86,10 +93,12 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
-    // The table of the game type (2 snooker) and the scene for the room style, as the module starts.
+    // The table of the game type (2 snooker), the room, and the scene for the room style, as the module starts.
     void BuildScene(uint32_t gameType, uint32_t roomStyle, RecordingGameParts& parts) {
         TableGeometry::Instance().Init(gameType);
         TableGeometry::Instance().Build();
+        Environment::Instance().Init();
+        Environment::Instance().Build();
         SceneBuilder::Instance().SetGameParts(&parts);
         SceneBuilder::Instance().Build(roomStyle);
     }

@@ -28,7 +28,7 @@ struct Camera {
     Camera(const gfx::D3DXVECTOR3& eye, const gfx::D3DXVECTOR3& at) {
         const gfx::D3DXVECTOR3 up(0, 1, 0);
         gfx::D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        gfx::D3DXMatrixPerspectiveFovLH(&projection, 0.75f, float(kWidth) / float(kHeight), 50.0f, 30000.0f);
+        gfx::D3DXMatrixPerspectiveFovLH(&projection, 1.1f, float(kWidth) / float(kHeight), 50.0f, 30000.0f);
     }
 
     // The pixel a world point lands on.
@@ -82,26 +82,28 @@ TEST_P(SceneRenderCases, TableIsLitClothInsideWoodenRails) {
     ASSERT_TRUE(StartDevice(kWidth, kHeight)) << "every resource of the scene is made";
 
     const TableGeometry& g = TableGeometry::Instance();
+    const Environment& room = Environment::Instance();
     const double cx = g.Centre.X, cz = g.Centre.Y;
-    const Camera view({float(cx + 1100), 2300.0f, float(cz - 2900)}, {float(cx), -250.0f, float(cz - 250)});
+    // From the foot end of the hall, at a standing player's eye height, toward the table and the far wall.
+    const Camera view({float(cx + 600), 1200.0f, float(cz - 4800)}, {float(cx), 0.0f, float(cz + 1000)});
     const std::vector<uint32_t> pixels = Render(view);
     ASSERT_TRUE(draw2d::Image::FromArgb(pixels.data(), kWidth, kHeight).SavePng(std::string(PV_BIN_DIR) + "/../" + c.file));
 
-    // The cloth in the middle, green and lit; the rails' tops on all four sides, wood brown.
+    // Lamp light on the cloth: green and bright in the middle of the table.
     const uint32_t cloth = At(pixels, view.Pixel(cx, 0, cz));
     EXPECT_GT(Green(cloth), Red(cloth) + 20) << std::hex << cloth;
     EXPECT_GT(Green(cloth), 70u) << "lamp light on the cloth: " << std::hex << cloth;
-    const double rail = g.RailWidth / 2.0;
-    const double outerW = g.PlayingWidth + 2 * (g.RailWidth + g.CushionWidth);
-    const double outerL = g.PlayingLength + 2 * (g.RailWidth + g.CushionWidth);
-    const std::pair<double, double> railTops[] = {{rail, cz - 300}, {outerW - rail, cz + 300}, {cx - 200, rail}, {cx + 200, outerL - rail}};
-    for (const auto& [x, z] : railTops) {
-        const uint32_t wood = At(pixels, view.Pixel(x, g.RailHeight, z));
-        EXPECT_GT(Red(wood), Blue(wood) + 15) << "rail at " << x << ", " << z << ": " << std::hex << wood;
-        EXPECT_NE(wood, kBackground);
-    }
-    // The corners of the picture show the background: the table stands free.
-    EXPECT_EQ(At(pixels, {2, 2}), kBackground);
+    // The rail at the foot, wood brown.
+    const uint32_t wood = At(pixels, view.Pixel(cx + 300, g.RailHeight, g.RailWidth / 2.0));
+    EXPECT_GT(Red(wood), Blue(wood) + 15) << "foot rail: " << std::hex << wood;
+    // The floor beside the podium below, the far wall around the doorway, the ceiling above: none of them background.
+    const uint32_t floor = At(pixels, view.Pixel(cx + 2500, room.FloorLevel + 5.0, cz + 5000));
+    const uint32_t wall = At(pixels, view.Pixel(cx + 1800, room.FloorLevel + 3000.0, cz + 7900));
+    const uint32_t ceiling = At(pixels, view.Pixel(cx, room.FloorLevel + 3990.0, cz + 3000));
+    for (uint32_t part : {floor, wall, ceiling}) EXPECT_NE(part, kBackground) << std::hex << part;
+    EXPECT_GT(Red(floor) + Green(floor) + Blue(floor), 60u) << "the floor is lit: " << std::hex << floor;
+    EXPECT_GT(Red(wall) + Green(wall) + Blue(wall), 60u) << "the wall is lit: " << std::hex << wall;
+    for (int x : {2, kWidth / 2, kWidth - 3}) EXPECT_NE(At(pixels, {x, 2}), kBackground) << "the room closes the view above, column " << x;
 }
 
 INSTANTIATE_TEST_SUITE_P(StylesAndTables, SceneRenderCases,

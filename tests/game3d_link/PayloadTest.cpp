@@ -4,7 +4,7 @@
 #include "gamelink/CueBallPosition.h"
 #include "gamelink/CueOrientation.h"
 #include "gamelink/GameFinish.h"
-#include "gamelink/PayloadBytes.h"
+#include "common/ByteOrder.h"
 #include "gamelink/ShotSoundTrack.h"
 
 #include <gtest/gtest.h>

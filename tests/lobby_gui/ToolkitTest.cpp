@@ -157,26 +157,9 @@ TEST_F(ToolkitTest, ScreenshotOfTheDialogShowsItsItems) {
     Type("Ab");
     Key(win::VK_TAB);
     Type("xyz");
-    // The focus changes repaint through the animation timer, which runs in the message loop.
-    const uint32_t until = sys::TimeGetTime() + 700;
-    while (static_cast<int32_t>(sys::TimeGetTime() - until) < 0) {
-        Pump();
-        sys::SleepMs(10);
-    }
-    const draw2d::Image& surface = gui.GetBackBuffer();
-    const std::string path =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lobby_gui_dialog.png").string();
-    ASSERT_TRUE(surface.SavePng(path));
-
     const draw2d::Image background = draw2d::Image::FromFile("Images/screen_lobby.jpg");
     ASSERT_FALSE(background.IsEmpty());
-    EXPECT_EQ(surface.Pixel(1000, 700), background.Pixel(1000, 700)) << "the background image at 1:1";
-    const lobby::ItemRect& swatch = dialog->swatch.GetRect();
-    EXPECT_EQ(surface.Pixel(swatch.x + 30, swatch.y + 20), 0xFFA89A6Fu) << "the fill of a selected item";
-    const lobby::ItemRect& box = dialog->box.GetRect();
-    EXPECT_NE(surface.Pixel(box.x + 100, box.y), background.Pixel(box.x + 100, box.y)) << "the frame's top edge";
-    EXPECT_EQ(surface.Pixel(box.x + 100, box.y + 50), background.Pixel(box.x + 100, box.y + 50)) << "inside";
-
+    const draw2d::Image& surface = gui.GetBackBuffer();
     auto changed = [&](const lobby::ItemRect& r) {
         int count = 0;
         for (int y = r.y; y < r.y + r.height; ++y)
@@ -184,6 +167,24 @@ TEST_F(ToolkitTest, ScreenshotOfTheDialogShowsItsItems) {
                 count += surface.Pixel(x, y) != background.Pixel(x, y);
         return count;
     };
+    // The focus changes repaint through the animation timer, which runs in the message loop: pump until
+    // the last field typed into shows its text, or a time-out.
+    const uint32_t until = sys::TimeGetTime() + 5000;
+    while (changed(dialog->password.GetField()->GetRect()) <= 40 && static_cast<int32_t>(sys::TimeGetTime() - until) < 0) {
+        Pump();
+        sys::SleepMs(10);
+    }
+    const std::string path =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lobby_gui_dialog.png").string();
+    ASSERT_TRUE(surface.SavePng(path));
+
+    EXPECT_EQ(surface.Pixel(1000, 700), background.Pixel(1000, 700)) << "the background image at 1:1";
+    const lobby::ItemRect& swatch = dialog->swatch.GetRect();
+    EXPECT_EQ(surface.Pixel(swatch.x + 30, swatch.y + 20), 0xFFA89A6Fu) << "the fill of a selected item";
+    const lobby::ItemRect& box = dialog->box.GetRect();
+    EXPECT_NE(surface.Pixel(box.x + 100, box.y), background.Pixel(box.x + 100, box.y)) << "the frame's top edge";
+    EXPECT_EQ(surface.Pixel(box.x + 100, box.y + 50), background.Pixel(box.x + 100, box.y + 50)) << "inside";
+
     EXPECT_GT(changed(dialog->name.GetField()->GetRect()), 40) << "typed text and the dotted line";
     EXPECT_GT(changed(dialog->password.GetField()->GetRect()), 40) << "asterisks and the caret";
     EXPECT_GT(changed(dialog->menu.GetChild(0)->GetRect()), 20) << "button text";

@@ -51,11 +51,11 @@ protected:
         client_.QueryServerList();
     }
 
-    // Hands results to the handler until the condition holds or a few seconds have passed.
+    // Hands results to the handler until the condition holds or the time-out has passed.
     template <typename Condition>
-    bool ProcessUntil(Condition condition)
+    bool ProcessUntil(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + timeout;
         while (!condition()) {
             if (std::chrono::steady_clock::now() > end)
                 return false;
@@ -135,11 +135,8 @@ TEST_F(CHTTPClientTest, ReplyWithoutViewStateIsAFailedExchange)
 {
     StartService({"--omit-viewstate"});
     ASSERT_TRUE(service_.WaitForOutput("POST /ClientsEntryPointS.aspx"));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < end) {
-        client_.ProcessResults(handler_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    // Any result after the session's own would be the failed exchange's reply taken as good.
+    EXPECT_FALSE(ProcessUntil([this] { return handler_.kinds.size() > 1; }, std::chrono::seconds(1)));
     EXPECT_EQ(handler_.kinds, std::vector<int>{0});
     EXPECT_TRUE(client_.IsRunning());
 }
@@ -158,11 +155,8 @@ TEST_F(CHTTPClientTest, UntrustedServiceGivesNoResultsButTheSession)
 {
     unsetenv("SSL_CERT_FILE");
     StartService({});
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < end) {
-        client_.ProcessResults(handler_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    ASSERT_TRUE(ProcessUntil([this] { return !handler_.kinds.empty(); }));
+    EXPECT_FALSE(ProcessUntil([this] { return handler_.kinds.size() > 1; }, std::chrono::seconds(1)));
     EXPECT_EQ(handler_.kinds, std::vector<int>{0});
     EXPECT_EQ(service_.CountOutput("POST"), 0);
 }

@@ -6,17 +6,29 @@
 #include <chrono>
 #include <thread>
 
+namespace {
+
+// Waits (at most a few seconds) until the flag is set; the queue fires in due order, so a later timer
+// having fired shows that every earlier one had its chance.
+bool WaitFor(const std::atomic<bool>& flag) {
+    for (int i = 0; i < 1000 && !flag; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return flag;
+}
+
+}  // namespace
+
 TEST(TimerQueue, FiresOnceOnItsOwnThread) {
     sys::TimerQueue queue;
     std::atomic<int> fired{0};
+    std::atomic<bool> later{false};
     std::thread::id where;
     queue.Create(10, [&] {
         where = std::this_thread::get_id();
         ++fired;
     });
-    for (int i = 0; i < 200 && fired == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    queue.Create(40, [&] { later = true; });
+    ASSERT_TRUE(WaitFor(later));
     EXPECT_EQ(fired, 1);
     EXPECT_NE(where, std::this_thread::get_id());
 }
@@ -24,10 +36,12 @@ TEST(TimerQueue, FiresOnceOnItsOwnThread) {
 TEST(TimerQueue, DeletedTimerNeverFires) {
     sys::TimerQueue queue;
     std::atomic<int> fired{0};
+    std::atomic<bool> kept{false};
     const auto id = queue.Create(30, [&] { ++fired; });
+    queue.Create(60, [&] { kept = true; });
     EXPECT_TRUE(queue.Delete(id, false));
     EXPECT_FALSE(queue.Delete(id, false));
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ASSERT_TRUE(WaitFor(kept)) << "the timer left in the queue fires";
     EXPECT_EQ(fired, 0);
 }
 

@@ -147,6 +147,22 @@ TEST_F(EventTranslatorTest, TypedTextArrivesAsWindows1252Characters) {
     EXPECT_EQ(sys::Utf8ToCp1252("x\x80y"), "xy") << "a stray continuation byte is dropped";
 }
 
+TEST_F(EventTranslatorTest, TypedCharactersCarryTheScanCodeOfTheirKey) {
+    PushKey(SDL_SCANCODE_W, true);
+    PushText("w");
+    PushKey(SDL_SCANCODE_W, false);
+    PushKey(SDL_SCANCODE_2, true);
+    PushText("\"");
+    window.Pump();
+    auto chars = window.Of(WM_CHAR);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ((chars[0].lParam >> 16) & 0xFF, 0x11);
+    EXPECT_EQ(MapVirtualKeyA(UINT((chars[0].lParam >> 16) & 0xFF), MAPVK_VSC_TO_VK), UINT('W'));
+    EXPECT_EQ(MapVirtualKeyA(UINT((chars[1].lParam >> 16) & 0xFF), MAPVK_VSC_TO_VK), UINT('2'));
+    PushKey(SDL_SCANCODE_2, false);
+    window.Pump();
+}
+
 TEST_F(EventTranslatorTest, MouseMessagesFollowHitTestAndCursorMessages) {
     PushMotion(10, 12);
     PushButton(SDL_BUTTON_LEFT, true, 10, 12);

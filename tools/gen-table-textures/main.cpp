@@ -1,7 +1,8 @@
-// Generates the table's textures into the 3D module's source folder ("BuilderData/"): the cloth of
-// each table with its nap, the rail, apron and leg woods of each room style with their grain, the
-// leather of the pocket coats, the line and spot marks of the snooker table, and the soft shadows
-// that the balls and the cue cast on the table. Every image tiles where its mesh repeats it.
+// Generates the table's and the rooms' textures into the 3D module's source folder ("BuilderData/"):
+// the cloth of each table with its nap, the rail, apron and leg woods of each room style with their
+// grain, the leather of the pocket coats, the line and spot marks of the snooker table, the soft
+// shadows that the balls and the cue cast on the table, and each room's floor, podium carpet, walls,
+// ceiling and posters, and the corridor beyond the doorways. Every image tiles where its mesh repeats it.
 // Usage: gen_table_textures <output folder>
 #include "TextureNoise.h"
 
@@ -106,6 +107,89 @@ Colour CueShadow(float, float v) {
     return {0.0f, 0.0f, 0.0f, 0.5f * t * t};
 }
 
+// Lime plaster: a soft mottle with faint trowel marks.
+std::function<Colour(float, float)> Plaster(const Colour& base, uint32_t seed) {
+    return [=](float u, float v) {
+        const TextureNoise noise(seed);
+        const float mottle = noise.Fractal(u * 6.0f, v * 6.0f, 6, 6, 5);
+        const float trowel = noise.Fractal(u * 24.0f, v * 3.0f, 24, 3, 2);
+        return Scale(base, 0.86f + 0.18f * mottle + 0.05f * (trowel - 0.5f));
+    };
+}
+
+// Floor boards or wall panelling: rows of planks, each with its own grain and tone, dark joints between.
+std::function<Colour(float, float)> Planks(const Colour& light, const Colour& dark, uint32_t seed, int rows) {
+    const auto wood = Wood(light, dark, seed, false);
+    return [=](float u, float v) {
+        const float row = v * static_cast<float>(rows);
+        const int index = static_cast<int>(row);
+        const float across = row - static_cast<float>(index);
+        const float offset = static_cast<float>((index * 7) % 5) / 5.0f;
+        const float along = u + offset - std::floor(u + offset);
+        const TextureNoise noise(seed + static_cast<uint32_t>(index));
+        Colour c = Scale(wood(along, across / static_cast<float>(rows) + static_cast<float>(index) / static_cast<float>(rows)),
+                         0.85f + 0.3f * noise.Value(static_cast<float>(index), 0.5f, rows, 1));
+        const float joint = std::min(across, 1.0f - across) * static_cast<float>(rows) * 64.0f;
+        const float endJoint = std::min(along, 1.0f - along) * 256.0f;
+        return Scale(c, std::clamp(std::min(joint, endJoint), 0.35f, 1.0f));
+    };
+}
+
+// Dressed stone: courses of blocks of varying length, mortar between, each block's face pitted.
+std::function<Colour(float, float)> Stone(const Colour& base, uint32_t seed, int courses, int blocks) {
+    return [=](float u, float v) {
+        const TextureNoise noise(seed);
+        const float row = v * static_cast<float>(courses);
+        const int course = static_cast<int>(row);
+        const float shifted = u * static_cast<float>(blocks) + (course % 2 ? 0.5f : 0.0f);
+        const int block = static_cast<int>(std::floor(shifted));
+        const float fx = shifted - std::floor(shifted), fy = row - static_cast<float>(course);
+        const float edge = std::min(std::min(fx, 1.0f - fx) * 3.0f, std::min(fy, 1.0f - fy) * 2.0f);
+        const float tone = 0.8f + 0.3f * noise.Value(static_cast<float>(block) + 0.5f, static_cast<float>(course) + 0.5f, blocks, courses);
+        const float pits = noise.Fractal(u * 64.0f, v * 64.0f, 64, 64, 3);
+        const float mortar = std::clamp(edge * 12.0f, 0.0f, 1.0f);
+        return Mix(Scale(base, 0.55f), Scale(base, tone * (0.85f + 0.25f * pits)), mortar);
+    };
+}
+
+// Carpet on the podium: dense short pile.
+std::function<Colour(float, float)> Carpet(const Colour& base, uint32_t seed) {
+    return [=](float u, float v) {
+        const TextureNoise noise(seed);
+        return Scale(base, 0.82f + 0.22f * noise.Fractal(u * 96.0f, v * 96.0f, 96, 96, 2) + 0.06f * noise.Fractal(u * 5.0f, v * 5.0f, 5, 5, 2));
+    };
+}
+
+// A strip of framed pictures side by side: skies, hills and a sun, each in its own colours; the
+// pictures fill the first share of the width.
+std::function<Colour(float, float)> Posters(int count, float share, uint32_t seed) {
+    return [=](float u, float v) {
+        if (u >= share) return Colour{0.2f, 0.2f, 0.2f};
+        const float at = u / share * static_cast<float>(count);
+        const int picture = std::min(static_cast<int>(at), count - 1);
+        const float x = at - static_cast<float>(picture);
+        const float frame = std::min(std::min(x, 1.0f - x) * 6.0f, std::min(v, 1.0f - v) * 4.0f);
+        if (frame < 0.25f) return Colour{0.32f, 0.2f, 0.08f};
+        if (frame < 0.4f) return Colour{0.85f, 0.8f, 0.68f};
+        const TextureNoise noise(seed + static_cast<uint32_t>(picture));
+        const float hue = static_cast<float>(picture) / static_cast<float>(count);
+        const Colour sky = Mix(Colour{0.35f + 0.4f * hue, 0.55f, 0.85f - 0.4f * hue}, Colour{0.95f, 0.8f, 0.6f}, v);
+        const float hill = 0.62f + 0.18f * noise.Fractal(x * 3.0f, 0.5f, 3, 1, 3);
+        const Colour ground = Mix(Colour{0.25f, 0.45f - 0.2f * hue, 0.18f}, Colour{0.12f, 0.2f, 0.1f}, (v - hill) / (1.0f - hill + 0.001f));
+        const float sun = std::hypot(x - 0.3f - 0.4f * hue, v - 0.3f);
+        Colour c = v > hill ? ground : sky;
+        if (sun < 0.08f && v <= hill) c = Colour{1.0f, 0.92f, 0.6f};
+        return c;
+    };
+}
+
+// Beyond the doorways: a dim vaulted corridor fading into the dark.
+Colour FarDecor(float u, float v) {
+    const float arch = std::fabs(std::sin(u * 3.14159265f * 8.0f));
+    const float light = 0.25f + 0.35f * (1.0f - v) * (0.6f + 0.4f * arch);
+    return {light * 0.95f, light * 0.85f, light * 0.7f};
+}
+
 struct RoomWood {
     const char* style;
     Colour light, dark;
@@ -143,5 +227,25 @@ int main(int argc, char** argv) {
         ok = WriteImage(folder / ("apron_" + style + ".png"), 512, 128, Wood(Scale(wood.light, 0.9f), wood.dark, ++seed, false)) && ok;
         ok = WriteImage(folder / ("leg_" + style + ".png"), 128, 256, Wood(wood.light, wood.dark, ++seed, true)) && ok;
     }
+    // The rooms: plaster walls and a stone floor; wood panelling and boards; castle stone.
+    ok = WriteImage(folder / "room_floor_plaster.png", 512, 512, Stone({0.78f, 0.74f, 0.66f}, 31, 4, 4)) && ok;
+    ok = WriteImage(folder / "room_floor_wood.png", 512, 512, Planks({0.62f, 0.40f, 0.2f}, {0.38f, 0.22f, 0.1f}, 32, 8)) && ok;
+    ok = WriteImage(folder / "room_floor_castle.png", 512, 512, Stone({0.5f, 0.48f, 0.44f}, 33, 3, 3)) && ok;
+    ok = WriteImage(folder / "room_podium_plaster.png", 256, 256, Carpet({0.45f, 0.1f, 0.1f}, 34)) && ok;
+    ok = WriteImage(folder / "room_podium_wood.png", 256, 256, Carpet({0.15f, 0.25f, 0.45f}, 35)) && ok;
+    ok = WriteImage(folder / "room_podium_castle.png", 256, 256, Carpet({0.38f, 0.3f, 0.12f}, 36)) && ok;
+    ok = WriteImage(folder / "room_round_wall_plaster.png", 512, 512, Plaster({0.92f, 0.86f, 0.74f}, 37)) && ok;
+    ok = WriteImage(folder / "room_round_wall_wood.png", 512, 512, Planks({0.6f, 0.38f, 0.19f}, {0.36f, 0.2f, 0.09f}, 38, 6)) && ok;
+    ok = WriteImage(folder / "room_round_wall_castle.png", 512, 512, Stone({0.62f, 0.58f, 0.52f}, 39, 8, 3)) && ok;
+    ok = WriteImage(folder / "room_flat_wall_plaster.png", 512, 512, Plaster({0.88f, 0.82f, 0.7f}, 40)) && ok;
+    ok = WriteImage(folder / "room_flat_wall_wood.png", 512, 512, Planks({0.56f, 0.35f, 0.17f}, {0.33f, 0.18f, 0.08f}, 41, 6)) && ok;
+    ok = WriteImage(folder / "room_flat_wall_castle.png", 512, 512, Stone({0.6f, 0.56f, 0.5f}, 42, 8, 3)) && ok;
+    ok = WriteImage(folder / "room_ceil_plaster.png", 256, 256, Plaster({0.95f, 0.94f, 0.9f}, 43)) && ok;
+    ok = WriteImage(folder / "room_ceil_wood.png", 256, 256, Planks({0.58f, 0.37f, 0.18f}, {0.34f, 0.19f, 0.08f}, 44, 4)) && ok;
+    ok = WriteImage(folder / "room_ceil_castle.png", 256, 256, Stone({0.5f, 0.47f, 0.42f}, 45, 4, 4)) && ok;
+    ok = WriteImage(folder / "room_posters_plaster.png", 1024, 256, Posters(3, 0.99609f, 46)) && ok;
+    ok = WriteImage(folder / "room_posters_wood.png", 1024, 256, Posters(6, 0.621f, 47)) && ok;
+    ok = WriteImage(folder / "room_posters_castle.png", 1024, 256, Posters(6, 0.996f, 48)) && ok;
+    ok = WriteImage(folder / "room_far_decor.png", 512, 128, FarDecor) && ok;
     return ok ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 #include "gamelink/CueOrientation.h"
 #include "gamelink/GameFinish.h"
 #include "gamelink/LinkMessage.h"
-#include "gamelink/PayloadBytes.h"
+#include "common/ByteOrder.h"
 #include "gamelink/ShotSoundTrack.h"
 
 #include <cstdio>

@@ -40,6 +40,8 @@ std::optional<WebServiceOptions> WebServiceOptions::Parse(int argc, char** argv,
             options.keyFile = value;
         else if (flag == "--updates")
             options.updatesDir = value;
+        else if (flag == "--site")
+            options.siteDir = value;
         else if (flag == "--server") {
             const std::size_t bar = value.find('|');
             options.servers.push_back({value.substr(0, bar), bar == std::string::npos ? value : value.substr(bar + 1)});

@@ -8,7 +8,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -32,13 +33,14 @@ void Delay(int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-std::string NewsPage()
+// The news page is a file of the site; without it the page is missing, as when the site is down.
+bool ReadFile(const std::string& path, std::string& content)
 {
-    const std::time_t now = std::time(nullptr);
-    char date[32] = {};
-    std::strftime(date, sizeof date, "%Y-%m-%d", std::gmtime(&now));
-    return std::string("<html><head><title>Daily news</title></head><body>\n<h1>PellowVuva daily news</h1>\n<p>") +
-           date + ": the tables are open. Good shooting!</p>\n</body></html>\n";
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
 }
 
 void AddRoutes(httplib::Server& server, EntryPage& entry, const WebServiceOptions& options)
@@ -49,14 +51,23 @@ void AddRoutes(httplib::Server& server, EntryPage& entry, const WebServiceOption
         Delay(options.replyDelayMs);
         response.set_content(entry.Reply(document), "text/html");
     });
-    server.Get("/DailyNews/latest.aspx", [](const httplib::Request&, httplib::Response& response) {
+    const std::string newsDir = options.siteDir + "/DailyNews";
+    server.Get("/DailyNews/latest.aspx", [newsDir](const httplib::Request&, httplib::Response& response) {
         PrintLine("GET /DailyNews/latest.aspx");
-        response.set_content(NewsPage(), "text/html");
+        std::string page;
+        if (!ReadFile(newsDir + "/latest.html", page)) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(page, "text/html");
     });
+    if (!server.set_mount_point("/DailyNews", newsDir))
+        std::fprintf(stderr, "web-service: news folder not found: %s\n", newsDir.c_str());
     if (!options.updatesDir.empty() && !server.set_mount_point("/Downloads/Versions", options.updatesDir))
         PrintLine("update folder not found: " + options.updatesDir);
     server.set_logger([](const httplib::Request& request, const httplib::Response&) {
-        if (request.path.rfind("/Downloads/", 0) == 0)
+        if (request.path.rfind("/Downloads/", 0) == 0 ||
+            (request.path.rfind("/DailyNews/", 0) == 0 && request.path != "/DailyNews/latest.aspx"))
             PrintLine("GET " + request.path);
     });
 }
@@ -84,7 +95,7 @@ int main(int argc, char** argv)
     if (!options) {
         std::fprintf(stderr, "web-service: %s\n"
                              "usage: web-service [--port N] [--cert FILE --key FILE] [--http-port N] [--updates DIR]\n"
-                             "                   [--server 'IP:a.b.c.d:port|name']... [--delay-ms N] [--omit-viewstate]\n",
+                             "                   [--site DIR] [--server 'IP:a.b.c.d:port|name']... [--delay-ms N] [--omit-viewstate]\n",
                      error.c_str());
         return 2;
     }

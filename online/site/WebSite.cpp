@@ -1,4 +1,4 @@
-#include "online/web/WebSite.h"
+#include "online/site/WebSite.h"
 
 #include <cstdlib>
 
