@@ -1,6 +1,7 @@
 #include "tests/game3d_bot/BotFixture.h"
 
 #include "game3d/bot/BotRandom.h"
+#include "game3d/play/Angles.h"
 #include "platform/sys/Random15.h"
 
 #include <cmath>
@@ -240,7 +241,7 @@ TEST_F(BotTest, LiftTiltsTheCueUpToSeventyDegrees) {
     bot->OnCueLifted(static_cast<float>(table.BallRadius) / 2.0f);
     EXPECT_NEAR(bot->Elevation(), 8.0 * kDegree, 1e-6);
     for (int i = 0; i < 100; ++i) bot->OnCueLifted(100.0f);
-    EXPECT_EQ(bot->Elevation(), bot::DegToRad(70.0f));
+    EXPECT_EQ(bot->Elevation(), DegToRad(70.0f));
 }
 
 TEST_F(BotTest, RandomPositionsAlwaysGiveAFiniteStrike) {

@@ -1,0 +1,178 @@
+// The game camera's frame: held, aiming or free, and the eye position sent to and shown from the opponent.
+#include "game3d/view/PlayerPersonCamera.h"
+
+#include "game3d/play/Angles.h"
+#include "game3d/view/CameraServices.h"
+#include "game3d/view/PlayControl.h"
+#include "gamelink/CameraView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr float Pi = 3.14159265f;
+constexpr float HalfPi = 1.57079633f;
+constexpr float LongestAimDistance = 1740.0f;  // 1.2 x 1450
+constexpr float AimDistanceRange = 1450.0f;
+constexpr float LowestLiftBound = 70.0f;
+constexpr double HoldAfterStrikeSeconds = 0.25;
+// The opponent's cue stands this far outside and above the opponent's eye.
+constexpr float PeerCueOutward = 28.0f;
+constexpr float PeerCueAbove = 725.0f;
+}  // namespace
+
+PlayerPersonCamera::PlayerPersonCamera() { SetSpeeds(0.0025f, 1000.0f, 2000.0f, 30.0f); }
+
+void PlayerPersonCamera::SetRoom(const gfx::D3DXVECTOR2& tableCentre, float podiumHeight, float podiumRadius) {
+    m_tableCentre = tableCentre;
+    m_podiumHeight = podiumHeight;
+    m_podiumRadius = podiumRadius;
+}
+
+bool PlayerPersonCamera::SetupProjection(uint32_t backBufferWidth, uint32_t backBufferHeight) {
+    float fov = 3.14159265f / 6.2f;
+    float aspect = static_cast<float>(backBufferWidth) / static_cast<float>(backBufferHeight);
+    SetProjection(fov, aspect, 5.0f, 30000.0f);
+    return true;
+}
+
+float PlayerPersonCamera::GetSpeedFactor() const {
+    float dx = m_eye.x - m_tableCentre.x, dz = m_eye.z - m_tableCentre.y;
+    return std::min(std::sqrt(dx * dx + dz * dz) / m_podiumRadius, 1.0f);
+}
+
+float PlayerPersonCamera::GetHeightOffset() const { return m_onPodium ? m_podiumHeight : 0.0f; }
+
+bool PlayerPersonCamera::IsNearTable() const {
+    float dx = m_eye.x - m_tableCentre.x, dz = m_eye.z - m_tableCentre.y;
+    return std::sqrt(dx * dx + dz * dz) <= m_podiumRadius;
+}
+
+void PlayerPersonCamera::Update(double elapsedSeconds) {
+    if (!m_services || m_services->IsInterfaceModal())
+        return;
+    const PlayControl& input = PlayControl::Instance();
+    SmoothMouse(input.MouseDeltaX(), input.MouseDeltaY());
+    bool cameraMode = input.IsActive(ActionCameraMode);
+    if (m_services->IsDraggingCueBall()) {
+        m_services->DragCueBall(elapsedSeconds);
+        if (cameraMode)
+            return;
+    }
+    if (m_services->BallsMoving()) {
+        if (m_rollTime < HoldAfterStrikeSeconds) {
+            m_rollTime += elapsedSeconds;
+            if (cameraMode)
+                return;
+        }
+    } else {
+        m_rollTime = 0.0;
+    }
+    if (!cameraMode && !m_services->IsComputerOnTurn())
+        UpdateAimCamera(elapsedSeconds);
+    else
+        SendView(elapsedSeconds);
+}
+
+void PlayerPersonCamera::SendView(double elapsedSeconds) {
+    gfx::D3DXVECTOR3 before = m_eye;
+    m_onPodium = IsNearTable();
+    UpdateView(static_cast<float>(elapsedSeconds));
+    gfx::D3DXVECTOR3 moved = m_eye - before;
+    if (!ShouldSendView() || gfx::D3DXVec3LengthSq(&moved) <= 0.0f)
+        return;
+    std::vector<uint8_t> bytes;
+    CameraView{m_eye.x, m_eye.y, m_eye.z}.Write(bytes);
+    m_services->SendCameraView(bytes);
+    m_services->RequestCueOrientationSend();
+}
+
+void PlayerPersonCamera::ResetAim() {
+    gfx::D3DXVECTOR3 ball = m_services->CueBallPosition();
+    gfx::D3DXVECTOR3 towardsCentre{m_tableCentre.x - ball.x, 0.0f, m_tableCentre.y - ball.z};
+    gfx::D3DXVECTOR3 v{0.0f, 0.0f, 1.0f};
+    // A cue ball exactly on the centre has no direction towards it: look along the table instead.
+    if (gfx::D3DXVec3LengthSq(&towardsCentre) > 0.0f)
+        gfx::D3DXVec3Normalize(&v, &towardsCentre);
+    m_aimYaw = std::acos(std::clamp(v.z, -1.0f, 1.0f));
+    if (v.x < 0.0f)
+        m_aimYaw = 2.0f * Pi - m_aimYaw;
+    m_aimPitch = DegToRad(12.0f);
+    m_aimDistance = 1000.0f;
+    m_aimLift = 150.0f;
+    m_yaw = m_aimYaw;
+    m_pitch = m_aimPitch;
+    m_rollTime = 0.0;
+    m_services->ResetCueAim();
+    m_aimResetPending = false;
+}
+
+void PlayerPersonCamera::UpdateAimCamera(double) {
+    const PlayControl& input = PlayControl::Instance();
+    if (!input.IsActive(ActionAimMode) || m_services->BallsMoving() || m_services->IsCueBallPocketed())
+        return;
+    m_onPodium = true;
+    if (m_aimResetPending)
+        ResetAim();
+
+    float r = m_services->BallRadius();
+    float shortest = 10.0f * r;
+    if (input.IsActive(ActionOrbit)) {
+        m_aimYaw -= m_yawRate;
+        m_aimDistance = std::clamp(m_aimDistance + m_smoothedMouseY, shortest, LongestAimDistance);
+    }
+    if (input.IsActive(ActionTilt))
+        m_aimPitch = std::clamp(m_aimPitch - m_pitchRate, 0.0f, HalfPi);
+    if (input.WheelSteps() != 0) {
+        float share = (m_aimDistance - shortest) / AimDistanceRange;
+        float g = std::clamp(share * share, 0.2f, 1.0f);
+        m_aimLift += m_wheelStep * static_cast<float>(input.WheelSteps()) * g;
+        float frameBound = std::tan(m_fov / 2.0f) * m_aimDistance / m_aspect;
+        m_aimLift = std::clamp(m_aimLift, std::min(LowestLiftBound, frameBound), std::max(LowestLiftBound, frameBound));
+    }
+
+    gfx::D3DXMATRIX rotation;
+    gfx::D3DXMatrixRotationYawPitchRoll(&rotation, m_aimYaw, m_aimPitch, 0.0f);
+    gfx::D3DXVECTOR3 forwardAxis{0.0f, 0.0f, 1.0f}, upAxis{0.0f, 1.0f, 0.0f}, f, up;
+    gfx::D3DXVec3TransformCoord(&f, &forwardAxis, &rotation);
+    gfx::D3DXVec3TransformCoord(&up, &upAxis, &rotation);
+    gfx::D3DXVECTOR3 ball = m_services->CueBallPosition();
+    float d = m_aimDistance;
+    m_eye = gfx::D3DXVECTOR3{ball.x - d * f.x, r - d * f.y + m_aimLift, ball.z - d * f.z};
+    m_target = m_eye + f * d;
+    gfx::D3DXMatrixLookAtLH(&m_view, &m_eye, &m_target, &up);
+    gfx::D3DXMatrixInverse(&m_world, nullptr, &m_view);
+    m_yaw = m_aimYaw;
+    m_pitch = m_aimPitch;
+    m_heightOffset = GetHeightOffset();
+}
+
+bool PlayerPersonCamera::ShouldSendView() const {
+    if (!m_services)
+        return false;
+    const PlayControl& input = PlayControl::Instance();
+    // The other player remote and the player on turn not: so never a watched game.
+    return m_services->IsOnline() && m_services->IsOtherRemote() && !m_services->IsCurrentRemote() &&
+           m_services->CurrentPlayerIndex() == 0 &&
+           !m_services->IsComputerOnTurn() && !m_services->IsGameOver() && !input.IsActive(ActionAimMode) &&
+           input.IsActive(ActionCameraMode) && !m_services->BallsMoving();
+}
+
+bool PlayerPersonCamera::ApplyPeerView(const std::vector<uint8_t>& payload) {
+    if (!m_services || m_services->IsGameOver() || !m_services->IsOnline() || !m_services->IsCurrentRemote())
+        return false;
+    CameraView view;
+    if (!view.Read(payload))
+        return false;
+    gfx::D3DXVECTOR3 outward{view.X - m_tableCentre.x, 0.0f, view.Z - m_tableCentre.y};
+    gfx::D3DXVECTOR3 u{0.0f, 0.0f, 0.0f};
+    if (gfx::D3DXVec3LengthSq(&outward) > 0.0f)
+        gfx::D3DXVec3Normalize(&u, &outward);
+    gfx::D3DXMATRIX world;
+    gfx::D3DXMatrixRotationYawPitchRoll(&world, 0.0f, -HalfPi, 0.0f);
+    world._41 = view.X + PeerCueOutward * u.x;
+    world._42 = view.Y + PeerCueAbove;
+    world._43 = view.Z + PeerCueOutward * u.z;
+    m_services->SetCueWorldMatrix(world);
+    return true;
+}
