@@ -3,6 +3,7 @@
 
 #include "game3d/play/Angles.h"
 #include "game3d/view/CameraServices.h"
+#include "game3d/view/Cinematograph.h"
 #include "game3d/view/PlayControl.h"
 #include "gamelink/CameraView.h"
 
@@ -49,6 +50,10 @@ bool PlayerPersonCamera::IsNearTable() const {
 }
 
 void PlayerPersonCamera::Update(double elapsedSeconds) {
+    if (Cinematograph::Instance().IsPlaying()) {
+        FollowIntro();
+        return;
+    }
     if (!m_services || m_services->IsInterfaceModal())
         return;
     const PlayControl& input = PlayControl::Instance();
@@ -72,6 +77,20 @@ void PlayerPersonCamera::Update(double elapsedSeconds) {
         UpdateAimCamera(elapsedSeconds);
     else
         SendView(elapsedSeconds);
+}
+
+// Keeps the pose in step with the flight, so that play continues from where it ends.
+void PlayerPersonCamera::FollowIntro() {
+    if (!Cinematograph::Instance().GetView(&m_view))
+        return;
+    gfx::D3DXMatrixInverse(&m_world, nullptr, &m_view);
+    m_eye = gfx::D3DXVECTOR3{m_world._41, m_world._42, m_world._43};
+    m_heightOffset = m_podiumHeight;
+    gfx::D3DXVECTOR3 forwardAxis{0.0f, 0.0f, 1.0f}, f;
+    gfx::D3DXVec3TransformNormal(&f, &forwardAxis, &m_world);
+    m_target = m_eye + f;
+    m_yaw = std::atan2(f.x, f.z);
+    m_pitch = -std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z));
 }
 
 void PlayerPersonCamera::SendView(double elapsedSeconds) {

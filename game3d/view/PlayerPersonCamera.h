@@ -43,6 +43,8 @@ protected:
     PlayerPersonCamera();
 
 private:
+    void FollowIntro();
+
     CameraServices* m_services = nullptr;
     gfx::D3DXVECTOR2 m_tableCentre{0.0f, 0.0f};
     float m_podiumHeight = 200.0f;
