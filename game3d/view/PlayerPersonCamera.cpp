@@ -2,6 +2,7 @@
 #include "game3d/view/PlayerPersonCamera.h"
 
 #include "game3d/play/Angles.h"
+#include "game3d/view/CameraOutline.h"
 #include "game3d/view/CameraServices.h"
 #include "game3d/view/Cinematograph.h"
 #include "game3d/view/PlayControl.h"
@@ -24,10 +25,20 @@ constexpr float PeerCueAbove = 725.0f;
 
 PlayerPersonCamera::PlayerPersonCamera() { SetSpeeds(0.0025f, 1000.0f, 2000.0f, 30.0f); }
 
-void PlayerPersonCamera::SetRoom(const gfx::D3DXVECTOR2& tableCentre, float podiumHeight, float podiumRadius) {
-    m_tableCentre = tableCentre;
-    m_podiumHeight = podiumHeight;
-    m_podiumRadius = podiumRadius;
+bool PlayerPersonCamera::Setup(const CameraRoom& room) {
+    m_room = room;
+    SetHeightLimits(room.railHeight + 10.0f, room.floorLevel + 1720.0f);
+    const gfx::D3DXVECTOR2& c = room.tableCentre;
+    gfx::D3DXVECTOR3 eye{c.x, m_maxEyeHeight, room.roomRadius};
+    gfx::D3DXVECTOR3 target{c.x, 0.0f, c.y};
+    gfx::D3DXVECTOR3 towards{target.x - eye.x, 0.0f, target.z - eye.z}, heading{0.0f, 0.0f, 1.0f};
+    if (gfx::D3DXVec3LengthSq(&towards) > 0.0f)
+        gfx::D3DXVec3Normalize(&heading, &towards);
+    m_onPodium = IsInsideOutline(room.podiumOutline, {eye.x, eye.z});
+    ConstrainEye(eye, heading);
+    SetLookAt(&eye, &target);
+    m_onPodium = IsInsideOutline(room.podiumOutline, {m_eye.x, m_eye.z});
+    return true;
 }
 
 bool PlayerPersonCamera::SetupProjection(uint32_t backBufferWidth, uint32_t backBufferHeight) {
@@ -38,15 +49,101 @@ bool PlayerPersonCamera::SetupProjection(uint32_t backBufferWidth, uint32_t back
 }
 
 float PlayerPersonCamera::GetSpeedFactor() const {
-    float dx = m_eye.x - m_tableCentre.x, dz = m_eye.z - m_tableCentre.y;
-    return std::min(std::sqrt(dx * dx + dz * dz) / m_podiumRadius, 1.0f);
+    float dx = m_eye.x - m_room.tableCentre.x, dz = m_eye.z - m_room.tableCentre.y;
+    return std::min(std::sqrt(dx * dx + dz * dz) / m_room.podiumRadius, 1.0f);
 }
 
-float PlayerPersonCamera::GetHeightOffset() const { return m_onPodium ? m_podiumHeight : 0.0f; }
+float PlayerPersonCamera::GetHeightOffset() const { return m_onPodium ? m_room.podiumHeight : 0.0f; }
+
+// The sideways part of a pan swings the eye around the table along the rail outline.
+void PlayerPersonCamera::ComputeOrbit(gfx::D3DXVECTOR3& move, float& yawChange) const {
+    yawChange = 0.0f;
+    const gfx::D3DXVECTOR2& c = m_room.tableCentre;
+    gfx::D3DXVECTOR2 e{m_eye.x, m_eye.z};
+    gfx::D3DXVECTOR2 f{m_world._31, m_world._33};
+    gfx::D3DXVECTOR2 p;
+    float t = 0.0f;
+    if (!FirstCrossing(m_room.railOutline, c, e, p, t)) {
+        gfx::D3DXVECTOR2 out = e - c;
+        if (gfx::D3DXVec2Length(&out) <= 0.0f)
+            return;
+        gfx::D3DXVec2Normalize(&out, &out);
+        if (!FirstCrossing(m_room.railOutline, c, c + out * m_room.podiumRadius, p, t))
+            return;
+        t = 1.0f;
+    }
+    gfx::D3DXVECTOR2 u = p - c, unitF = f;
+    float pDistance = gfx::D3DXVec2Length(&u);
+    if (pDistance <= 0.0f || t <= 0.0f)
+        return;
+    gfx::D3DXVec2Normalize(&u, &u);
+    gfx::D3DXVec2Normalize(&unitF, &f);
+    if (gfx::D3DXVec2Dot(&u, &unitF) > 0.0f)
+        return;
+    float a = std::atan2(move.x, pDistance + std::fabs(move.z) * gfx::D3DXVec2Length(&f));
+    gfx::D3DXVECTOR2 turned{std::cos(a) * u.x - std::sin(a) * u.y, std::sin(a) * u.x + std::cos(a) * u.y};
+    gfx::D3DXVECTOR2 p2;
+    float t2 = 0.0f;
+    if (!FirstCrossing(m_room.railOutline, c, c + turned * m_room.podiumRadius, p2, t2))
+        return;
+    yawChange = -a * (0.75f + 0.25f * (1.0f - t));
+    gfx::D3DXVECTOR3 worldMove{(p2.x - p.x) / t + f.x * move.z, 0.0f, (p2.y - p.y) / t + f.y * move.z};
+    gfx::D3DXMATRIX turn, back;
+    gfx::D3DXMatrixRotationY(&turn, m_yaw + yawChange);
+    gfx::D3DXMatrixTranspose(&back, &turn);
+    gfx::D3DXVec3TransformNormal(&move, &worldMove, &back);
+}
+
+// Off the table body on the podium; inside the room, and back from its walls, off it.
+void PlayerPersonCamera::ConstrainEye(gfx::D3DXVECTOR3& eye, const gfx::D3DXVECTOR3& heading) {
+    const gfx::D3DXVECTOR2& c = m_room.tableCentre;
+    gfx::D3DXVECTOR2 e{eye.x, eye.z};
+    gfx::D3DXVECTOR2 u = e - c;
+    if (gfx::D3DXVec2Length(&u) <= 0.0f)
+        return;
+    gfx::D3DXVec2Normalize(&u, &u);
+    gfx::D3DXVECTOR2 x;
+    float along = 0.0f;
+    if (m_onPodium) {
+        if (m_room.railOutline.size() >= 3 && IsInsideOutline(m_room.railOutline, e) &&
+            FirstCrossing(m_room.railOutline, c, c + u * m_room.podiumRadius, x, along)) {
+            eye.x = x.x + u.x;
+            eye.z = x.y + u.y;
+        }
+        return;
+    }
+    float r = m_room.roomRadius;
+    if (!(m_room.roomOutline.size() >= 3 && IsInsideOutline(m_room.roomOutline, e)) &&
+        FirstCrossing(m_room.roomOutline, c, c + u * r, x, along)) {
+        eye.x = x.x - u.x;
+        eye.z = x.y - u.y;
+        e = gfx::D3DXVECTOR2{eye.x, eye.z};
+    }
+    gfx::D3DXVECTOR2 h{heading.x, heading.z};
+    if (gfx::D3DXVec2Length(&h) <= 0.0f)
+        return;
+    gfx::D3DXVec2Normalize(&h, &h);
+    float k = gfx::D3DXVec2Dot(&h, &u) + 0.5f;
+    if (k <= 0.0f)
+        return;
+    auto wallGap = [&](const gfx::D3DXVECTOR2& ahead) {
+        gfx::D3DXVECTOR2 hit;
+        float s = 0.0f;
+        if (!FirstCrossing(m_room.roomOutline, c, ahead, hit, s))
+            return 0.0f;
+        gfx::D3DXVECTOR2 gap = hit - e;
+        return 1900.0f - gfx::D3DXVec2Length(&gap);
+    };
+    float m = std::max(wallGap(e + u * r), wallGap(e + h * r));
+    if (m > 0.0f) {
+        eye.x -= u.x * m * k;
+        eye.z -= u.y * m * k;
+    }
+}
 
 bool PlayerPersonCamera::IsNearTable() const {
-    float dx = m_eye.x - m_tableCentre.x, dz = m_eye.z - m_tableCentre.y;
-    return std::sqrt(dx * dx + dz * dz) <= m_podiumRadius;
+    float dx = m_eye.x - m_room.tableCentre.x, dz = m_eye.z - m_room.tableCentre.y;
+    return std::sqrt(dx * dx + dz * dz) <= m_room.podiumRadius;
 }
 
 void PlayerPersonCamera::Update(double elapsedSeconds) {
@@ -85,7 +182,7 @@ void PlayerPersonCamera::FollowIntro() {
         return;
     gfx::D3DXMatrixInverse(&m_world, nullptr, &m_view);
     m_eye = gfx::D3DXVECTOR3{m_world._41, m_world._42, m_world._43};
-    m_heightOffset = m_podiumHeight;
+    m_heightOffset = m_room.podiumHeight;
     gfx::D3DXVECTOR3 forwardAxis{0.0f, 0.0f, 1.0f}, f;
     gfx::D3DXVec3TransformNormal(&f, &forwardAxis, &m_world);
     m_target = m_eye + f;
@@ -108,7 +205,7 @@ void PlayerPersonCamera::SendView(double elapsedSeconds) {
 
 void PlayerPersonCamera::ResetAim() {
     gfx::D3DXVECTOR3 ball = m_services->CueBallPosition();
-    gfx::D3DXVECTOR3 towardsCentre{m_tableCentre.x - ball.x, 0.0f, m_tableCentre.y - ball.z};
+    gfx::D3DXVECTOR3 towardsCentre{m_room.tableCentre.x - ball.x, 0.0f, m_room.tableCentre.y - ball.z};
     gfx::D3DXVECTOR3 v{0.0f, 0.0f, 1.0f};
     // A cue ball exactly on the centre has no direction towards it: look along the table instead.
     if (gfx::D3DXVec3LengthSq(&towardsCentre) > 0.0f)
@@ -183,7 +280,7 @@ bool PlayerPersonCamera::ApplyPeerView(const std::vector<uint8_t>& payload) {
     CameraView view;
     if (!view.Read(payload))
         return false;
-    gfx::D3DXVECTOR3 outward{view.X - m_tableCentre.x, 0.0f, view.Z - m_tableCentre.y};
+    gfx::D3DXVECTOR3 outward{view.X - m_room.tableCentre.x, 0.0f, view.Z - m_room.tableCentre.y};
     gfx::D3DXVECTOR3 u{0.0f, 0.0f, 0.0f};
     if (gfx::D3DXVec3LengthSq(&outward) > 0.0f)
         gfx::D3DXVec3Normalize(&u, &outward);

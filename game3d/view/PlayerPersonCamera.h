@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Singleton.h"
+#include "game3d/view/CameraRoom.h"
 #include "game3d/view/FirstPersonCamera.h"
 
 #include <cstdint>
@@ -15,13 +16,15 @@ public:
     ~PlayerPersonCamera() override = default;
 
     void SetServices(CameraServices* services) { m_services = services; }
-    // The room's values the camera keeps: the table centre (x, z), the podium's height and radius.
-    void SetRoom(const gfx::D3DXVECTOR2& tableCentre, float podiumHeight, float podiumRadius);
+    // Once, after the room and table exist: keeps their values, sets the eye heights and the first pose.
+    bool Setup(const CameraRoom& room);
     // Back-buffer size of the render context.
     bool SetupProjection(uint32_t backBufferWidth, uint32_t backBufferHeight);
 
     float GetSpeedFactor() const override;
     float GetHeightOffset() const override;
+    void ComputeOrbit(gfx::D3DXVECTOR3& move, float& yawChange) const override;
+    void ConstrainEye(gfx::D3DXVECTOR3& eye, const gfx::D3DXVECTOR3& heading) override;
 
     void Update(double elapsedSeconds);
     void SendView(double elapsedSeconds);
@@ -46,9 +49,7 @@ private:
     void FollowIntro();
 
     CameraServices* m_services = nullptr;
-    gfx::D3DXVECTOR2 m_tableCentre{0.0f, 0.0f};
-    float m_podiumHeight = 200.0f;
-    float m_podiumRadius = 4000.0f;
+    CameraRoom m_room;
     bool m_onPodium = false;
     bool m_aimResetPending = true;
     float m_aimDistance = 0.0f;

@@ -59,7 +59,7 @@ protected:
         input().SetSituation(nullptr);
         input().MsgProc(nullptr, win::WM_ACTIVATEAPP, 1, 0);
         camera().SetServices(&services);
-        camera().SetRoom(gfx::D3DXVECTOR2{0.0f, 0.0f}, 200.0f, 4000.0f);
+        camera().Setup(CameraRoom{});
         camera().SetupProjection(800, 600);
         camera().RequestAimReset();
         Frame();
