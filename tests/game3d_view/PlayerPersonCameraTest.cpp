@@ -282,3 +282,83 @@ TEST_F(PlayerPersonCameraTest, OpponentsViewStandsTheirCueUprightBesideTheirEye)
 }
 
 }  // namespace
+
+namespace {
+
+PlanOutline Square(float halfX, float halfZ) {
+    return {{-halfX, -halfZ}, {halfX, -halfZ}, {halfX, halfZ}, {-halfX, halfZ}};
+}
+
+CameraRoom SquareRoom(float roomRadius) {
+    CameraRoom room;
+    room.roomRadius = roomRadius;
+    room.railOutline = Square(800.0f, 1400.0f);
+    room.podiumOutline = Square(4000.0f, 4000.0f);
+    room.roomOutline = Square(5500.0f, 5500.0f);
+    return room;
+}
+
+TEST_F(PlayerPersonCameraTest, SetupPlacesTheFirstEyeOffTheTableAndInsideTheRoom) {
+    struct SetupCase {
+        const char* name;
+        float roomRadius;
+        float eyeZ;
+        bool onPodium;
+    } cases[] = {
+        {"first eye inside the table body: 1 mm outside its rail", 1000.0f, 1401.0f, true},
+        {"first eye outside the room: 1 mm inside the inset wall", 7000.0f, 5499.0f, false},
+        {"first eye on the podium floor", 3000.0f, 3000.0f, true},
+    };
+    for (const SetupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(camera().Setup(SquareRoom(c.roomRadius)));
+        EXPECT_FLOAT_EQ(camera().MinEyeHeight(), 52.0f);
+        EXPECT_FLOAT_EQ(camera().MaxEyeHeight(), 770.0f);
+        EXPECT_NEAR(camera().Eye().x, 0.0f, 1e-3f);
+        EXPECT_NEAR(camera().Eye().z, c.eyeZ, 1e-2f);
+        EXPECT_EQ(camera().IsOnPodium(), c.onPodium);
+        EXPECT_NEAR(camera().Yaw(), 3.14159265f, 1e-5f) << "looks towards the table centre";
+    }
+}
+
+TEST_F(PlayerPersonCameraTest, WallLookAheadPushesTheEyeBackTowardsTheTable) {
+    ASSERT_TRUE(camera().Setup(SquareRoom(7000.0f)));
+    ASSERT_FALSE(camera().IsOnPodium());
+    struct WallCase {
+        const char* name;
+        gfx::D3DXVECTOR3 eye, heading;
+        float z;
+    } cases[] = {
+        {"heading to the table: no push", {0, 500, 3000}, {0, 0, -1}, 3000.0f},
+        {"far from the wall: no push", {0, 500, 3500}, {0, 0, 1}, 3500.0f},
+        // 400 mm inside the 1900 mm band, k = 0.5.
+        {"sideways within the band", {0, 500, 4000}, {1, 0, 0}, 3800.0f},
+        // Put 1 mm inside, then pushed by 1899 x 1.5.
+        {"outside the room heading out", {0, 500, 7000}, {0, 0, 1}, 5499.0f - 1899.0f * 1.5f},
+    };
+    for (const WallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gfx::D3DXVECTOR3 eye = c.eye;
+        camera().ConstrainEye(eye, c.heading);
+        EXPECT_NEAR(eye.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(eye.z, c.z, 1e-2f);
+        EXPECT_FLOAT_EQ(eye.y, 500.0f);
+    }
+}
+
+TEST_F(PlayerPersonCameraTest, FreeCameraLookClampsPitchAndWheelClampsHeight) {
+    ASSERT_TRUE(camera().Setup(SquareRoom(3000.0f)));
+    Key(win::VK_TAB, true);
+    Frame(0, 100000);
+    EXPECT_FLOAT_EQ(camera().Pitch(), 3.14159265f / 2.0f);
+    Frame(0, -400000);
+    EXPECT_FLOAT_EQ(camera().Pitch(), -3.14159265f / 2.0f);
+    Wheel(-100);
+    Frame();
+    // The clamp acts on the move; the podium step of the same frame then lifts the eye.
+    EXPECT_GE(camera().Eye().y, 52.0f);
+    EXPECT_LE(camera().Eye().y, 52.0f + 200.0f);
+    Key(win::VK_TAB, false);
+}
+
+}  // namespace
