@@ -271,12 +271,12 @@ void PlayControl::ReadMouseAndKeys() {
     else
         position = win::POINT{};
 
-    if (m_cursorLocked && m_situation && m_situation->IsRenderActive()) {
-        win::SetCursorPos(m_centre.x, m_centre.y);
-        m_lastCursor = m_centre;
-    } else {
-        m_lastCursor = position;
-    }
+    // Mouse look holds the pointer in the window system's relative mode instead of putting it back to
+    // the centre every frame; the cursor position then moves freely and the movement reads the same.
+    bool look = m_cursorLocked && m_situation && m_situation->IsRenderActive();
+    if (look != win::GetRelativeMouseMode())
+        win::SetRelativeMouseMode(look);
+    m_lastCursor = position;
 
     m_wheelSteps = m_wheelPending;
     m_wheelPending = 0;

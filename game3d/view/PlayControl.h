@@ -71,6 +71,7 @@ public:
     void SetCentreFromWindow(win::HWND window);
 
     bool IsGameKey(uint32_t virtualKey) const override;
+    // Mouse look takes effect at the next update.
     void LockCursor(bool lock) override { m_cursorLocked = lock; }
 
     uint32_t KeyState() const { return m_keyState; }

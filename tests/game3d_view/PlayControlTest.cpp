@@ -232,8 +232,7 @@ TEST_F(PlayControlTest, PrecisionScalesFromTheUpdateAfterShiftWentDown) {
     Release(win::VK_UP);
 }
 
-TEST_F(PlayControlTest, MouseLookPutsTheCursorBackToTheCentreOnlyWhileRendering) {
-    win::SetCursorPos(400, 300);
+TEST_F(PlayControlTest, WindowPositionSetsTheCentreAndMouseLookHoldsThePointerWhileRendering) {
     win::WINDOWPOS position{nullptr, nullptr, 100, 50, 641, 481, 0};
     control().MsgProc(nullptr, win::WM_WINDOWPOSCHANGED, 0, reinterpret_cast<win::LPARAM>(&position));
     EXPECT_EQ(control().Centre().x, 420);
@@ -241,33 +240,28 @@ TEST_F(PlayControlTest, MouseLookPutsTheCursorBackToTheCentreOnlyWhileRendering)
 
     struct LookCase {
         const char* name;
-        bool locked, renderActive;
-        int32_t endX, endY;
+        bool locked, renderActive, relative;
     } cases[] = {
-        {"locked while rendering", true, true, 420, 290},
-        {"unlocked by an open window", false, true, 415, 295},
-        {"locked but not rendering", true, false, 415, 295},
+        {"locked while rendering", true, true, true},
+        {"unlocked by an open window", false, true, false},
+        {"locked but not rendering", true, false, false},
+        {"locked while rendering again", true, true, true},
     };
-    win::SetCursorPos(420, 290);
-    control().Update(0.016f);
-    win::POINT cursor{};
     for (const LookCase& c : cases) {
         SCOPED_TRACE(c.name);
         control().LockCursor(c.locked);
         situation.renderActive = c.renderActive;
-        MoveCursorBy(-5, 5);
         control().Update(0.016f);
-        ASSERT_TRUE(win::GetCursorPos(&cursor));
-        EXPECT_EQ(cursor.x, c.endX);
-        EXPECT_EQ(cursor.y, c.endY);
-        // The movement is measured from where the last update left the cursor.
+        EXPECT_EQ(win::GetRelativeMouseMode(), c.relative);
+        // The movement is measured from where the last update left the cursor, in either mode.
         MoveCursorBy(7, -3);
         control().Update(0.016f);
         EXPECT_FLOAT_EQ(control().MouseDeltaX(), 7.0f);
         EXPECT_FLOAT_EQ(control().MouseDeltaY(), -3.0f);
-        win::SetCursorPos(420, 290);
-        control().Update(0.016f);
     }
+    situation.renderActive = false;
+    control().Update(0.016f);
+    EXPECT_FALSE(win::GetRelativeMouseMode());
 }
 
 win::LRESULT PassMessages(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
