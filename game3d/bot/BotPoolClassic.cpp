@@ -3,6 +3,7 @@
 #include "engine3d/scene/Rect2D.h"
 #include "engine3d/scene/TableGeometry.h"
 #include "game3d/bot/BotRandom.h"
+#include "game3d/play/Angles.h"
 #include "game3d/play/Game.h"
 #include "platform/sys/Random15.h"
 
@@ -111,7 +112,7 @@ void BotPoolClassic::GetShot(double elapsedSeconds, Point2D& direction, float& e
 void BotPoolClassic::OnCueLifted(float lift) {
     const float radius = static_cast<float>(m_table.BallRadius);
     const float share = radius > 0.0f ? std::min(lift / radius, 1.0f) : 1.0f;
-    m_elevation = std::min(m_elevation + bot::DegToRad(2.0f * share), bot::DegToRad(70.0f));
+    m_elevation = std::min(m_elevation + DegToRad(2.0f * share), DegToRad(70.0f));
 }
 
 void BotPoolClassic::PlanShot() {

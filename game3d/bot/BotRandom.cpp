@@ -22,6 +22,4 @@ void DegreesToRadians(float& out, uint32_t degrees) {
     out = static_cast<float>(static_cast<double>(degrees) * 0.0174532925199432);
 }
 
-float DegToRad(float degrees) { return static_cast<float>(static_cast<double>(degrees) * 0.0174532925199432); }
-
 }  // namespace bot

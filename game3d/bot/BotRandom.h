@@ -9,7 +9,5 @@ void RandomFloat(float& out, float lo, float hi);
 int32_t RandomInt(int32_t lo, int32_t hi);
 void RandomDouble(double& out, double lo, double hi);
 void DegreesToRadians(float& out, uint32_t degrees);
-// Float degrees to radians, as the cameras convert them.
-float DegToRad(float degrees);
 
 }  // namespace bot

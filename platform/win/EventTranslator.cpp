@@ -128,7 +128,8 @@ void OnText(const SDL_TextInputEvent& event) {
 // The window that gets a mouse message at this screen point: the capture window, else the event's window.
 HWND MouseTarget(uint32_t sdlWindowId, int x, int y) {
     HWND source = WindowSystem::Get().FromSdlId(sdlWindowId);
-    if (source) {
+    // Under mouse look the event's point is the held pointer's, not the cursor's.
+    if (source && !State().relativeMouse) {
         RECT client = source->ClientScreenRect();
         State().cursor = POINT{client.left + x, client.top + y};
     }
@@ -154,6 +155,8 @@ bool DeliverMouse(HWND window, UINT message, WPARAM wParam) {
 }
 
 void OnMouseMotion(const SDL_MouseMotionEvent& event) {
+    if (State().relativeMouse)
+        State().cursor = POINT{State().cursor.x + event.xrel, State().cursor.y + event.yrel};
     HWND window = MouseTarget(event.windowID, event.x, event.y);
     if (window)
         DeliverMouse(window, WM_MOUSEMOVE, MouseKeyFlags());

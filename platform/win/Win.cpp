@@ -501,6 +501,13 @@ bool SetCursorPos(int32_t x, int32_t y) {
     return SDL_WasInit(SDL_INIT_VIDEO) && SDL_WarpMouseGlobal(x, y) == 0;
 }
 
+bool SetRelativeMouseMode(bool on) {
+    System().InputState().relativeMouse = on;
+    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0;
+}
+
+bool GetRelativeMouseMode() { return System().InputState().relativeMouse; }
+
 HCURSOR LoadCursorResource(int resourceId) { return System().LoadCursor(resourceId); }
 
 HCURSOR SetCursor(HCURSOR cursor) {

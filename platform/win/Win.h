@@ -108,6 +108,11 @@ HWND GetCapture();
 int ShowCursor(bool show);
 bool GetCursorPos(POINT* point);
 bool SetCursorPos(int32_t x, int32_t y);
+// Mouse look: the pointer is hidden and held by the window system, and mouse motion moves the position
+// that GetCursorPos reports without bounds, so movement never stops at a screen edge. False when the
+// display cannot hold the pointer; motion is still reported relatively.
+bool SetRelativeMouseMode(bool on);
+bool GetRelativeMouseMode();
 // The program's cursor of that resource number (the arrow of the desktop); loaded once.
 HCURSOR LoadCursorResource(int resourceId);
 // Returns the previous cursor; null hides the cursor image.

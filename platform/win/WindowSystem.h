@@ -47,6 +47,7 @@ public:
         // Scan code of the last key pressed: the key that typed the characters that follow it.
         uint8_t typingScanCode = 0;
         POINT cursor;
+        bool relativeMouse = false;
         bool appActive = true;
         HWND capture = nullptr;
         HWND focus = nullptr;

@@ -232,3 +232,38 @@ TEST_F(EventTranslatorTest, WheelAndActivation) {
     EXPECT_EQ(window.Of(WM_CLOSE).size(), 1u);
     EXPECT_FALSE(IsWindow(window.Handle())) << "the default procedure closes the window";
 }
+
+TEST_F(EventTranslatorTest, MouseLookMovesTheCursorByTheMotionWithoutBounds) {
+    SetCursorPos(0, 0);
+    PushMotion(10, 10);
+    window.Pump();
+    POINT before{};
+    ASSERT_TRUE(GetCursorPos(&before));
+
+    SetRelativeMouseMode(true);
+    EXPECT_TRUE(GetRelativeMouseMode());
+    for (int step = 0; step < 3; ++step) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SdlId();
+        // The held pointer's point stays put; only the relative motion counts.
+        event.motion.x = 10;
+        event.motion.y = 10;
+        event.motion.xrel = -4000;
+        event.motion.yrel = 7;
+        SDL_PushEvent(&event);
+    }
+    window.Pump();
+    POINT after{};
+    ASSERT_TRUE(GetCursorPos(&after));
+    EXPECT_EQ(after.x, before.x - 12000);
+    EXPECT_EQ(after.y, before.y + 21);
+
+    SetRelativeMouseMode(false);
+    EXPECT_FALSE(GetRelativeMouseMode());
+    PushMotion(10, 10);
+    window.Pump();
+    ASSERT_TRUE(GetCursorPos(&after));
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+}
