@@ -2,6 +2,4 @@
 // formed in double precision and rounded once to single.
 #pragma once
 
-inline float DegToRad(float degrees) {
-    return static_cast<float>(static_cast<double>(degrees) * 0.0174532925199432);
-}
+inline float DegToRad(float degrees) { return static_cast<float>(static_cast<double>(degrees) * 0.0174532925199432); }

@@ -91,44 +91,64 @@ PlayControl::PlayControl() : m_bindings(ActionCount) {
 
 uint32_t PlayControl::KeyCodeFromVirtualKey(uint32_t virtualKey) {
     switch (virtualKey) {
-    case win::VK_NUMPAD4: return KeyPadLeft;
-    case win::VK_NUMPAD6: return KeyPadRight;
-    case win::VK_UP:
-    case win::VK_NUMPAD8: return KeyForward;
-    case win::VK_DOWN:
-    case win::VK_NUMPAD2: return KeyBackward;
-    case win::VK_PRIOR:
-    case win::VK_NUMPAD9: return KeyRise;
-    case win::VK_NEXT:
-    case win::VK_NUMPAD3: return KeySink;
-    case win::VK_CONTROL: return KeyCtrl;
-    case win::VK_SHIFT: return KeyShift;
-    case win::VK_MENU: return KeyAlt;
-    case win::VK_TAB: return KeyTab;
-    case win::VK_F5:
-    case win::VK_OEM_3: return KeyCueBall;
-    case win::VK_F4:
-    case win::VK_OEM_5:
-    case win::VK_OEM_102: return KeyAimingAid;
-    case win::VK_F1: return KeyHelp;
-    case win::VK_ADD: return KeyScaleUp;
-    case win::VK_SUBTRACT: return KeyScaleDown;
-    default: return 0;
+        case win::VK_NUMPAD4:
+            return KeyPadLeft;
+        case win::VK_NUMPAD6:
+            return KeyPadRight;
+        case win::VK_UP:
+        case win::VK_NUMPAD8:
+            return KeyForward;
+        case win::VK_DOWN:
+        case win::VK_NUMPAD2:
+            return KeyBackward;
+        case win::VK_PRIOR:
+        case win::VK_NUMPAD9:
+            return KeyRise;
+        case win::VK_NEXT:
+        case win::VK_NUMPAD3:
+            return KeySink;
+        case win::VK_CONTROL:
+            return KeyCtrl;
+        case win::VK_SHIFT:
+            return KeyShift;
+        case win::VK_MENU:
+            return KeyAlt;
+        case win::VK_TAB:
+            return KeyTab;
+        case win::VK_F5:
+        case win::VK_OEM_3:
+            return KeyCueBall;
+        case win::VK_F4:
+        case win::VK_OEM_5:
+        case win::VK_OEM_102:
+            return KeyAimingAid;
+        case win::VK_F1:
+            return KeyHelp;
+        case win::VK_ADD:
+            return KeyScaleUp;
+        case win::VK_SUBTRACT:
+            return KeyScaleDown;
+        default:
+            return 0;
     }
 }
 
 uint32_t PlayControl::KeyCodeFromMouseMessage(win::UINT message) {
     switch (message) {
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONUP:
-    case win::WM_LBUTTONDBLCLK: return KeyLeftButton;
-    case win::WM_RBUTTONDOWN:
-    case win::WM_RBUTTONUP:
-    case win::WM_RBUTTONDBLCLK: return KeyRightButton;
-    case win::WM_MBUTTONDOWN:
-    case win::WM_MBUTTONUP:
-    case win::WM_MBUTTONDBLCLK: return KeyMiddleButton;
-    default: return 0;
+        case win::WM_LBUTTONDOWN:
+        case win::WM_LBUTTONUP:
+        case win::WM_LBUTTONDBLCLK:
+            return KeyLeftButton;
+        case win::WM_RBUTTONDOWN:
+        case win::WM_RBUTTONUP:
+        case win::WM_RBUTTONDBLCLK:
+            return KeyRightButton;
+        case win::WM_MBUTTONDOWN:
+        case win::WM_MBUTTONUP:
+        case win::WM_MBUTTONDBLCLK:
+            return KeyMiddleButton;
+        default:
+            return 0;
     }
 }
 
@@ -201,60 +221,67 @@ void PlayControl::ReadLastCursor() {
 
 bool PlayControl::IsGameKey(uint32_t virtualKey) const {
     switch (virtualKey) {
-    case win::VK_END:
-    case win::VK_HOME:
-    case win::VK_LEFT:
-    case win::VK_RIGHT: return true;
-    default: return KeyCodeFromVirtualKey(virtualKey) != 0;
+        case win::VK_END:
+        case win::VK_HOME:
+        case win::VK_LEFT:
+        case win::VK_RIGHT:
+            return true;
+        default:
+            return KeyCodeFromVirtualKey(virtualKey) != 0;
     }
 }
 
 void PlayControl::MsgProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
     switch (message) {
-    case win::WM_SHOWWINDOW:
-    case win::WM_ACTIVATEAPP:
-        if (wParam == 0)
+        case win::WM_SHOWWINDOW:
+        case win::WM_ACTIVATEAPP:
+            if (wParam == 0)
+                return;
+            m_keyState = 0;
+            m_actions = 0;
+            m_wheelPending = 0;
+            ReadLastCursor();
             return;
-        m_keyState = 0;
-        m_actions = 0;
-        m_wheelPending = 0;
-        ReadLastCursor();
-        return;
-    case win::WM_WINDOWPOSCHANGED:
-        if (const auto* position = reinterpret_cast<const win::WINDOWPOS*>(lParam))
-            m_centre = win::POINT{position->x + position->cx / 2, position->y + position->cy / 2};
-        else
-            SetCentreFromWindow(window);
-        ReadLastCursor();
-        return;
-    case win::WM_KEYDOWN:
-    case win::WM_SYSKEYDOWN: m_keyState |= 1u << KeyCodeFromVirtualKey(static_cast<uint32_t>(wParam)); return;
-    case win::WM_KEYUP:
-    case win::WM_SYSKEYUP: m_keyState &= ~(1u << KeyCodeFromVirtualKey(static_cast<uint32_t>(wParam))); return;
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONDBLCLK:
-    case win::WM_RBUTTONDOWN:
-    case win::WM_RBUTTONDBLCLK:
-    case win::WM_MBUTTONDOWN:
-    case win::WM_MBUTTONDBLCLK:
-        m_keyState |= 1u << KeyCodeFromMouseMessage(message);
-        win::SetCapture(window);
-        ReadLastCursor();
-        return;
-    case win::WM_LBUTTONUP:
-    case win::WM_RBUTTONUP:
-    case win::WM_MBUTTONUP:
-        m_keyState &= ~(1u << KeyCodeFromMouseMessage(message));
-        if ((m_keyState & ButtonBits) == 0)
-            win::ReleaseCapture();
-        return;
-    case win::WM_MOUSEWHEEL: {
-        // Whole notches only: a delta below one notch gives no step.
-        auto delta = static_cast<int16_t>(static_cast<uint32_t>(wParam) >> 16 & 0xFFFF);
-        m_wheelPending += delta / win::WHEEL_DELTA;
-        return;
-    }
-    default: return;
+        case win::WM_WINDOWPOSCHANGED:
+            if (const auto* position = reinterpret_cast<const win::WINDOWPOS*>(lParam))
+                m_centre = win::POINT{position->x + position->cx / 2, position->y + position->cy / 2};
+            else
+                SetCentreFromWindow(window);
+            ReadLastCursor();
+            return;
+        case win::WM_KEYDOWN:
+        case win::WM_SYSKEYDOWN:
+            m_keyState |= 1u << KeyCodeFromVirtualKey(static_cast<uint32_t>(wParam));
+            return;
+        case win::WM_KEYUP:
+        case win::WM_SYSKEYUP:
+            m_keyState &= ~(1u << KeyCodeFromVirtualKey(static_cast<uint32_t>(wParam)));
+            return;
+        case win::WM_LBUTTONDOWN:
+        case win::WM_LBUTTONDBLCLK:
+        case win::WM_RBUTTONDOWN:
+        case win::WM_RBUTTONDBLCLK:
+        case win::WM_MBUTTONDOWN:
+        case win::WM_MBUTTONDBLCLK:
+            m_keyState |= 1u << KeyCodeFromMouseMessage(message);
+            win::SetCapture(window);
+            ReadLastCursor();
+            return;
+        case win::WM_LBUTTONUP:
+        case win::WM_RBUTTONUP:
+        case win::WM_MBUTTONUP:
+            m_keyState &= ~(1u << KeyCodeFromMouseMessage(message));
+            if ((m_keyState & ButtonBits) == 0)
+                win::ReleaseCapture();
+            return;
+        case win::WM_MOUSEWHEEL: {
+            // Whole notches only: a delta below one notch gives no step.
+            auto delta = static_cast<int16_t>(static_cast<uint32_t>(wParam) >> 16 & 0xFFFF);
+            m_wheelPending += delta / win::WHEEL_DELTA;
+            return;
+        }
+        default:
+            return;
     }
 }
 

@@ -269,9 +269,8 @@ bool PlayerPersonCamera::ShouldSendView() const {
     const PlayControl& input = PlayControl::Instance();
     // The other player remote and the player on turn not: so never a watched game.
     return m_services->IsOnline() && m_services->IsOtherRemote() && !m_services->IsCurrentRemote() &&
-           m_services->CurrentPlayerIndex() == 0 &&
-           !m_services->IsComputerOnTurn() && !m_services->IsGameOver() && !input.IsActive(ActionAimMode) &&
-           input.IsActive(ActionCameraMode) && !m_services->BallsMoving();
+           m_services->CurrentPlayerIndex() == 0 && !m_services->IsComputerOnTurn() && !m_services->IsGameOver() &&
+           !input.IsActive(ActionAimMode) && input.IsActive(ActionCameraMode) && !m_services->BallsMoving();
 }
 
 bool PlayerPersonCamera::ApplyPeerView(const std::vector<uint8_t>& payload) {

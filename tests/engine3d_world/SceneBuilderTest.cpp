@@ -1,7 +1,7 @@
 // The scene tree that SceneBuilder hangs for each room style, table and game: the effect it picks,
 // the root's children in drawing order, the table group's children, the legs, and where the
 // table-body copies land.
-#include "SceneFixture.h"
+#include "tests/support/world/SceneFixture.h"
 
 #include "engine3d/resources/TableBodyMeshes.h"
 

@@ -2,7 +2,7 @@
 // tables and every room style's wood, written as PNGs into the build folder; and the description
 // check: every resource the scene registers is described by the effect, exists in the installation,
 // and every technique the tree names is in the effect.
-#include "SceneFixture.h"
+#include "tests/support/world/SceneFixture.h"
 
 #include "platform/draw2d/Image.h"
 #include "engine3d/resources/ResourceDescriptions.h"

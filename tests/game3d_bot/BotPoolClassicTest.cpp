@@ -64,7 +64,8 @@ TEST_F(BotTest, PocketListsFollowTheTable) {
 
 TEST_F(BotTest, TargetsFollowTheGameAndTheGroup) {
     StartGame(0, "Bot Expert", true);
-    for (uint32_t ball = 1; ball < 16; ++ball) Place(ball, table.Centre.X, table.Centre.Y);
+    for (uint32_t ball = 1; ball < 16; ++ball)
+        Place(ball, table.Centre.X, table.Centre.Y);
     services.states[3].Pocketed = services.states[12].Pocketed = 1;
     services.botPlayer->Target = 2;
     EXPECT_EQ(bot->CollectTargetBalls(), (std::vector<int32_t>{1, 2, 4, 5, 6, 7}));
@@ -74,11 +75,13 @@ TEST_F(BotTest, TargetsFollowTheGameAndTheGroup) {
     EXPECT_EQ(bot->CollectTargetBalls(), (std::vector<int32_t>{8}));
 
     StartGame(3, "Bot Expert", true);
-    for (uint32_t ball = 3; ball < 10; ++ball) Place(ball, table.Centre.X, table.Centre.Y);
+    for (uint32_t ball = 3; ball < 10; ++ball)
+        Place(ball, table.Centre.X, table.Centre.Y);
     EXPECT_EQ(bot->CollectTargetBalls(), (std::vector<int32_t>{3}));  // the lowest ball only
 
     StartGame(2, "Bot Expert", true);
-    for (uint32_t ball : {4u, 9u, 16u, 19u, 21u}) Place(ball, table.Centre.X, table.Centre.Y);
+    for (uint32_t ball : {4u, 9u, 16u, 19u, 21u})
+        Place(ball, table.Centre.X, table.Centre.Y);
     services.botPlayer->Target = 4;
     EXPECT_EQ(bot->CollectTargetBalls(), (std::vector<int32_t>{4, 9}));
     services.botPlayer->Target = 5;
@@ -156,7 +159,8 @@ TEST_F(BotTest, ObstructedObjectPathLosesToAnOpenOne) {
     Place(3, table.Centre.X + 150.0, table.Centre.Y + 700.0);
     bot->PlanShot();
     bool anyOpen = false;
-    for (const ShotCandidate& candidate : bot->Candidates()) anyOpen = anyOpen || !candidate.ObjectBlocked;
+    for (const ShotCandidate& candidate : bot->Candidates())
+        anyOpen = anyOpen || !candidate.ObjectBlocked;
     ASSERT_TRUE(anyOpen);
     EXPECT_FALSE(bot->Chosen().ObjectBlocked);
 }
@@ -240,7 +244,8 @@ TEST_F(BotTest, LiftTiltsTheCueUpToSeventyDegrees) {
     EXPECT_NEAR(bot->Elevation(), 7.0 * kDegree, 1e-6);
     bot->OnCueLifted(static_cast<float>(table.BallRadius) / 2.0f);
     EXPECT_NEAR(bot->Elevation(), 8.0 * kDegree, 1e-6);
-    for (int i = 0; i < 100; ++i) bot->OnCueLifted(100.0f);
+    for (int i = 0; i < 100; ++i)
+        bot->OnCueLifted(100.0f);
     EXPECT_EQ(bot->Elevation(), DegToRad(70.0f));
 }
 
@@ -267,7 +272,8 @@ TEST_F(BotTest, RandomPositionsAlwaysGiveAFiniteStrike) {
         services.botPlayer->BallOn = static_cast<int8_t>(kind == 2 ? 8 : 1);
         Point2D direction;
         float elevation = 0, tipGap = 0, speed = 0;
-        for (int frame = 0; frame < 8 && speed == 0.0f; ++frame) bot->GetShot(1.0, direction, elevation, tipGap, speed);
+        for (int frame = 0; frame < 8 && speed == 0.0f; ++frame)
+            bot->GetShot(1.0, direction, elevation, tipGap, speed);
         ASSERT_TRUE(std::isfinite(direction.X) && std::isfinite(direction.Y)) << round;
         EXPECT_NEAR(std::hypot(direction.X, direction.Y), 1.0, 1e-6) << round;
         ASSERT_TRUE(std::isfinite(speed)) << round;

@@ -1,6 +1,6 @@
 // The assembled pool scene seen from the aiming camera behind a cue ball and from the intro's first
 // pose, written as PNGs into the build folder.
-#include "tests/engine3d_world/SceneFixture.h"
+#include "tests/support/world/SceneFixture.h"
 
 #include "game3d/view/CameraServices.h"
 #include "game3d/view/Cinematograph.h"
@@ -48,7 +48,8 @@ protected:
         return pixels;
     }
     void Save(const std::vector<uint32_t>& pixels, const char* file) {
-        ASSERT_TRUE(draw2d::Image::FromArgb(pixels.data(), kWidth, kHeight).SavePng(std::string(PV_BIN_DIR) + "/../" + file));
+        ASSERT_TRUE(
+            draw2d::Image::FromArgb(pixels.data(), kWidth, kHeight).SavePng(std::string(PV_BIN_DIR) + "/../" + file));
     }
 };
 

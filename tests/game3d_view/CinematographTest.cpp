@@ -43,7 +43,9 @@ const TrackCase Cases[] = {
 
 class CinematographTest : public ::testing::Test {
 protected:
-    void SetUp() override { intro().SetTurnStarter([this] { ++turnsStarted; }); }
+    void SetUp() override {
+        intro().SetTurnStarter([this] { ++turnsStarted; });
+    }
     void TearDown() override {
         // Leave no flight playing and no pointer to this fixture's wall behind.
         while (intro().IsPlaying())
@@ -135,7 +137,9 @@ TEST_F(CinematographTest, KeyListsSampleLinearlyAndFlagsAtHalfway) {
     gfx::D3DXVECTOR3 out{9.0f, 9.0f, 9.0f};
     EXPECT_FALSE(CameraTrack::Get(keys, 1.0f, out));
     EXPECT_FLOAT_EQ(out.x, 9.0f);
-    keys = {{0.0f, {0.0f, 0.0f, 0.0f}}, {2.0f, {10.0f, 20.0f, -4.0f}}, {2.0f, {50.0f, 0.0f, 0.0f}},
+    keys = {{0.0f, {0.0f, 0.0f, 0.0f}},
+            {2.0f, {10.0f, 20.0f, -4.0f}},
+            {2.0f, {50.0f, 0.0f, 0.0f}},
             {4.0f, {60.0f, 0.0f, 0.0f}}};
     struct Sample {
         float t, x;

@@ -49,18 +49,32 @@ protected:
 
     void Press(uint32_t key, win::HWND window = nullptr) {
         switch (key) {
-        case LeftButton: control().MsgProc(window, win::WM_LBUTTONDOWN, 0, 0); return;
-        case RightButton: control().MsgProc(window, win::WM_RBUTTONDOWN, 0, 0); return;
-        case MiddleButton: control().MsgProc(window, win::WM_MBUTTONDOWN, 0, 0); return;
-        default: control().MsgProc(window, win::WM_KEYDOWN, key, 0);
+            case LeftButton:
+                control().MsgProc(window, win::WM_LBUTTONDOWN, 0, 0);
+                return;
+            case RightButton:
+                control().MsgProc(window, win::WM_RBUTTONDOWN, 0, 0);
+                return;
+            case MiddleButton:
+                control().MsgProc(window, win::WM_MBUTTONDOWN, 0, 0);
+                return;
+            default:
+                control().MsgProc(window, win::WM_KEYDOWN, key, 0);
         }
     }
     void Release(uint32_t key, win::HWND window = nullptr) {
         switch (key) {
-        case LeftButton: control().MsgProc(window, win::WM_LBUTTONUP, 0, 0); return;
-        case RightButton: control().MsgProc(window, win::WM_RBUTTONUP, 0, 0); return;
-        case MiddleButton: control().MsgProc(window, win::WM_MBUTTONUP, 0, 0); return;
-        default: control().MsgProc(window, win::WM_KEYUP, key, 0);
+            case LeftButton:
+                control().MsgProc(window, win::WM_LBUTTONUP, 0, 0);
+                return;
+            case RightButton:
+                control().MsgProc(window, win::WM_RBUTTONUP, 0, 0);
+                return;
+            case MiddleButton:
+                control().MsgProc(window, win::WM_MBUTTONUP, 0, 0);
+                return;
+            default:
+                control().MsgProc(window, win::WM_KEYUP, key, 0);
         }
     }
     void Wheel(int16_t delta) {
@@ -87,52 +101,94 @@ TEST_F(PlayControlTest, ActionWordFollowsHeldKeysAndTheMatch) {
     const ActionCase cases[] = {
         {"nothing held: aiming", {}, false, false, Bits({ActionAimMode})},
         {"Tab: camera look", {win::VK_TAB}, false, false, Bits({ActionCameraMode, ActionCameraLook})},
-        {"Tab and left button", {win::VK_TAB, LeftButton}, false, false,
+        {"Tab and left button",
+         {win::VK_TAB, LeftButton},
+         false,
+         false,
          Bits({ActionCameraMode, ActionCameraMoveTurn})},
-        {"Tab and right button", {win::VK_TAB, RightButton}, false, false,
-         Bits({ActionCameraMode, ActionCameraMove})},
-        {"Tab, right and left: right listed first", {win::VK_TAB, LeftButton, RightButton}, false, false,
+        {"Tab and right button", {win::VK_TAB, RightButton}, false, false, Bits({ActionCameraMode, ActionCameraMove})},
+        {"Tab, right and left: right listed first",
+         {win::VK_TAB, LeftButton, RightButton},
+         false,
+         false,
          Bits({ActionCameraMode, ActionCameraMove})},
         {"left button alone: orbit", {LeftButton}, false, false, Bits({ActionAimMode, ActionOrbit})},
         {"right button alone: tilt", {RightButton}, false, false, Bits({ActionAimMode, ActionTilt})},
         {"middle button has no action", {MiddleButton}, false, false, Bits({ActionAimMode})},
-        {"F5 and left button: drag the cue ball", {win::VK_F5, LeftButton}, false, false,
+        {"F5 and left button: drag the cue ball",
+         {win::VK_F5, LeftButton},
+         false,
+         false,
          Bits({ActionAimMode, ActionCueBallMode, ActionDragCueBall})},
-        {"grave accent is the cue-ball key too", {win::VK_OEM_3}, false, false,
+        {"grave accent is the cue-ball key too",
+         {win::VK_OEM_3},
+         false,
+         false,
          Bits({ActionAimMode, ActionCueBallMode})},
-        {"Tab and F5: cue ball under the camera", {win::VK_TAB, win::VK_F5, LeftButton}, false, false,
+        {"Tab and F5: cue ball under the camera",
+         {win::VK_TAB, win::VK_F5, LeftButton},
+         false,
+         false,
          Bits({ActionCameraMode, ActionCueBallMode, ActionDragCueBall})},
-        {"Alt and right button: cue elevation", {win::VK_MENU, RightButton}, false, false,
+        {"Alt and right button: cue elevation",
+         {win::VK_MENU, RightButton},
+         false,
+         false,
          Bits({ActionAimMode, ActionCueAdjustMode, ActionCueElevation})},
-        {"Alt and left button: hit point", {win::VK_MENU, LeftButton}, false, false,
+        {"Alt and left button: hit point",
+         {win::VK_MENU, LeftButton},
+         false,
+         false,
          Bits({ActionAimMode, ActionCueAdjustMode, ActionHitPoint})},
         {"Alt alone", {win::VK_MENU}, false, false, Bits({ActionAimMode, ActionCueAdjustMode})},
-        {"Alt before left button in list order", {LeftButton, win::VK_MENU}, false, false,
+        {"Alt before left button in list order",
+         {LeftButton, win::VK_MENU},
+         false,
+         false,
          Bits({ActionAimMode, ActionCueAdjustMode, ActionHitPoint})},
         {"Ctrl: stroke", {win::VK_CONTROL}, false, false, Bits({ActionAimMode, ActionStroke})},
-        {"F4 with orbit: leaves beside the mode", {win::VK_F4, LeftButton}, false, false,
+        {"F4 with orbit: leaves beside the mode",
+         {win::VK_F4, LeftButton},
+         false,
+         false,
          Bits({ActionAimMode, ActionOrbit, ActionAimingAid})},
-        {"backslash and the extra key are aiming aid", {win::VK_OEM_5}, false, false,
+        {"backslash and the extra key are aiming aid",
+         {win::VK_OEM_5},
+         false,
+         false,
          Bits({ActionAimMode, ActionAimingAid})},
         {"Page Down: spare leaf", {win::VK_NEXT}, false, false, Bits({ActionAimMode, ActionSpare})},
-        {"Shift and F1: root leaves", {win::VK_SHIFT, win::VK_F1}, false, false,
+        {"Shift and F1: root leaves",
+         {win::VK_SHIFT, win::VK_F1},
+         false,
+         false,
          Bits({ActionAimMode, ActionPrecision, ActionQuickHelp})},
         {"opponent on turn", {}, true, false, Bits({ActionCameraMode, ActionCameraLook})},
-        {"opponent on turn, Shift", {win::VK_SHIFT}, true, false,
+        {"opponent on turn, Shift",
+         {win::VK_SHIFT},
+         true,
+         false,
          Bits({ActionCameraMode, ActionCameraLook, ActionPrecision})},
         {"opponent on turn, Ctrl", {win::VK_CONTROL}, true, false, Bits({ActionCameraMode, ActionCameraLook})},
-        {"opponent on turn, F4 leaf refused", {win::VK_F4}, true, false,
-         Bits({ActionCameraMode, ActionCameraLook})},
-        {"opponent on turn, left button", {LeftButton}, true, false,
-         Bits({ActionCameraMode, ActionCameraMoveTurn})},
-        {"opponent on turn, F5 refused", {win::VK_F5, LeftButton}, true, false,
+        {"opponent on turn, F4 leaf refused", {win::VK_F4}, true, false, Bits({ActionCameraMode, ActionCameraLook})},
+        {"opponent on turn, left button", {LeftButton}, true, false, Bits({ActionCameraMode, ActionCameraMoveTurn})},
+        {"opponent on turn, F5 refused",
+         {win::VK_F5, LeftButton},
+         true,
+         false,
          Bits({ActionCameraMode, ActionCameraMoveTurn})},
         {"balls rolling", {}, false, true, Bits({ActionCameraMode, ActionCameraLook})},
         {"balls rolling, Ctrl: no mode", {win::VK_CONTROL}, false, true, 0},
         {"balls rolling, Ctrl and F1", {win::VK_CONTROL, win::VK_F1}, false, true, Bits({ActionQuickHelp})},
-        {"balls rolling, Ctrl and Tab", {win::VK_CONTROL, win::VK_TAB}, false, true,
+        {"balls rolling, Ctrl and Tab",
+         {win::VK_CONTROL, win::VK_TAB},
+         false,
+         true,
          Bits({ActionCameraMode, ActionCameraLook})},
-        {"opponent on turn while rolling, Ctrl", {win::VK_CONTROL}, true, true,
+        {"opponent on turn while rolling, Ctrl",
+         {win::VK_CONTROL},
+         true,
+         true,
          Bits({ActionCameraMode, ActionCameraLook})},
         {"letters are key code 0 and do nothing", {'A'}, false, false, Bits({ActionAimMode})},
     };
@@ -312,10 +368,11 @@ TEST_F(PlayControlTest, ActivationForgetsKeysHeldAcrossTheSwitch) {
 }
 
 TEST_F(PlayControlTest, GameKeysAreTheBoundKeysAndTheCaretKeys) {
-    for (uint32_t key : {win::VK_END, win::VK_HOME, win::VK_LEFT, win::VK_RIGHT, win::VK_UP, win::VK_DOWN,
-                         win::VK_F1, win::VK_F4, win::VK_F5, win::VK_ADD, win::VK_SUBTRACT, win::VK_TAB,
-                         win::VK_SHIFT, win::VK_CONTROL, win::VK_MENU, win::VK_PRIOR, win::VK_NEXT,
-                         win::VK_NUMPAD2, win::VK_NUMPAD9, win::VK_OEM_3, win::VK_OEM_5, win::VK_OEM_102})
+    for (uint32_t key :
+         {win::VK_END,     win::VK_HOME,    win::VK_LEFT,  win::VK_RIGHT,  win::VK_UP,       win::VK_DOWN,
+          win::VK_F1,      win::VK_F4,      win::VK_F5,    win::VK_ADD,    win::VK_SUBTRACT, win::VK_TAB,
+          win::VK_SHIFT,   win::VK_CONTROL, win::VK_MENU,  win::VK_PRIOR,  win::VK_NEXT,     win::VK_NUMPAD2,
+          win::VK_NUMPAD9, win::VK_OEM_3,   win::VK_OEM_5, win::VK_OEM_102})
         EXPECT_TRUE(control().IsGameKey(key)) << key;
     for (uint32_t key : {uint32_t('A'), uint32_t('Z'), uint32_t('0'), uint32_t('9'), win::VK_RETURN, win::VK_SPACE,
                          win::VK_NUMPAD0, win::VK_NUMPAD5})

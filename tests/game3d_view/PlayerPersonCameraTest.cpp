@@ -104,8 +104,8 @@ TEST_F(PlayerPersonCameraTest, AimingClampsForBothBallSizes) {
         {"snooker: orbit pulled far out", SnookerRadius, win::WM_LBUTTONDOWN, 20000, 0, 1740.0f, -1, 150.0f},
         {"snooker: orbit pushed in", SnookerRadius, win::WM_LBUTTONDOWN, -20000, 0, 262.5f, -1, 150.0f},
         {"pool: tilted up past level", PoolRadius, win::WM_RBUTTONDOWN, 20000, 0, 1000.0f, 0.0f, 150.0f},
-        {"snooker: tilted down past straight down", SnookerRadius, win::WM_RBUTTONDOWN, -20000, 0, 1000.0f,
-         Pi / 2, 150.0f},
+        {"snooker: tilted down past straight down", SnookerRadius, win::WM_RBUTTONDOWN, -20000, 0, 1000.0f, Pi / 2,
+         150.0f},
         // g = ((1000 - 286) / 1450)^2 = 0.2425; one step adds 30 g.
         {"pool: one wheel step", PoolRadius, 0, 0, 1, 1000.0f, -1, 150.0f + 30.0f * 0.24246f},
         {"snooker: wheel far down stops at 70", SnookerRadius, 0, 0, -20, 1000.0f, -1, 70.0f},
@@ -204,10 +204,19 @@ TEST_F(PlayerPersonCameraTest, ViewGoesToTheOpponentOnlyWhenTheMatchAllowsIt) {
         {"eye did not move", [](RecordingServices&) {}, true, false, false},
         {"practice game (offline)", [](RecordingServices& s) { s.online = false; }, true, true, false},
         {"watched game", [](RecordingServices& s) { s.currentRemote = true; }, true, true, false},
-        {"opponent on turn", [](RecordingServices& s) { s.currentRemote = true; s.otherRemote = false; s.currentIndex = 1; },
+        {"opponent on turn",
+         [](RecordingServices& s) {
+             s.currentRemote = true;
+             s.otherRemote = false;
+             s.currentIndex = 1;
+         },
          true, true, false},
-        {"computer's turn", [](RecordingServices& s) { s.otherRemote = false; s.computerTurn = true; }, true, true,
-         false},
+        {"computer's turn",
+         [](RecordingServices& s) {
+             s.otherRemote = false;
+             s.computerTurn = true;
+         },
+         true, true, false},
         {"balls rolling", [](RecordingServices& s) { s.moving = true; }, true, true, false},
         {"game over", [](RecordingServices& s) { s.gameOver = true; }, true, true, false},
         {"aiming", [](RecordingServices&) {}, false, true, false},
@@ -263,7 +272,13 @@ TEST_F(PlayerPersonCameraTest, OpponentsViewStandsTheirCueUprightBesideTheirEye)
         void (*arrange)(RecordingServices&);
     } drops[] = {
         {"11 bytes", std::vector<uint8_t>(payload.begin(), payload.end() - 1), [](RecordingServices&) {}},
-        {"13 bytes", [&] { auto b = payload; b.push_back(0); return b; }(), [](RecordingServices&) {}},
+        {"13 bytes",
+         [&] {
+             auto b = payload;
+             b.push_back(0);
+             return b;
+         }(),
+         [](RecordingServices&) {}},
         {"game over", payload, [](RecordingServices& s) { s.gameOver = true; }},
         {"offline", payload, [](RecordingServices& s) { s.online = false; }},
         {"own turn", payload, [](RecordingServices& s) { s.currentRemote = false; }},
