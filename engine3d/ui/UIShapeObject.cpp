@@ -29,8 +29,8 @@ uint8_t Channel(uint32_t colour, int shift) {
 
 std::string UIShapeObject::CacheName(const UIRect& rect, uint32_t colour) {
     char name[96];
-    std::snprintf(name, sizeof name, "shape_%m_x%m_x%m_x%m_x%x", uint32_t(rect.x), uint32_t(rect.y),
-                  uint32_t(rect.width), uint32_t(rect.height), colour);
+    std::snprintf(name, sizeof name, "shape_%x_%x_%x_%x_%x", uint32_t(rect.x), uint32_t(rect.y), uint32_t(rect.width),
+                  uint32_t(rect.height), colour);
     return name;
 }
 

@@ -7,7 +7,7 @@
 #include "online/net/ClientOnlineManager.h"
 #include "online/update/COnlineUpdater.h"
 #include "online/web/WebManager.h"
-#include "online/web/WebSite.h"
+#include "online/site/WebSite.h"
 #include "platform/sys/Browser.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Random15.h"
