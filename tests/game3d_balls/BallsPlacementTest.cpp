@@ -35,10 +35,12 @@ protected:
         EXPECT_LE(p.X, area.X + area.Width - m + 1.6);
         EXPECT_GE(p.Y, area.Y + m - 0.6);
         EXPECT_LE(p.Y, area.Y + area.Height - m + 0.6);
-        for (uint32_t other = 0; other < states.size(); ++other)
-            if (other != ball && !states[other].Pocketed)
+        for (uint32_t other = 0; other < states.size(); ++other) {
+            if (other != ball && !states[other].Pocketed) {
                 EXPECT_GE(Distance(states[other].Position, p), 2 * g.BallRadius + g.BallGap - 3.2)
                     << ball << " touches " << other;
+            }
+        }
     }
 };
 
@@ -58,8 +60,9 @@ TEST_P(SnookerRespotCases, PinkGoesToTheHighestFreeSpot) {
     balls.Respot({20});
     const BallState& pink = balls.BallStates()[20];
     EXPECT_FALSE(pink.Pocketed);
-    if (GetParam().expectedSpot != 0)
+    if (GetParam().expectedSpot != 0) {
         EXPECT_LT(Distance(pink.Position, Spot(GetParam().expectedSpot)), 1.6);
+    }
     ExpectFreeAndInside(20);
 }
 

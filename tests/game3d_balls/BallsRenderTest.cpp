@@ -28,6 +28,7 @@ public:
         Balls::Instance().CreateRenderItems(ballGroup, shadowGroup);
     }
     void CreateCueItems(RenderGroup*, RenderGroup*) override {}
+    void AddToIntroTrack(IRenderObject*) override {}
 };
 
 class ResourceApplication final : public IRenderApplication {

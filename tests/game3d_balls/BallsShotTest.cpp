@@ -43,8 +43,9 @@ protected:
         int frames = 0;
         for (; balls.Keyframes().size() > 1 && frames < 100000; ++frames) {
             balls.Update(frameTimes[size_t(frames) % frameTimes.size()]);
-            if (checkSounds)
+            if (checkSounds) {
                 EXPECT_EQ(SoundRecorder::Instance().FrameCount(), balls.Keyframes().size() - 1);
+            }
             for (const BallState& ball : balls.BallStates()) {
                 EXPECT_TRUE(std::isfinite(ball.DisplayPosition.X) && std::isfinite(ball.DisplayPosition.Y));
             }
@@ -83,8 +84,9 @@ TEST_P(StrikeCases, CueBallGetsVelocityAndSpinFromTheHit) {
     const BallState& cue = balls.Keyframes()[0].Balls[0];
     const double speed = std::hypot(cue.Velocity.X, cue.Velocity.Y);
     // The cue line off the centre tilts the ball's direction a little out of the table plane.
-    if (c.expectedSpeed >= 0)
+    if (c.expectedSpeed >= 0) {
         EXPECT_NEAR(speed, c.expectedSpeed, c.expectedSpeed * 1e-4) << c.name;
+    }
     auto sign = [](double v) { return v > 1e-9 ? 1 : v < -1e-9 ? -1 : 0; };
     EXPECT_EQ(sign(cue.Spin[SpinForward]), c.forwardSign) << c.name;
     EXPECT_EQ(sign(cue.Spin[SpinSide]), c.sideSign) << c.name;
