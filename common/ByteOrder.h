@@ -34,8 +34,10 @@ template <class T>
 void WriteBytes(const T& value, std::vector<uint8_t>& buffer, size_t drop) {
     static_assert(std::is_trivially_copyable_v<T> && std::endian::native == std::endian::little);
     static_assert(sizeof(T) == 1 || sizeof(T) == 4 || sizeof(T) == 8 || sizeof(T) == 16);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-    buffer.insert(buffer.end(), bytes, bytes + (sizeof(T) - drop));
+    const size_t width = sizeof(T) - drop;
+    const size_t at = buffer.size();
+    buffer.resize(at + width);
+    std::memcpy(buffer.data() + at, &value, width);
 }
 
 // Fills the value's low-order bytes and advances `position`; false, changing nothing, when the buffer
