@@ -5,9 +5,9 @@
 #include "lobby/gui/ResourceStorage.h"
 #include "online/module/NetDirector.h"
 #include "online/net/ClientOnlineManager.h"
+#include "online/site/WebSite.h"
 #include "online/update/COnlineUpdater.h"
 #include "online/web/WebManager.h"
-#include "online/site/WebSite.h"
 #include "platform/sys/Browser.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Random15.h"
@@ -64,10 +64,13 @@ Druvel& GetDruvel() { return dynamic_cast<Druvel&>(*Application::Current()); }
 bool Druvel::Init() {
     SeedRandomNumbers();
     RegisterResources();
+    m_help.SetHelpText(m_helpText);
     RegisterDialogs();
     GuiManager::Instance().ShowDialog(DlgStart::kId, false);
     return true;
 }
+
+void Druvel::BeforeShow() { m_news.OpenNews(); }
 
 void Druvel::Exit() {
     ClientOnlineManager* online = GetClientOnlineManager();
@@ -86,6 +89,8 @@ void Druvel::RegisterDialogs() {
     gui.AddDialog(&m_lobby, DlgLobby::kId, "Players Online");
     gui.AddDialog(&m_practice, DlgPractice::kId, "Practice");
     gui.AddDialog(&m_settings, DlgSettings::kId, "Settings");
+    gui.AddDialog(&m_help, DlgHelp::kId, "Help");
+    gui.AddDialog(&m_news, DlgDailyNews::kId, "Daily News");
     // Each box keeps its own id and has no caption.
     for (MsgBox* box : std::initializer_list<MsgBox*>{&m_exitBox, &m_waitConnectBox, &m_errConnectBox, &m_errLoginBox,
                                                       &m_waitServerBox, &m_errServerBox, &m_invRejectedBox,
@@ -152,6 +157,12 @@ void Druvel::OnCommand(int commandId, int buttonId) {
                 gui.ShowDialog(DlgStart::kId, true);
             return;
         case kPlayOnline:
+            // The daily news come first when their page could be loaded.
+            if (m_news.IsAvailable())
+                gui.ShowDialog(DlgDailyNews::kId, true);
+            else
+                CheckForUpdate();
+            return;
         case kNewsStart:
             CheckForUpdate();
             return;

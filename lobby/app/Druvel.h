@@ -4,6 +4,8 @@
 #pragma once
 
 #include "lobby/app/Application.h"
+#include "lobby/dialogs/DlgDailyNews.h"
+#include "lobby/dialogs/DlgHelp.h"
 #include "lobby/dialogs/DlgLobby.h"
 #include "lobby/dialogs/DlgLogin.h"
 #include "lobby/dialogs/DlgName.h"
@@ -40,6 +42,8 @@ public:
     void Exit() override;
     void Idle() override;
     void OnArgument(const std::string& token) override;
+    // Starts loading the daily news page while the window is still hidden.
+    void BeforeShow() override;
 
     bool RegisterResources();
     void RegisterDialogs();
@@ -57,6 +61,7 @@ public:
     const std::string& GetHelpText() const { return m_helpText; }
     const std::string& GetNickName() const { return m_nickName; }
     DlgServers& GetServerList() { return m_servers; }
+    DlgDailyNews& GetDailyNews() { return m_news; }
 
     // ClientOnlineHandler.
     void OnPlayerList(uint32_t playersOnline, uint32_t firstIndex, uint32_t playersAfter,
@@ -105,6 +110,8 @@ private:
     DlgLobby m_lobby;
     DlgPractice m_practice;
     DlgSettings m_settings;
+    DlgHelp m_help;
+    DlgDailyNews m_news;
     MsgBox_Exit m_exitBox;
     MsgBox_WaitConnect m_waitConnectBox;
     MsgBox_ErrConnect m_errConnectBox;

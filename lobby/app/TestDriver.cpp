@@ -2,7 +2,9 @@
 
 #include "lobby/app/Application.h"
 #include "lobby/app/Druvel.h"
+#include "lobby/browser/HTMLWindow.h"
 #include "lobby/gui/GuiManager.h"
+#include "platform/browser/Browser.h"
 #include "platform/sys/Browser.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/MessageBox.h"
@@ -96,6 +98,16 @@ void TestDriver::Run(const std::string& line) {
             return false;
         };
         m_awaitedWhat = empty ? "an empty server list" : "a server's ping";
+        m_awaitEnd = sys::TimeGetTime() + ms;
+    } else if (command == "awaitnews") {
+        // Until the daily news page and its style sheets are in.
+        uint32_t ms = 0;
+        words >> ms;
+        m_awaited = [] {
+            HTMLWindow* host = GetDruvel().GetDailyNews().GetHost();
+            return host && host->GetBrowser() && host->GetBrowser()->HasDocument();
+        };
+        m_awaitedWhat = "the daily news page";
         m_awaitEnd = sys::TimeGetTime() + ms;
     } else if (command == "type") {
         std::string text;

@@ -13,6 +13,7 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 #define STBI_MAX_DIMENSIONS 16384
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -75,6 +76,36 @@ TEST(DruvelEntry, MainMenuSettingsPracticeAndTheExitQuestion) {
             changed += settings.Pixel(x, y) != lan.Pixel(x, y);
     EXPECT_GT(changed, 100) << "the switch shows \"lan\" and the port field is enabled";
     fs::remove_all(folder);
+}
+
+// "help" on the main menu shows the installed help text in its two columns; "back to main" returns.
+// A run with an empty help file gives the same screen without the text.
+TEST(DruvelEntry, HelpShowsTheHelpTextAndBackReturns) {
+    const auto showHelp = [](const std::string& tag, bool emptyText, const std::string& picture) {
+        const std::string folder = DruvelProcess::MakeWorkFolder(tag, false);
+        if (emptyText)
+            std::ofstream(fs::path(folder) / "GameHelp.txt", std::ios::trunc);
+        DruvelProcess run(folder, {"window"},
+                          {"wait 200", "click 38", "dialog", "mouse move 5 5", "wait 300",
+                           "shot " + PicturePath(picture), "click 33", "dialog", "quit"});
+        EXPECT_EQ(run.Wait(kWait), 0) << run.Errors();
+        EXPECT_EQ(Dialogs(run.Errors()), (std::vector<int>{9, 1})) << run.Errors();
+        EXPECT_EQ(run.Errors().find("test script:"), std::string::npos) << run.Errors();
+        fs::remove_all(folder);
+        return draw2d::Image::FromFile(PicturePath(picture));
+    };
+    const draw2d::Image help = showHelp("help", false, "lobby_app_help.png");
+    const draw2d::Image empty = showHelp("help-empty", true, "lobby_app_help_empty.png");
+    ASSERT_EQ(help.Width(), 1024);
+    ASSERT_EQ(empty.Width(), 1024);
+    // "How To Play" on the left, the part after the marker on the right.
+    for (const int left : {60, 550}) {
+        int changed = 0;
+        for (int y = 140; y < 620; ++y)
+            for (int x = left; x < left + 370; ++x)
+                changed += help.Pixel(x, y) != empty.Pixel(x, y);
+        EXPECT_GT(changed, 2000) << "text in the column at x " << left;
+    }
 }
 
 // Processor time of a run of the program with the script.

@@ -1,6 +1,7 @@
 // The entry roads of the real program against the stand-in web service and master server on loopback:
 // what the player sees is read back through the test script's reports and pictures.
 #include "DruvelProcess.h"
+#include "platform/draw2d/Image.h"
 #include "tests/support/online/MasterServerProcess.h"
 #include "tests/support/services/TestCertificate.h"
 #include "tests/support/services/WebServiceProcess.h"
@@ -47,12 +48,15 @@ protected:
         ASSERT_TRUE(m_certificate.Ok());
         setenv("SSL_CERT_FILE", m_certificate.CertFile().c_str(), 1);
         m_folder = DruvelProcess::MakeWorkFolder("online", false);
+        // No daily news unless a test serves them: "play online" goes straight on.
+        setenv("PV_WEB_NEWS_URL", "http://127.0.0.1:9/DailyNews/latest.aspx", 1);
     }
 
     void TearDown() override {
         unsetenv("SSL_CERT_FILE");
         unsetenv("PV_WEB_SITE_URL");
         unsetenv("PV_DISCOVERY_ADDRESS");
+        unsetenv("PV_WEB_NEWS_URL");
         fs::remove_all(m_folder);
     }
 
@@ -74,8 +78,16 @@ protected:
         return errors;
     }
 
+    // The daily news from a stand-in over plain HTTP, as the news address has it.
+    void StartNews(const std::vector<std::string>& flags) {
+        ASSERT_TRUE(m_news.Start(flags));
+        setenv("PV_WEB_NEWS_URL",
+               ("http://127.0.0.1:" + std::to_string(m_news.Port()) + "/DailyNews/latest.aspx").c_str(), 1);
+    }
+
     TestCertificate m_certificate;
     WebServiceProcess m_web;
+    WebServiceProcess m_news;
     std::string m_folder;
 };
 
@@ -155,6 +167,46 @@ TEST_F(DruvelOnline, AWrongPasswordIsRefusedAndBackReturnsToTheList) {
         "quit",
     });
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"2", "16", "4", "1"})) << errors;
+}
+
+// With the news page in, "play online" shows it; "back" returns to the main menu, "start" goes on to
+// the update check and the web entry (the web service is down: box 12, "abort").
+TEST_F(DruvelOnline, PlayOnlineShowsTheDailyNewsAndStartGoesOn) {
+    StartNews({});
+    setenv("PV_WEB_SITE_URL", "https://127.0.0.1:9", 1);
+    const std::string errors = Run({
+        "await 1 5000",  "awaitnews 20000", "click 35",      "await 10 5000",
+        "dialog",        "mouse move 5 5",  "wait 500",      "shot " + PicturePath("lobby_app_daily_news.png"),
+        "click 33",      "await 1 3000",    "dialog",        "click 35",
+        "await 10 5000", "click 54",        "await 12 5000", "dialog",
+        "click 30",      "await 1 3000",    "dialog",        "quit",
+    });
+    EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"10", "1", "12", "1"})) << errors;
+    EXPECT_TRUE(m_news.WaitForOutput("GET /DailyNews/latest.aspx"));
+    const draw2d::Image shot = draw2d::Image::FromFile(PicturePath("lobby_app_daily_news.png"));
+    ASSERT_EQ(shot.Width(), 1024);
+    EXPECT_EQ(shot.Pixel(164, 54) & 0xFFFFFF, 0x0D4A2Au) << "the page's masthead at the page's place";
+}
+
+// The news service is up but has no news page: "play online" goes on to the update check and the web
+// entry without stopping on the news screen.
+TEST_F(DruvelOnline, PlayOnlineWithoutTheNewsPageGoesOnToTheUpdateCheck) {
+    const fs::path emptySite = fs::path(m_folder) / "empty-site";
+    fs::create_directory(emptySite);
+    StartNews({"--site", emptySite.string()});
+    setenv("PV_WEB_SITE_URL", "https://127.0.0.1:9", 1);
+    const std::string errors = Run({
+        "await 1 5000",
+        "click 35",
+        "await 12 10000",
+        "dialog",
+        "click 30",
+        "await 1 3000",
+        "dialog",
+        "quit",
+    });
+    EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"12", "1"})) << errors;
+    EXPECT_TRUE(m_news.WaitForOutput("GET /DailyNews/latest.aspx")) << "the news page was asked for";
 }
 
 // A listed server that never answers: "connect" ends in box 16; "retry" tries again, "back" returns.
