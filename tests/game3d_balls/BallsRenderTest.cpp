@@ -9,6 +9,7 @@
 #include "engine3d/render/SceneController.h"
 #include "engine3d/resources/CacheStorage.h"
 #include "engine3d/resources/ResourceController.h"
+#include "engine3d/resources/Environment.h"
 #include "engine3d/world/SceneBuilder.h"
 #include "engine3d/world/SceneGameParts.h"
 #include "platform/draw2d/Image.h"
@@ -76,6 +77,8 @@ protected:
 
     bool BuildAndStart(uint32_t kind) {
         StartGame(kind);
+        Environment::Instance().Init();
+        Environment::Instance().Build();
         SceneBuilder::Instance().SetGameParts(&m_parts);
         SceneBuilder::Instance().Build(0);
         m_deviceMade = true;

@@ -180,6 +180,7 @@ TEST(ImagePatterns, PatternWithoutEndsUsesEveryCellForDigits) {
 }
 
 TEST(ImagePatterns, APatternAnswersAsOneItem) {
+    TheSwitchDialog();  // the cells measure themselves by the registered images
     lobby::GCounterPattern counter;
     counter.SetId(0x1003);
     counter.AddCounterCells(3, 31);
