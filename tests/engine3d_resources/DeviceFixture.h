@@ -3,7 +3,7 @@
 // and a stand-in mesh builder.
 #pragma once
 
-#include "WorkingFolder.h"
+#include "tests/support/resources/WorkingFolder.h"
 
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/SceneController.h"

@@ -1,7 +1,7 @@
 // The resource pack: identifiers, blobs and files written and read back, the pack made from its
 // template when missing and replaced from it when damaged, and no two names the installation packs
 // sharing an identifier.
-#include "WorkingFolder.h"
+#include "tests/support/resources/WorkingFolder.h"
 
 #include "engine3d/resources/PackResourceId.h"
 #include "engine3d/resources/ResourceController.h"

@@ -1,6 +1,6 @@
 // The procedural shape without a device: its outline points, triangles, colours, pixel snapping,
 // and its cache entries in the resource pack (read back, refused when damaged, rebuilt when half there).
-#include "ScratchFolder.h"
+#include "tests/support/resources/WorkingFolder.h"
 
 #include "engine3d/render/SceneController.h"
 #include "engine3d/resources/ResourceController.h"
@@ -15,7 +15,7 @@ namespace {
 
 class UIShapeObjectTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_folder = std::make_unique<ScratchFolder>(); }
+    void SetUp() override { m_folder = std::make_unique<WorkingFolder>(); }
     void TearDown() override {
         SceneController::Instance().Release();
         ResourceController::Instance().ClosePack();
@@ -33,7 +33,7 @@ protected:
         return ResourceController::Instance().ReadBlob(name, data);
     }
 
-    std::unique_ptr<ScratchFolder> m_folder;
+    std::unique_ptr<WorkingFolder> m_folder;
 };
 
 TEST_F(UIShapeObjectTest, OutlinePointsOfA200By100Panel) {

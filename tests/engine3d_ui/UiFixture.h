@@ -3,7 +3,7 @@
 // (with the interface's technique and fonts) and the textures of the interface tests.
 #pragma once
 
-#include "ScratchFolder.h"
+#include "tests/support/resources/WorkingFolder.h"
 
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/SceneController.h"
@@ -34,7 +34,7 @@ protected:
     static constexpr int kWidth = 320, kHeight = 240;
 
     void SetUp() override {
-        m_folder = std::make_unique<ScratchFolder>();
+        m_folder = std::make_unique<WorkingFolder>();
         std::ifstream room(PV_DIST_DIR "/BuilderData/rendermain_plaster_9ft.fx", std::ios::binary);
         std::stringstream effect;
         effect << room.rdbuf();
@@ -42,11 +42,11 @@ protected:
                   "\"button.tga\"; >;\n"
                   "texture txtr_arrow < string file = \"arrow.tga\"; >;\n"
                   "texture txtr_field < string file = \"field.tga\"; >;\n";
-        ScratchFolder::Write("BuilderData/scene.fx", effect.str());
-        ScratchFolder::Write("BuilderData/panel.tga", Tga(128, 64, &PanelTexel));
-        ScratchFolder::Write("BuilderData/button.tga", Tga(64, 32, &ButtonTexel));
-        ScratchFolder::Write("BuilderData/arrow.tga", Tga(64, 16, &ArrowTexel));
-        ScratchFolder::Write("BuilderData/field.tga", Tga(128, 16, &FieldTexel));
+        WorkingFolder::Write("BuilderData/scene.fx", effect.str());
+        WorkingFolder::Write("BuilderData/panel.tga", Tga(128, 64, &PanelTexel));
+        WorkingFolder::Write("BuilderData/button.tga", Tga(64, 32, &ButtonTexel));
+        WorkingFolder::Write("BuilderData/arrow.tga", Tga(64, 16, &ArrowTexel));
+        WorkingFolder::Write("BuilderData/field.tga", Tga(128, 16, &FieldTexel));
         gfx::SetFontFolder(PV_DIST_DIR "/Fonts/");
         m_context.SetApplication(&m_application);
         ASSERT_TRUE(m_context.CreateDirect3D());
@@ -151,7 +151,7 @@ protected:
         return file;
     }
 
-    std::unique_ptr<ScratchFolder> m_folder;
+    std::unique_ptr<WorkingFolder> m_folder;
     UiApplication m_application;
     RenderContext& m_context = RenderContext::Instance();
 };

@@ -1,5 +1,5 @@
-// The interface tests' working folder: "BuilderData/" with an empty template pack, entered for the
-// test's duration and removed afterwards.
+// A fresh working folder for a test: "BuilderData/" with an empty template pack, entered for the
+// test's duration, removed afterwards.
 #pragma once
 
 #include "platform/resmod/ResourceUpdate.h"
@@ -11,18 +11,18 @@
 #include <string>
 #include <unistd.h>
 
-class ScratchFolder {
+class WorkingFolder {
 public:
-    ScratchFolder() {
+    WorkingFolder() {
         static int count = 0;
         m_previous = std::filesystem::current_path();
         m_folder = std::filesystem::temp_directory_path() /
-                   ("engine3d_ui_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-        std::filesystem::create_directories(m_folder / "BuilderData");
+                   ("pv_working_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
+        std::filesystem::create_directories(m_folder / "BuilderData" / "Meshes");
         std::filesystem::current_path(m_folder);
         EXPECT_TRUE(resmod::CreateEmptyModule("BuilderData/resources.dat"));
     }
-    ~ScratchFolder() {
+    ~WorkingFolder() {
         std::filesystem::current_path(m_previous);
         std::filesystem::remove_all(m_folder);
     }
