@@ -29,6 +29,9 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -90,7 +93,7 @@ int ModuleStartup::RunGuarded() {
     link.SetGame(&m_linkGame);
     int result = kNoLinkOrDevice;
     if (BuildGame(m_data) && RenderSystem::Instance().Create(MakeCameraRoom())) {
-        ModuleTestDriver::Instance().Report("window shown");
+        ModuleTestDriver::Instance().Report("window shown " + std::to_string(getpid()));
         StartPlaying();
         result = RenderSystem::Instance().Run();
     }

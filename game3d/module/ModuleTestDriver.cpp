@@ -205,6 +205,11 @@ void ModuleTestDriver::Await(const std::string& what, uint32_t ms) {
         m_awaited = [] { return !Balls::Instance().AreBallsMoving() && Balls::Instance().PocketDrops().empty(); };
     else if (what == "over")
         m_awaited = [] { return Game::Instance().IsGameOver(); };
+    else if (what == "device")
+        m_awaited = [] {
+            const gfx::Device* device = RenderContext::GetDevice();
+            return device && !device->IsLost() && !RenderContext::Instance().IsDeviceLost();
+        };
     else if (what == "computer")
         m_awaited = [] { return Game::Instance().IsComputerOnTurn(); };
     else

@@ -244,6 +244,23 @@ TEST_F(ModuleProgramTest, ADeviceLostForAFewSecondsTwiceKeepsTheOnlineGame) {
     EXPECT_EQ(m_handler.events, (std::vector<std::string>{"over 1 0", "closed 1"})) << Dump();
 }
 
+TEST_F(ModuleProgramTest, AStalledLobbyNeitherStopsTheFramesNorLosesTheTurnResult) {
+    WriteScript({"await turn 120000", "shoot 1 6000", "await rest 120000", "report", "wait 3000", "close"});
+    ASSERT_NO_FATAL_FAILURE(Start(Record(GameKindPool, PlayModeOnline, "Bob")));
+    ASSERT_TRUE(AwaitReport("shoot 1", 120)) << Dump();
+    ASSERT_EQ(ReportLine("shoot 1"), "shoot 1 struck") << Dump();
+    // The lobby takes no message while the shot plays out and its turn result is sent: the module's
+    // frames go on, so the balls come to rest within a fraction of a send's give-up time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (ReportLine("state").empty() && std::chrono::steady_clock::now() < deadline)
+        sys::SleepMs(20);
+    EXPECT_NE(ReportLine("state"), "") << Dump();
+    ASSERT_TRUE(AwaitClosed(120)) << Dump();
+    // Once the lobby serves its link again, the turn result arrives, once.
+    EXPECT_EQ(m_handler.Count("turn result"), 1u) << Dump();
+    EXPECT_EQ(m_handler.events.back(), "closed 1") << Dump();
+}
+
 TEST_F(ModuleProgramTest, WithoutALobbyItEndsWithMinusOneAndNoWindow) {
     WriteScript({"close"});
     sys::Process module;
