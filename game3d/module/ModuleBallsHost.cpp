@@ -7,8 +7,7 @@
 #include "game3d/view/PlayControl.h"
 #include "game3d/view/PlayerPersonCamera.h"
 
-void ModuleBallsHost::GetCameraView(gfx::D3DXMATRIX& view, gfx::D3DXMATRIX& projection,
-                                    gfx::D3DXVECTOR3& eye) const {
+void ModuleBallsHost::GetCameraView(gfx::D3DXMATRIX& view, gfx::D3DXMATRIX& projection, gfx::D3DXVECTOR3& eye) const {
     const PlayerPersonCamera& camera = PlayerPersonCamera::Instance();
     view = camera.View();
     projection = camera.Projection();

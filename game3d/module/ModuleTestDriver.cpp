@@ -268,9 +268,9 @@ void ModuleTestDriver::OnFrameDrawn() {
     gfx::Device* device = RenderContext::GetDevice();
     const gfx::D3DSURFACE_DESC& size = RenderContext::Instance().GetBackBufferDesc();
     std::vector<uint32_t> pixels;
-    const bool saved = device && device->ReadBackBuffer(&pixels) == gfx::S_OK &&
-                       pixels.size() == size_t(size.Width) * size.Height &&
-                       draw2d::Image::FromArgb(pixels.data(), int(size.Width), int(size.Height)).SavePng(m_snapshotPath);
+    const bool saved =
+        device && device->ReadBackBuffer(&pixels) == gfx::S_OK && pixels.size() == size_t(size.Width) * size.Height &&
+        draw2d::Image::FromArgb(pixels.data(), int(size.Width), int(size.Height)).SavePng(m_snapshotPath);
     Report((saved ? "snapshot " : "snapshot failed ") + m_snapshotPath);
     m_snapshotPath.clear();
 }

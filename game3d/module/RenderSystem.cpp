@@ -38,20 +38,28 @@ int RenderSystem::CountFailures(int failures, bool passSucceeded, bool deviceRec
     return failures > 0 ? failures - 1 : 0;
 }
 
+bool RenderSystem::DispatchMessages(int* exitCode) {
+    win::MSG msg{};
+    for (int budget = 1; budget < kMessageBudget && win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE); ++budget) {
+        if (msg.message == win::WM_QUIT) {
+            *exitCode = static_cast<int>(msg.wParam);
+            return true;
+        }
+        win::TranslateMessage(&msg);
+        win::DispatchMessage(&msg);
+    }
+    return false;
+}
+
 int RenderSystem::MessageLoop() {
     RenderContext& context = RenderContext::Instance();
     int failures = 0;
-    win::MSG msg{};
     for (;;) {
         // The link to the lobby client and the running-copy window are served between frames too.
         win::MessageWindow::PumpAll(0);
-        for (int budget = 1; budget < kMessageBudget && win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE);
-             ++budget) {
-            if (msg.message == win::WM_QUIT)
-                return static_cast<int>(msg.wParam);
-            win::TranslateMessage(&msg);
-            win::DispatchMessage(&msg);
-        }
+        int exitCode = 0;
+        if (DispatchMessages(&exitCode))
+            return exitCode;
         ModuleTestDriver::Instance().Step();
         const bool wasLost = context.IsDeviceLost();
         const bool succeeded = context.RenderFrame();

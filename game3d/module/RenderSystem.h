@@ -27,6 +27,9 @@ public:
     bool Create(const CameraRoom& room);
     int Run() { return MessageLoop(); }
     int MessageLoop();
+    // One turn's messages: at most kMessageBudget - 1 queued ones are dispatched. True when WM_QUIT was
+    // taken, with its code in exitCode.
+    static bool DispatchMessages(int* exitCode);
     void Quit();
     // own: the module's main window; otherwise another running copy's.
     void Activate(bool own);

@@ -252,11 +252,11 @@ std::vector<char> BuildRequest(uint32_t message, uint64_t wParam, const CopyData
     const bool hasData = data != nullptr && data->lpData != nullptr;
     const RequestHeader header{FrameMagic,       message, wParam, data ? data->dwData : 0, data ? data->cbData : 0,
                                hasData ? 1u : 0u};
-    std::vector<char> frame(sizeof header);
+    // Sized once and copied into: growing the frame by an insert trips a false bounds warning of the compiler.
+    std::vector<char> frame(sizeof header + (hasData ? data->cbData : 0));
     std::memcpy(frame.data(), &header, sizeof header);
-    if (hasData)
-        frame.insert(frame.end(), static_cast<const char*>(data->lpData),
-                     static_cast<const char*>(data->lpData) + data->cbData);
+    if (hasData && data->cbData > 0)
+        std::memcpy(frame.data() + sizeof header, data->lpData, data->cbData);
     return frame;
 }
 

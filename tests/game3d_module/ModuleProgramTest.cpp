@@ -149,7 +149,9 @@ protected:
         shown >> word >> word >> m_pid;
     }
 
-    bool AwaitClosed(int seconds) { return PumpUntil([&] { return !Director().IsRunning(); }, seconds); }
+    bool AwaitClosed(int seconds) {
+        return PumpUntil([&] { return !Director().IsRunning(); }, seconds);
+    }
 
     std::string Dump() const {
         std::string text = "report:\n";

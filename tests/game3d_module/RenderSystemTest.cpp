@@ -2,6 +2,8 @@
 // device's capabilities.
 #include "game3d/module/RenderSystem.h"
 
+#include "platform/win/Win.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +54,37 @@ TEST(RenderSystemTest, OnlyALongLossReachesTheCloseAndShortOnesDoNotAddUp) {
     // A failed pass that is not a lost device (a frame that could not be drawn) is worked off slowly.
     EXPECT_EQ(RenderSystem::CountFailures(10, true, false), 9);
     EXPECT_EQ(RenderSystem::CountFailures(0, true, false), 0);
+}
+
+int g_dispatched = 0;
+
+win::LRESULT CountingProcedure(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+    if (message == win::WM_USER)
+        ++g_dispatched;
+    return win::DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST(RenderSystemTest, AFrameFollowsAtMostFortyNineMessages) {
+    win::WNDCLASS windowClass;
+    windowClass.lpfnWndProc = CountingProcedure;
+    windowClass.lpszClassName = "MessageBudgetWindowClass";
+    win::RegisterClass(windowClass);
+    const win::HWND window = win::CreateWindowEx(0, "MessageBudgetWindowClass", "", 0, 0, 0, 0, 0, win::HWND_MESSAGE);
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 60; ++i)
+        win::PostMessage(window, win::WM_USER, 0, 0);
+    int exitCode = 0;
+    EXPECT_FALSE(RenderSystem::DispatchMessages(&exitCode));
+    EXPECT_EQ(g_dispatched, 49);
+    EXPECT_FALSE(RenderSystem::DispatchMessages(&exitCode));
+    EXPECT_EQ(g_dispatched, 60);
+    EXPECT_FALSE(RenderSystem::DispatchMessages(&exitCode)) << "an empty queue: a frame at once";
+    win::PostMessage(window, win::WM_USER, 0, 0);
+    win::PostQuitMessage(-7);
+    EXPECT_TRUE(RenderSystem::DispatchMessages(&exitCode));
+    EXPECT_EQ(exitCode, -7);
+    EXPECT_EQ(g_dispatched, 61);
+    win::DestroyWindow(window);
 }
 
 }  // namespace
