@@ -1,6 +1,6 @@
 // The cue: a varnished maple shaft with its ferrule and chalked tip, a dark butt, lit by the table's
 // lamps; and the soft shadow it throws on the slate, on the cushions and rails, and on the balls.
-texture txtr_cue1 < string file = "cue1.png"; >;
+texture txtr_cue1 < string file = "cue1.png"; int autouse = 1; >;
 texture txtr_cue_shadow_slate < string file = "cue_shadow_slate.png"; >;
 texture txtr_cue_shadow_board < string file = "cue_shadow_board.png"; >;
 
