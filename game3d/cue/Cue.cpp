@@ -117,11 +117,7 @@ void Cue::AimByPlayer(double elapsedSeconds) {
 
     std::vector<ClearanceBall> balls;
     host.GetClearanceBalls(balls);
-    double lift = 0.0;
-    m_clearance.ClearTable(d, t, lift);
-    m_clearance.ClearRailsAtTip(d, t, lift);
-    m_clearance.ClearBalls(d, t, lift, balls);
-    t.y += float(lift);
+    t.y += float(m_clearance.Lift(d, t, balls));
 
     float strikeSpeed = 0.0f;
     const bool strike = input.Stroke && m_aim.TakeStrike(d, t, c, R, host, strikeSpeed);

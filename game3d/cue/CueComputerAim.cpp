@@ -22,10 +22,7 @@ void CueComputerAim::Pose(double elapsedSeconds, BotOpponent& bot, const CueClea
 
     std::vector<ClearanceBall> balls;
     host.GetClearanceBalls(balls);
-    double lift = 0.0;
-    clearance.ClearTable(d, t, lift);
-    clearance.ClearRailsAtTip(d, t, lift);
-    clearance.ClearBalls(d, t, lift, balls);
+    const double lift = clearance.Lift(d, t, balls);
     if (lift > 0.0)
         bot.OnCueLifted(float(lift));
 

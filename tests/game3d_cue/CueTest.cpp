@@ -68,6 +68,7 @@ protected:
     }
 
     Cue& cue = Cue::Instance();
+    SteadyBot bot;
     FakeCueHost host;
     RenderItem* item = nullptr;
     float R = 0.0f;
@@ -90,7 +91,6 @@ TEST_F(CueTest, ShowsOnlyWhenSomeoneAims) {
         {"dragging the cue ball", nullptr, true, true, false},
         {"computer on turn", &FakeCueHost::ComputerOnTurn, false, false, true},
     };
-    SteadyBot bot;
     host.Bot = &bot;
     for (const Case& c : cases) {
         host.IntroPlaying = host.Modal = host.BallsMoving = host.CueBallPocketed = host.GameOver = false;
@@ -262,7 +262,6 @@ TEST_F(CueTest, PlayerPoseLiesAlongTheLineOfSight) {
 }
 
 TEST_F(CueTest, ComputerStrikesOnlyWithASpeed) {
-    SteadyBot bot;
     host.Bot = &bot;
     host.ComputerOnTurn = true;
     host.Online = true;
