@@ -1,7 +1,7 @@
 #include "game3d/module/ModuleBallsHost.h"
 
 #include "engine3d/render/GlobalTimer.h"
-#include "game3d/module/ModuleCue.h"
+#include "game3d/cue/Cue.h"
 #include "game3d/module/ModuleDisplay.h"
 #include "game3d/module/ModuleParts.h"
 #include "game3d/view/PlayControl.h"
@@ -19,10 +19,7 @@ void ModuleBallsHost::UpdateIndicator(uint32_t slot) {
         m_parts.display->UpdateIndicator(slot);
 }
 
-void ModuleBallsHost::SetCueVisible(bool visible) {
-    if (m_parts.cue)
-        m_parts.cue->SetVisible(visible);
-}
+void ModuleBallsHost::SetCueVisible(bool visible) { Cue::Instance().SetVisible(visible); }
 
 bool ModuleBallsHost::AreDragActionsActive() const {
     const PlayControl& input = PlayControl::Instance();

@@ -3,9 +3,8 @@
 #include "engine3d/scene/TableGeometry.h"
 #include "engine3d/ui/UIFrameWork.h"
 #include "game3d/balls/Balls.h"
+#include "game3d/cue/Cue.h"
 #include "game3d/link/NetPlay.h"
-#include "game3d/module/ModuleCue.h"
-#include "game3d/module/ModuleParts.h"
 #include "game3d/play/Game.h"
 #include "game3d/view/PlayerPersonCamera.h"
 
@@ -52,17 +51,8 @@ bool ModuleCameraServices::SendCameraView(const std::vector<uint8_t>& bytes) {
     return NetPlay::Instance().SendCameraView(bytes);
 }
 
-void ModuleCameraServices::RequestCueOrientationSend() {
-    if (m_parts.cue)
-        m_parts.cue->RequestOrientationSend();
-}
+void ModuleCameraServices::RequestCueOrientationSend() { Cue::Instance().RequestOrientationSend(); }
 
-void ModuleCameraServices::SetCueWorldMatrix(const gfx::D3DXMATRIX& world) {
-    if (m_parts.cue)
-        m_parts.cue->SetWorldMatrix(world);
-}
+void ModuleCameraServices::SetCueWorldMatrix(const gfx::D3DXMATRIX& world) { Cue::Instance().SetWorldMatrix(world); }
 
-void ModuleCameraServices::ResetCueAim() {
-    if (m_parts.cue)
-        m_parts.cue->ResetAim();
-}
+void ModuleCameraServices::ResetCueAim() { Cue::Instance().ResetAim(); }

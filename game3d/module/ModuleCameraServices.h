@@ -4,12 +4,8 @@
 
 #include "game3d/view/CameraServices.h"
 
-struct ModuleParts;
-
 class ModuleCameraServices final : public CameraServices {
 public:
-    explicit ModuleCameraServices(const ModuleParts& parts) : m_parts(parts) {}
-
     bool IsOnline() const override;
     bool IsCurrentRemote() const override;
     bool IsOtherRemote() const override;
@@ -29,7 +25,4 @@ public:
     void RequestCueOrientationSend() override;
     void SetCueWorldMatrix(const gfx::D3DXMATRIX& world) override;
     void ResetCueAim() override;
-
-private:
-    const ModuleParts& m_parts;
 };

@@ -5,7 +5,6 @@
 #include "game3d/audio/SoundPlayer.h"
 #include "game3d/balls/Balls.h"
 #include "game3d/link/NetPlay.h"
-#include "game3d/module/ModuleCue.h"
 #include "game3d/module/ModuleDisplay.h"
 #include "game3d/module/ModuleParts.h"
 #include "game3d/module/RenderSystem.h"
@@ -53,6 +52,4 @@ void ModuleGameServices::ActivateWindow() { RenderSystem::Instance().Activate(tr
 void ModuleGameServices::SetupBot(PlayerRecord& player, uint32_t level, bool movesFirst) {
     m_opponent = std::make_unique<ComputerOpponent>();
     m_opponent->Setup(player, static_cast<int32_t>(level), movesFirst);
-    if (m_parts.cue)
-        m_parts.cue->SetComputerOpponent(m_opponent.get());
 }

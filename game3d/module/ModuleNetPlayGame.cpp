@@ -4,8 +4,7 @@
 #include "engine3d/ui/UIFrameWork.h"
 #include "game3d/audio/SoundPlayer.h"
 #include "game3d/balls/Balls.h"
-#include "game3d/module/ModuleCue.h"
-#include "game3d/module/ModuleParts.h"
+#include "game3d/cue/Cue.h"
 #include "game3d/play/Game.h"
 #include "game3d/sound/SoundEvent.h"
 #include "game3d/sound/SoundRecorder.h"
@@ -21,8 +20,7 @@ bool ModuleNetPlayGame::IsIntroPlaying() const { return Cinematograph::Instance(
 const ShotKeyframe& ModuleNetPlayGame::CurrentKeyframe() const { return Balls::Instance().CurrentKeyframe(); }
 
 void ModuleNetPlayGame::SetRemoteOrientation(const LinkPayload& payload) {
-    if (m_parts.cue)
-        m_parts.cue->SetRemoteOrientation(payload);
+    Cue::Instance().SetRemoteOrientation(payload.bytes);
 }
 
 void ModuleNetPlayGame::SetCueBallFromPeer(const std::vector<uint8_t>& position) {

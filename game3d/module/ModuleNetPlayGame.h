@@ -5,14 +5,10 @@
 
 #include "game3d/link/NetPlayGame.h"
 
-struct ModuleParts;
-
 class ModuleNetPlayGame final : public NetPlayGame {
 public:
     // The head-up display's event that carries a received chat line.
     static constexpr int32_t kChatEventId = 8;
-
-    explicit ModuleNetPlayGame(const ModuleParts& parts) : m_parts(parts) {}
 
     bool IsCurrentRemote() const override;
     bool AreBallsMoving() const override;
@@ -29,7 +25,4 @@ public:
     void PostChat(const std::string& line) override;
     void EndGame(uint32_t reason, bool lost) override;
     void ApplyPeerView(const LinkPayload& payload) override;
-
-private:
-    const ModuleParts& m_parts;
 };

@@ -1,8 +1,7 @@
 #include "game3d/module/ModuleSceneParts.h"
 
 #include "game3d/balls/Balls.h"
-#include "game3d/module/ModuleCue.h"
-#include "game3d/module/ModuleParts.h"
+#include "game3d/cue/Cue.h"
 #include "game3d/play/Game.h"
 #include "game3d/view/Cinematograph.h"
 
@@ -13,8 +12,7 @@ void ModuleSceneParts::CreateBallItems(RenderGroup* ballGroup, RenderGroup* shad
 }
 
 void ModuleSceneParts::CreateCueItems(RenderGroup* slateShadowGroup, RenderGroup* railShadowGroup) {
-    if (m_parts.cue)
-        m_parts.cue->CreateRenderItems(slateShadowGroup, railShadowGroup);
+    Cue::Instance().CreateRenderItems(slateShadowGroup, railShadowGroup);
 }
 
 void ModuleSceneParts::AddToIntroTrack(IRenderObject* object) { Cinematograph::Instance().Track().AddItem(object); }

@@ -4,17 +4,10 @@
 
 #include "engine3d/world/SceneGameParts.h"
 
-struct ModuleParts;
-
 class ModuleSceneParts final : public SceneGameParts {
 public:
-    explicit ModuleSceneParts(const ModuleParts& parts) : m_parts(parts) {}
-
     uint32_t GetGameType() const override;
     void CreateBallItems(RenderGroup* ballGroup, RenderGroup* shadowGroup) override;
     void CreateCueItems(RenderGroup* slateShadowGroup, RenderGroup* railShadowGroup) override;
     void AddToIntroTrack(IRenderObject* object) override;
-
-private:
-    const ModuleParts& m_parts;
 };

@@ -9,9 +9,9 @@
 #include "engine3d/world/SceneBuilder.h"
 #include "game3d/audio/SoundPlayer.h"
 #include "game3d/balls/Balls.h"
+#include "game3d/cue/Cue.h"
 #include "game3d/link/NetPlay.h"
 #include "game3d/module/FatalSignal.h"
-#include "game3d/module/ModuleCue.h"
 #include "game3d/module/ModuleDisplay.h"
 #include "game3d/module/ModuleTestDriver.h"
 #include "game3d/module/RenderSystem.h"
@@ -52,8 +52,7 @@ PlanOutline ToPlan(const std::vector<Point2D>& points) {
 
 }  // namespace
 
-ModuleStartup::ModuleStartup(ModuleCue* cue, ModuleDisplay* display) {
-    m_parts.cue = cue;
+ModuleStartup::ModuleStartup(ModuleDisplay* display) {
     m_parts.display = display;
     RenderSystem::Instance().SetParts(&m_parts);
     ModuleTestDriver::Instance().SetCueHost(&m_cueHost);
@@ -113,13 +112,14 @@ bool ModuleStartup::BuildGame(const InitialData& data) {
 
     Balls& balls = Balls::Instance();
     balls.SetHost(&m_ballsHost);
+    Cue& cue = Cue::Instance();
+    cue.SetHost(&m_cueHost);
     ResourceController::Instance().SetCubeTextureFallback(&Balls::NoCubeFallback);
     SceneBuilder::Instance().SetGameParts(&m_sceneParts);
     if (!SceneBuilder::Instance().Build(data.RoomStyle))
         return false;
     balls.SetRackSequence(data.RackSequence, InitialData::RackSize);
-    if (m_parts.cue)
-        m_parts.cue->Setup(&m_cueHost);
+    cue.BuildClearanceGeometry();
     Physics::Instance().LoadTable();
     if (m_parts.display)
         m_parts.display->CreateIndicators();

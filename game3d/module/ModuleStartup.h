@@ -22,8 +22,8 @@ public:
     static constexpr int kFailed = -2;
     static constexpr const char* kRunningCopyName = "KS3D_SHA";
 
-    // Either part may be null: the module then plays without it.
-    ModuleStartup(ModuleCue* cue, ModuleDisplay* display);
+    // Without a display the module plays without it.
+    explicit ModuleStartup(ModuleDisplay* display);
 
     // The whole run; its result is the process's exit code.
     int Run();
@@ -48,10 +48,10 @@ private:
     ModuleParts m_parts;
     InitialData m_data = InitialData::ModuleDefault();
     ModuleGameServices m_gameServices{m_parts};
-    ModuleNetPlayGame m_linkGame{m_parts};
+    ModuleNetPlayGame m_linkGame;
     ModuleBallsHost m_ballsHost{m_parts};
-    ModuleCueHost m_cueHost;
-    ModuleCameraServices m_cameraServices{m_parts};
+    ModuleCueHost m_cueHost{m_parts, m_gameServices};
+    ModuleCameraServices m_cameraServices;
     ModulePlaySituation m_situation;
-    ModuleSceneParts m_sceneParts{m_parts};
+    ModuleSceneParts m_sceneParts;
 };

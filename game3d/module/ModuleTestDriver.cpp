@@ -226,7 +226,7 @@ bool ModuleTestDriver::Strike(const Point2D& aim, float speed) {
     const gfx::D3DXVECTOR3 centre(static_cast<float>(cue.X), radius, static_cast<float>(cue.Y));
     // The tip meets the ball in the middle of its back: a plain centre-ball hit.
     const gfx::D3DXVECTOR3 tip = centre - direction * radius;
-    return m_cueHost->TryStopClock() && m_cueHost->TakeShot(tip, direction, speed);
+    return m_cueHost->TryStopClock() && m_cueHost->Strike(tip, direction, speed);
 }
 
 bool ModuleTestDriver::Pot(uint32_t ball, float speed) {

@@ -6,8 +6,8 @@
 #include "engine3d/resources/ResourceController.h"
 #include "engine3d/ui/UIFrameWork.h"
 #include "game3d/balls/Balls.h"
+#include "game3d/cue/Cue.h"
 #include "game3d/link/NetPlay.h"
-#include "game3d/module/ModuleCue.h"
 #include "game3d/module/ModuleDisplay.h"
 #include "game3d/module/ModuleParts.h"
 #include "game3d/module/ModuleTestDriver.h"
@@ -103,8 +103,7 @@ void RenderSystem::FrameMove(bool windowActive) {
         input.Update(static_cast<float>(elapsed));
     Cinematograph::Instance().Update(elapsed, input.KeyState() != 0);
     PlayerPersonCamera::Instance().Update(elapsed);
-    if (m_parts && m_parts->cue)
-        m_parts->cue->Update(elapsed);
+    Cue::Instance().Update(elapsed);
     Balls::Instance().Update(elapsed);
     if (m_parts && m_parts->display)
         m_parts->display->Update();

@@ -10,6 +10,6 @@ namespace {
 }  // namespace
 
 int main() {
-    static ModuleStartup module(nullptr, nullptr);
+    static ModuleStartup module(nullptr);
     return module.Run();
 }

@@ -200,12 +200,28 @@ TEST_F(ModuleProgramTest, APracticeShotThenTheGamePlayedToItsEnd) {
     EXPECT_EQ(m_handler.closed, std::vector<bool>{true}) << Dump();
 }
 
+TEST_F(ModuleProgramTest, AGameAgainstBotExpertRunsToItsEndAndTheLobbyHearsOfIt) {
+    WriteScript({"await turn 120000", "shoot 1 6000", "play 900000", "await over 1000", "wait 1500",
+                 "snapshot " + Picture("game3d_module_bot_end.png"), "report", "close"});
+    ASSERT_NO_FATAL_FAILURE(Start(Record(GameKindNineBall, PlayModeComputer, "Bot Expert")));
+    ASSERT_TRUE(AwaitClosed(1200)) << Dump();
+    EXPECT_NE(ReportLine("played to the end"), "") << Dump();
+    EXPECT_NE(ReportLine("state over=1"), "") << Dump();
+    // Every shot's turn result went to the lobby; the end of game once, answered by the lobby, then the goodbye.
+    EXPECT_GE(m_handler.Count("turn result"), 2u) << Dump();
+    ASSERT_EQ(m_handler.finishes.size(), 1u) << Dump();
+    EXPECT_TRUE(m_handler.finishes[0].Reason == EndPlayed || m_handler.finishes[0].Reason == EndFouls) << Dump();
+    EXPECT_EQ(m_handler.events.back(), "closed 1") << Dump();
+}
+
 struct CloseCase {
     const char* name;
     uint32_t playMode;
     const char* opponent;
     bool forfeits;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 
 class ClosingMidGame : public ModuleProgramTest, public ::testing::WithParamInterface<CloseCase> {};
 
