@@ -76,6 +76,19 @@ void BM_ModuleFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// A pass by its technique; a group without one by the techniques of its children.
+std::string PassName(IRenderObject* pass) {
+    if (!pass->GetTechnique().empty())
+        return pass->GetTechnique();
+    const auto* group = dynamic_cast<RenderGroup*>(pass);
+    std::string name = "group";
+    if (group)
+        for (IRenderObject* child : group->Children())
+            if (name.find(child->GetTechnique()) == std::string::npos)
+                name += " " + (child->GetTechnique().empty() ? std::string("(group)") : child->GetTechnique());
+    return name;
+}
+
 // Argument: the index of the root's child; the label names its technique.
 void BM_ModulePass(benchmark::State& state) {
     if (!BenchModule::Get().Ready()) {
@@ -100,7 +113,7 @@ void BM_ModulePass(benchmark::State& state) {
         device->EndScene();
         glFinish();
     }
-    state.SetLabel(pass->GetTechnique().empty() ? "(group)" : pass->GetTechnique());
+    state.SetLabel(PassName(pass));
 }
 
 BENCHMARK(BM_ModuleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
