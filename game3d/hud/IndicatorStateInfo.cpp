@@ -21,15 +21,18 @@ void IndicatorStateInfo::Create() {
 }
 
 void IndicatorStateInfo::OnInfoComments() {
+    Game& game = Game::Instance();
+    ShowLines(game.GetStateLines(), game.Placement());
+}
+
+void IndicatorStateInfo::ShowLines(const std::array<std::string, 3>& stateLines, CueBallPlacement placement) {
     if (!m_window)
         return;
-    Game& game = Game::Instance();
-    const auto& stateLines = game.GetStateLines();
     int cell = 2;
     for (int line = int(stateLines.size()) - 1; line >= 0 && cell >= 0; --line) {
         if (stateLines[size_t(line)].empty())
             continue;
-        m_lines[cell]->SetTextColor(line < 3 ? LineColours[line] : 0xC8C8C8C8, 0);
+        m_lines[cell]->SetTextColor(LineColours[line], 0);
         m_lines[cell]->SetText(stateLines[size_t(line)], 0, true);
         m_lines[cell]->SetEnabled(true);
         --cell;
@@ -38,7 +41,6 @@ void IndicatorStateInfo::OnInfoComments() {
         m_lines[cell]->SetText("", 0, false);
         m_lines[cell]->SetEnabled(false);
     }
-    const CueBallPlacement placement = game.Placement();
     m_icon->SetEnabled(placement == PlacementHeadArea || placement == PlacementInD || placement == PlacementAnywhere);
 }
 

@@ -3,6 +3,10 @@
 #pragma once
 
 #include "game3d/hud/UserInterface.h"
+#include "game3d/rules/PlayerRecord.h"
+
+#include <array>
+#include <string>
 
 class IndicatorStateInfo : public UserInterface::IndicatorPane {
 public:
@@ -11,7 +15,10 @@ public:
     IndicatorStateInfo() { m_perFrame = true; }
     void Create() override;
     void Update() override;
+    // The game's state lines changed.
     void OnInfoComments();
+    // Fills the cells from the bottom with the non-empty lines; the icon shows for the cue ball in hand.
+    void ShowLines(const std::array<std::string, 3>& lines, CueBallPlacement placement);
 
     // Top to bottom.
     UICellObject* GetLine(size_t index) const { return index < 3 ? m_lines[index] : nullptr; }
