@@ -147,23 +147,24 @@ Image DigitShooter() {
     return image;
 }
 
-// A stopwatch face: chrome rim, dark dial with minute ticks, a crown on top.
+// A stopwatch face about the hands' pivot (31.5, 31.5): chrome rim, dark dial with minute ticks, the
+// crown on top; the label and figures go below it.
 Image TimerPanel() {
     Image image(64, 64);
     Graphics g(image);
-    g.FillRect({28, 0, 8, 4}, Brush::Solid(0xFFB8B8B8));
-    g.FillEllipse({1, 2, 61, 61}, 0xFF9A9A9A);
-    g.FillEllipse({2.5f, 3.5f, 58, 58}, 0xFFDADADA);
-    g.FillEllipse({5, 6, 53, 53}, 0xFF142420);
-    g.FillEllipse({7, 8, 49, 30}, 0x12FFFFFF);
+    g.FillRect({28, 2, 8, 4}, Brush::Solid(0xFFB8B8B8));
+    g.FillEllipse({6, 6, 51, 51}, 0xFF8A8A8A);
+    g.FillEllipse({7, 7, 49, 49}, 0xFFDADADA);
+    g.FillEllipse({9.5f, 9.5f, 44, 44}, 0xFF142420);
+    g.FillEllipse({12, 11, 39, 22}, 0x14FFFFFF);
     for (int i = 0; i < 60; ++i) {
         const float a = float(i) * kPi / 30.0f;
-        const float outer = 25.0f, inner = i % 5 == 0 ? 20.5f : 23.0f;
+        const float outer = 21.0f, inner = i % 5 == 0 ? 17.0f : 19.2f;
         g.DrawLine(Pen{i % 5 == 0 ? 0xFFE8D8A0 : 0x90C8C8C8, i % 5 == 0 ? 1.5f : 1.0f},
-                   {31.5f + std::sin(a) * inner, 32.5f - std::cos(a) * inner},
-                   {31.5f + std::sin(a) * outer, 32.5f - std::cos(a) * outer});
+                   {31.5f + std::sin(a) * inner, 31.5f - std::cos(a) * inner},
+                   {31.5f + std::sin(a) * outer, 31.5f - std::cos(a) * outer});
     }
-    g.FillEllipse({29.5f, 30.5f, 4, 4}, 0xFFE8D8A0);
+    g.FillEllipse({29.5f, 29.5f, 4, 4}, 0xFFE8D8A0);
     return image;
 }
 
@@ -358,6 +359,14 @@ Image ShotMarker() {
 Image AngleBall() {
     Image image(128, 128);
     Graphics g(image);
+    Path back;
+    back.AddArc({-40, 4, 112, 112}, 270, 90);
+    back.AddLine({72, 60}, {72, 77});
+    back.AddLine({72, 77}, {0, 77});
+    back.AddLine({0, 77}, {0, 4});
+    back.CloseFigure();
+    g.FillPath(Brush::Solid(0x90101A18), back);
+    g.DrawPath(Pen{0xA0D8B25A, 1.2f}, back);
     g.FillRect({0, 66, 78, 12}, Brush::Solid(0xC0145A32));
     g.DrawLine(Pen{0xFF0A3A1E, 1.0f}, {0, 66.5f}, {78, 66.5f});
     for (int d = 0; d <= 90; d += 15) {
@@ -398,22 +407,22 @@ Image SpeedPanel() {
     Image image(128, 64);
     Graphics g(image);
     Path dial;
-    dial.AddArc({2, -2, 116, 112}, 180, 180);
-    dial.AddLine({118, 54}, {118, 58});
-    dial.AddLine({118, 58}, {2, 58});
+    dial.AddArc({6, 0, 108, 108}, 180, 180);
+    dial.AddLine({114, 54}, {114, 58});
+    dial.AddLine({114, 58}, {6, 58});
     dial.CloseFigure();
     g.FillPath(Brush::Solid(0xE0101A18), dial);
     g.DrawPath(Pen{kBrass, 1.6f}, dial);
     for (int i = 0; i <= 48; ++i) {
         const float t = float(i) / 48.0f, a = kPi * (1.0f - t);
         const uint32_t colour = t < 0.5f ? Mix(0xFF40C060, 0xFFF0D040, t * 2) : Mix(0xFFF0D040, 0xFFE03020, t * 2 - 1);
-        const float inner = i % 4 == 0 ? 42.0f : 47.0f;
+        const float inner = i % 4 == 0 ? 40.0f : 45.0f;
         g.DrawLine(Pen{colour, i % 4 == 0 ? 2.0f : 1.2f}, {60 + std::cos(a) * inner, 54 - std::sin(a) * inner},
-                   {60 + std::cos(a) * 52, 54 - std::sin(a) * 52});
+                   {60 + std::cos(a) * 50, 54 - std::sin(a) * 50});
     }
     for (int v = 0; v <= 12; v += 3) {
         const float a = kPi * (1.0f - float(v) / 12.0f);
-        Text(g, std::to_string(v), {60 + std::cos(a) * 33 - 10, 54 - std::sin(a) * 33 - 7, 20, 14}, 10, true,
+        Text(g, std::to_string(v), {60 + std::cos(a) * 31 - 10, 54 - std::sin(a) * 31 - 7, 20, 14}, 10, true,
              0xFFE8D8A0);
     }
     Text(g, "m/s", {44, 40, 32, 12}, 9, false, 0xC0C8C8C8);
@@ -425,7 +434,7 @@ Image SpeedArrow() {
     Image image(64, 8);
     Graphics g(image);
     Path needle;
-    needle.AddLine({0, 4}, {56, 1.5f});
+    needle.AddLine({12, 4}, {56, 1.5f});
     needle.AddLine({56, 1.5f}, {56, 6.5f});
     needle.CloseFigure();
     g.FillPath(Brush::Solid(0xFFF04828), needle);
