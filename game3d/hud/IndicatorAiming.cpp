@@ -13,8 +13,9 @@
 
 void IndicatorAiming::Create() {
     m_target.Init("txtr_gui_aiming_render");
-    m_window = CreateHudWindow(UIWindow::AnchorRight | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight,
-                               3, 3, {0, 0, 0, 0}, true);
+    m_window =
+        CreateHudWindow(UIWindow::AnchorRight | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight, 3,
+                        3, {0, 0, 0, 0}, true);
     m_shape = CreateShapeObject(m_window->GetRenderGroup(), "");
     m_shape->Create({0, 0, 256, 128}, 0xFFFFFFFF, 0, 0);
     m_shape->Textures().push_back(m_target.GetTexture());
@@ -31,8 +32,8 @@ void IndicatorAiming::Hide() {
 // An orthographic band 2.1 ball radii high at ball height, looking along the horizontal line of aim
 // from a table's half-diagonal behind the cue ball to twice that beyond it.
 void IndicatorAiming::BuildView(const gfx::D3DXVECTOR3& eye, const gfx::D3DXVECTOR3& lookAt, double cueBallX,
-                                double cueBallY, double ballRadius, double tableCentreLength, float width,
-                                float height, gfx::D3DXMATRIX& view, gfx::D3DXMATRIX& projection) {
+                                double cueBallY, double ballRadius, double tableCentreLength, float width, float height,
+                                gfx::D3DXMATRIX& view, gfx::D3DXMATRIX& projection) {
     const float h = float(2.1 * ballRadius);
     const float length = float(tableCentreLength);
     gfx::D3DXVECTOR3 direction(lookAt.x - eye.x, 0.0f, lookAt.z - eye.z);

@@ -17,9 +17,9 @@ public:
 
     // The view and projection of the side view for a cue ball and a camera; the render target's size
     // gives the aspect.
-    static void BuildView(const gfx::D3DXVECTOR3& eye, const gfx::D3DXVECTOR3& lookAt, double cueBallX,
-                          double cueBallY, double ballRadius, double tableCentreLength, float width, float height,
-                          gfx::D3DXMATRIX& view, gfx::D3DXMATRIX& projection);
+    static void BuildView(const gfx::D3DXVECTOR3& eye, const gfx::D3DXVECTOR3& lookAt, double cueBallX, double cueBallY,
+                          double ballRadius, double tableCentreLength, float width, float height, gfx::D3DXMATRIX& view,
+                          gfx::D3DXMATRIX& projection);
 
     UIShapeObject* GetShape() const { return m_shape; }
     RenderTarget& GetTarget() { return m_target; }

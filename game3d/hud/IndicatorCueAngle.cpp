@@ -5,8 +5,9 @@
 #include "game3d/view/PlayControl.h"
 
 void IndicatorCueAngle::Create() {
-    m_window = CreateHudWindow(UIWindow::AnchorRight | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight,
-                               2, 210, {0, 0, 40, 32}, true);
+    m_window =
+        CreateHudWindow(UIWindow::AnchorRight | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight, 2,
+                        210, {0, 0, 40, 32}, true);
     m_ball = CreateHudCell(m_window, "txtr_gui_angle_ball", {0, 0, 78, 78}, 0xAFFFFFFF, 128, 128);
     m_stick = CreateHudArrow(m_window, "txtr_gui_angle_stick", {12, 56, 64, 8}, 0xE1FFFFFF, false, true);
     m_window->AddElement(m_ball);

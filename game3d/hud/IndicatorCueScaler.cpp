@@ -7,9 +7,9 @@
 #include <cmath>
 
 void IndicatorCueScaler::Create() {
-    m_window = CreateHudWindow(
-        UIWindow::AnchorCentreX | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight, -120, 3,
-        {0, 0, 0, 0}, true);
+    m_window =
+        CreateHudWindow(UIWindow::AnchorCentreX | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight,
+                        -120, 3, {0, 0, 0, 0}, true);
     m_label = CreateHudCell(m_window, nullptr, {0, 0, 156, 28}, 0x19FFFFFF, 0, 0);
     m_label->CreateTexts(1, HudFont("font_arial_12"), 0x9BDCDCDC, gfx::DT_CENTER | gfx::DT_SINGLELINE | gfx::DT_NOCLIP,
                          UIText::ShadowNone);

@@ -9,8 +9,7 @@
 #include <string>
 
 namespace {
-constexpr int32_t kUnitsX[20] = {0,  4,  9,  15, 21, 25, 32,  37,  42,  48,
-                                 56, 65, 74, 83, 93, 102, 112, 121, 130, 139};
+constexpr int32_t kUnitsX[20] = {0, 4, 9, 15, 21, 25, 32, 37, 42, 48, 56, 65, 74, 83, 93, 102, 112, 121, 130, 139};
 constexpr int32_t kTwentiesX[8] = {0, 156, 165, 174, 184, 196, 209, 221};
 }  // namespace
 

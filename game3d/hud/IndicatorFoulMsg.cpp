@@ -19,9 +19,9 @@ UIEffectObject* Effect(UIWindow* window, const char* texture, uint32_t colour, f
 }  // namespace
 
 void IndicatorFoulMsg::Create() {
-    m_window = CreateHudWindow(
-        UIWindow::AnchorCentreX | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight, 0, 15,
-        {0, 0, 0, 0}, true);
+    m_window =
+        CreateHudWindow(UIWindow::AnchorCentreX | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight,
+                        0, 15, {0, 0, 0, 0}, true);
     m_inner = Effect(m_window, "txtr_gui_foulmsg_ins", 0x78FFFFFF, 0.2f, 1.0f, false);
     m_outer = Effect(m_window, "txtr_gui_foulmsg_out", 0x50FFFFFF, 2.2f, 0.98f, true);
     Show(false);

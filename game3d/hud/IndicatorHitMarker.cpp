@@ -8,14 +8,15 @@
 #include <cmath>
 
 void IndicatorHitMarker::Create() {
-    m_window = CreateHudWindow(UIWindow::AnchorRight | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight,
-                               2, 132, {0, 0, 0, 0}, true);
+    m_window =
+        CreateHudWindow(UIWindow::AnchorRight | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight, 2,
+                        132, {0, 0, 0, 0}, true);
     m_ball = CreateHudCell(m_window, "txtr_gui_ball_marker", {0, 0, BallSize, BallSize}, 0xAFFFFFFF, 128, 128);
     m_window->AddElement(m_ball);
     m_markerWindow = UIFrameWork::Instance().CreateUIWindow<UIWindow>(m_window, false);
-    m_markerWindow->Create(UIWindow::AnchorCentreX | UIWindow::AnchorCentreY | UIWindow::AutoWidth |
-                               UIWindow::AutoHeight,
-                           0, 0, {0, 0, 0, 0});
+    m_markerWindow->Create(
+        UIWindow::AnchorCentreX | UIWindow::AnchorCentreY | UIWindow::AutoWidth | UIWindow::AutoHeight, 0, 0,
+        {0, 0, 0, 0});
     m_markerWindow->ClearState(UIWindow::StateOpen);
     m_marker = CreateHudCell(m_markerWindow, "txtr_gui_shot_marker", {0, 0, 16, 16}, 0xAFFFFFFF, 0, 0);
     m_markerWindow->AddElement(m_marker);
@@ -35,6 +36,7 @@ void IndicatorHitMarker::Update() {
     const double radius = TableGeometry::Instance().BallRadius;
     const double k = radius > 0.0 ? 0.4 / radius : 0.0;
     const UIRect place = m_markerWindow->GetRect();
-    m_marker->MoveTo(place.x + int32_t(std::trunc(BallSize * hx * k)), place.y + int32_t(std::trunc(-BallSize * hy * k)));
+    m_marker->MoveTo(place.x + int32_t(std::trunc(BallSize * hx * k)),
+                     place.y + int32_t(std::trunc(-BallSize * hy * k)));
     Show(true);
 }

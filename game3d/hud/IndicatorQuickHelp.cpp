@@ -9,7 +9,8 @@
 namespace {
 constexpr int kNone = -1;
 constexpr uint32_t kSignFrames = 16;
-constexpr uint32_t kHelpFlags = UIWindow::AnchorLeft | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight;
+constexpr uint32_t kHelpFlags =
+    UIWindow::AnchorLeft | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight;
 
 struct HelpEntry {
     int signs[3];
@@ -45,8 +46,8 @@ void IndicatorQuickHelp::Create() {
     m_texts->ArrangeTexts(0, 0, 0, 32, 31);
     m_window->AddElement(m_texts);
     for (size_t i = 0; i < EntryCount; ++i) {
-        m_signs[i] = CreateHudRow(m_window, "txtr_gui_signs_set", {0, 16 + 31 * int32_t(i), 32, 32}, 0x91FFFFFF, 0,
-                                  0, 3, kSignFrames);
+        m_signs[i] = CreateHudRow(m_window, "txtr_gui_signs_set", {0, 16 + 31 * int32_t(i), 32, 32}, 0x91FFFFFF, 0, 0,
+                                  3, kSignFrames);
         for (size_t j = 0; j < 3; ++j) {
             if (kEntries[i].signs[j] == kNone)
                 m_signs[i]->ShowCell(j, false);
@@ -58,8 +59,7 @@ void IndicatorQuickHelp::Create() {
     }
     m_window->SetVisible(false);
     m_hintWindow = CreateHudWindow(kHelpFlags, 0, 170, {0, 0, 0, 0}, true);
-    m_hintWindow->AddElement(
-        CreateHudCell(m_hintWindow, "txtr_gui_help_short", {0, 0, 128, 64}, 0x7DFFFFFF, 0, 0));
+    m_hintWindow->AddElement(CreateHudCell(m_hintWindow, "txtr_gui_help_short", {0, 0, 128, 64}, 0x7DFFFFFF, 0, 0));
     m_hintWindow->SetVisible(false);
 }
 

@@ -9,8 +9,9 @@
 #include <numbers>
 
 void IndicatorSpeed::Create() {
-    m_window = CreateHudWindow(UIWindow::AnchorRight | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight,
-                               4, 2, {0, 0, 0, 0}, true);
+    m_window =
+        CreateHudWindow(UIWindow::AnchorRight | UIWindow::AnchorBottom | UIWindow::AutoWidth | UIWindow::AutoHeight, 4,
+                        2, {0, 0, 0, 0}, true);
     m_panel = CreateHudCell(m_window, "txtr_gui_speed_panel", {0, 0, 114, 59}, 0xAFFFFFFF, 128, 64);
     m_needle = CreateHudArrow(m_window, "txtr_gui_speed_arrow", {0, 50, 64, 8}, 0xC3FFFFFF, true, true);
     m_window->AddElement(m_panel);

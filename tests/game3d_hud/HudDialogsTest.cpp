@@ -172,8 +172,8 @@ TEST_F(HudDialogsTest, ChatLinesTypedHereAndReceived) {
             UIFrameWork::Instance().MsgProc(nullptr, win::WM_CHAR, win::WPARAM(uint8_t(c)), 0);
         Key(win::VK_RETURN);
         EXPECT_EQ(Line(chat->GetMessages(), 5), "me: good luck") << mode;
-        EXPECT_EQ(link.chatsSent, mode == PlayModeOnline ? std::vector<std::string>{"good luck"}
-                                                          : std::vector<std::string>{})
+        EXPECT_EQ(link.chatsSent,
+                  mode == PlayModeOnline ? std::vector<std::string>{"good luck"} : std::vector<std::string>{})
             << mode;
         EXPECT_FALSE(chat->GetAttentionIcon()->IsEnabled()) << mode;
         EXPECT_FALSE(ExitOpen()) << mode << ": Enter in the field chooses nothing";

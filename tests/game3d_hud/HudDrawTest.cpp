@@ -2,11 +2,9 @@
 // snooker, written as PNGs into the build folder; each indicator's window changes the picture.
 #include "HudFixture.h"
 
-#include "engine3d/render/IRenderApplication.h"
+#include "tests/support/world/SceneFixture.h"
+
 #include "engine3d/render/RenderContext.h"
-#include "engine3d/resources/Environment.h"
-#include "engine3d/world/SceneBuilder.h"
-#include "engine3d/world/SceneGameParts.h"
 #include "game3d/balls/Balls.h"
 #include "game3d/balls/BallsHost.h"
 #include "game3d/hud/IndicatorAiming.h"
@@ -17,11 +15,8 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Font.h"
 #include "platform/sys/Random15.h"
-#include "platform/win/Window.h"
 
 #include <cmath>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -53,27 +48,14 @@ public:
     gfx::D3DXVECTOR3 eye;
 };
 
-class DrawParts final : public SceneGameParts {
+// The scene's game parts with the ball set's render items.
+class DrawParts final : public RecordingGameParts {
 public:
+    DrawParts() : RecordingGameParts(0) {}
     uint32_t GetGameType() const override { return Game::Instance().GetRules()->GetGameType(); }
     void CreateBallItems(RenderGroup* ballGroup, RenderGroup* shadowGroup) override {
         Balls::Instance().CreateRenderItems(ballGroup, shadowGroup);
     }
-    void CreateCueItems(RenderGroup*, RenderGroup*) override {}
-    void AddToIntroTrack(IRenderObject*) override {}
-};
-
-class DrawApplication final : public IRenderApplication {
-public:
-    bool OnCreateDevice() override { return ResourceController::Instance().CreateAll(); }
-    bool OnResetDevice() override {
-        return ResourceController::Instance().RestoreAll() && UIFrameWork::Instance().OnResetDevice();
-    }
-    void OnLostDevice() override { ResourceController::Instance().InvalidateAll(); }
-    void OnDestroyDevice() override { ResourceController::Instance().ReleaseAll(); }
-    void FrameMove(bool) override {}
-    void FrameRender() override {}
-    void MsgProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM) override {}
 };
 
 struct Situation {
@@ -85,34 +67,18 @@ struct Situation {
     bool foul;
 };
 
-class HudDrawTest : public HudFixture, public ::testing::WithParamInterface<Situation> {
+class HudDrawTest : public SceneFixture, public ::testing::WithParamInterface<Situation> {
 protected:
-    void SetUp() override {
-        m_previous = std::filesystem::current_path();
-        m_folder = std::filesystem::temp_directory_path() / ("game3d_hud_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        std::filesystem::copy(PV_DIST_DIR "/BuilderData", m_folder / "BuilderData",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::current_path(m_folder);
-    }
-
     void TearDown() override {
-        if (m_deviceMade) {
-            m_context.Close();
-            win::MSG msg;
-            while (win::PeekMessage(&msg, nullptr, 0, 0, win::PM_REMOVE)) {}
-            m_context.SetApplication(nullptr);
-        }
+        ui.Release();
+        ui.SetHost(nullptr, nullptr);
+        UIFrameWork::Instance().Release();
+        SceneFixture::TearDown();
         Game::Instance().StopClock();
+        Game::Instance().SetServices(nullptr);
         Balls::Instance().SetHost(nullptr);
         Balls::Instance().Reset();
-        HudFixture::TearDown();
-        ResourceController::Instance().SetMainEffect(nullptr);
-        ResourceController::Instance().ClosePack();
-        SceneBuilder::Instance().SetGameParts(nullptr);
-        std::filesystem::current_path(m_previous);
-        std::filesystem::remove_all(m_folder);
+        GlobalTimer::Instance().elapsedTime = 0.0;
     }
 
     // The module's start-up order: game, table, room, scene with the balls, head-up display, device.
@@ -134,23 +100,24 @@ protected:
         balls.Reset();
         balls.SetHost(&m_ballsHost);
         balls.BallStates().assign(Game::Instance().GetRules()->GetBallCount(), BallState{});
-        Environment::Instance().Init();
-        Environment::Instance().Build();
-        SceneBuilder::Instance().SetGameParts(&m_parts);
-        SceneBuilder::Instance().Build(1);
+        BuildScene(kind, 1, m_parts);
         uint32_t values[Balls::kRackValues];
         sys::SeedRand15(11);
         for (uint32_t& v : values)
             v = uint32_t(sys::Rand15()) << 15 | uint32_t(sys::Rand15());
         balls.SetRackSequence(values, Balls::kRackValues);
-        ui.SetHost(&m_link, &cue);
+        ui.SetHost(&m_link, &m_cue);
         ui.CreateIndicators();
         gfx::SetFontFolder(PV_DIST_DIR "/Fonts/");
-        m_deviceMade = true;
-        m_context.SetApplication(&m_application);
-        EXPECT_TRUE(m_context.CreateDirect3D());
-        EXPECT_TRUE(m_context.CreateMainWindow("hud", win::CW_USEDEFAULT, win::CW_USEDEFAULT, kWidth, kHeight));
-        return m_context.CreateDevice(true);
+        if (!StartDevice(kWidth, kHeight))
+            return false;
+        UIFrameWork::Instance().OnResetDevice();
+        return true;
+    }
+
+    void Frame(double seconds) {
+        GlobalTimer::Instance().elapsedTime = seconds;
+        ui.Update();
     }
 
     // The player's view: behind the cue ball, looking over it towards the rack.
@@ -197,12 +164,10 @@ protected:
     }
 
     DrawLink m_link;
+    FixedCue m_cue;
     DrawBallsHost m_ballsHost;
     DrawParts m_parts;
-    DrawApplication m_application;
-    RenderContext& m_context = RenderContext::Instance();
-    bool m_deviceMade = false;
-    std::filesystem::path m_previous, m_folder;
+    UserInterface& ui = UserInterface::Instance();
 };
 
 TEST_P(HudDrawTest, FullDisplayOverTheTable) {
@@ -225,11 +190,11 @@ TEST_P(HudDrawTest, FullDisplayOverTheTable) {
     UIFrameWork::Instance().PostEvent({int32_t(UIEventGameInfo), int32_t(GameInfoStateLines), "", 0});
     if (s.foul)
         ui.ActivateIndicator(UserInterface::SlotFoulMsg);
-    cue.hitX = float(TableGeometry::Instance().BallRadius * 0.35);
-    cue.hitY = float(TableGeometry::Instance().BallRadius * 0.5);
-    cue.angle = 0.3f;
-    cue.speed = 5200.0f;
-    cue.scale = 0.62f;
+    m_cue.hitX = float(TableGeometry::Instance().BallRadius * 0.35);
+    m_cue.hitY = float(TableGeometry::Instance().BallRadius * 0.5);
+    m_cue.angle = 0.3f;
+    m_cue.speed = 5200.0f;
+    m_cue.scale = 0.62f;
     m_link.actions = s.actions | 1u << ActionAimMode;
     m_link.keys = 1u << 18;
     LookFromCueBall();
@@ -238,8 +203,8 @@ TEST_P(HudDrawTest, FullDisplayOverTheTable) {
     Render(true);
     const std::vector<uint32_t> without = Render(false);
     const std::vector<uint32_t> with = Render(true);
-    ASSERT_TRUE(draw2d::Image::FromArgb(with.data(), kWidth, kHeight)
-                    .SavePng(std::string(PV_BIN_DIR) + "/../" + s.file));
+    ASSERT_TRUE(
+        draw2d::Image::FromArgb(with.data(), kWidth, kHeight).SavePng(std::string(PV_BIN_DIR) + "/../" + s.file));
 
     for (uint32_t slot = 0; slot < UserInterface::SlotCount; ++slot) {
         UserInterface::IndicatorPane* pane = ui.GetIndicator(slot);
@@ -265,11 +230,9 @@ TEST_P(HudDrawTest, FullDisplayOverTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Games, HudDrawTest,
-    ::testing::Values(Situation{GameKindPool, "game3d_hud_eightball.png", {1, 4, 6}, {10, 13}, 0, 0,
-                                1u << ActionAimingAid, true},
-                      Situation{GameKindNineBall, "game3d_hud_nineball.png", {1, 2, 3}, {}, 0, 0,
-                                1u << ActionStroke, false},
-                      Situation{GameKindSnooker, "game3d_hud_snooker.png", {}, {}, 45, 27, 1u << ActionQuickHelp,
-                                true}));
+    ::testing::Values(
+        Situation{GameKindPool, "game3d_hud_eightball.png", {1, 4, 6}, {10, 13}, 0, 0, 1u << ActionAimingAid, true},
+        Situation{GameKindNineBall, "game3d_hud_nineball.png", {1, 2, 3}, {}, 0, 0, 1u << ActionStroke, false},
+        Situation{GameKindSnooker, "game3d_hud_snooker.png", {}, {}, 45, 27, 1u << ActionQuickHelp, true}));
 
 }  // namespace

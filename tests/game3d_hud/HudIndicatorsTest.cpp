@@ -24,9 +24,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-bool Visible(const UserInterface::IndicatorPane* pane) {
-    return pane->GetWindow()->GetRenderGroup()->IsEnabled();
-}
+bool Visible(const UserInterface::IndicatorPane* pane) { return pane->GetWindow()->GetRenderGroup()->IsEnabled(); }
 
 class HudIndicatorsTest : public HudFixture {};
 
@@ -125,9 +123,9 @@ TEST_F(HudIndicatorsTest, SnookerBoardBeadsAndFigures) {
         const char* figures;
     };
     const Case cases[] = {
-        {0, 0, 0, "0"},       {1, 4, 0, "1"},       {5, 25, 0, "5"},           {19, 139, 0, "19"},
-        {20, 0, 156, "20"},   {40, 0, 165, "40"},   {45, 25, 165, "45"},       {147, 37, 221, "147"},
-        {160, 0, 0, "160"},   {999, 139, 0, "999"}, {1500, 139, 0, "999"},
+        {0, 0, 0, "0"},     {1, 4, 0, "1"},       {5, 25, 0, "5"},       {19, 139, 0, "19"},
+        {20, 0, 156, "20"}, {40, 0, 165, "40"},   {45, 25, 165, "45"},   {147, 37, 221, "147"},
+        {160, 0, 0, "160"}, {999, 139, 0, "999"}, {1500, 139, 0, "999"},
     };
     StartGame(GameKindSnooker, PlayModePractice);
     auto* board = Pane<IndicatorDigitScore>(0);
@@ -177,8 +175,7 @@ TEST_F(HudIndicatorsTest, SnookerBreaksAndFoulsOnTheBoard) {
         EXPECT_EQ(board->GetTurnMark(0)->IsEnabled(), s.onTurn == 0) << s.what;
         EXPECT_EQ(board->GetTurnMark(1)->IsEnabled(), s.onTurn == 1) << s.what;
         EXPECT_EQ(board->GetScores()->GetLine(s.onTurn)->GetColor(), IndicatorDigitScore::OnTurnScore) << s.what;
-        EXPECT_EQ(board->GetScores()->GetLine(s.onTurn ^ 1)->GetColor(), IndicatorDigitScore::WaitingScore)
-            << s.what;
+        EXPECT_EQ(board->GetScores()->GetLine(s.onTurn ^ 1)->GetColor(), IndicatorDigitScore::WaitingScore) << s.what;
         EXPECT_EQ(board->GetNames()->GetLine(s.onTurn)->GetColor(), IndicatorDigitScore::OnTurnName) << s.what;
     }
     EXPECT_EQ(board->GetUnitsMark(1)->GetRect().x, IndicatorDigitScore::UnitsX(16));
@@ -292,10 +289,18 @@ TEST_F(HudIndicatorsTest, StateLinesFillFromTheBottom) {
     };
     const uint32_t red = 0xC8DC3232, grey = 0xC8C8C8C8, gold = 0xC8D1A95B;
     const Case cases[] = {
-        {"lines 0 and 2", {"FOUL", "", "Object: (3) RED"}, PlacementAnywhere, {"", "FOUL", "Object: (3) RED"},
-         {0, red, gold}, true},
-        {"all three", {"FOUL", "BALL IN HAND", "Object: solids"}, PlacementHeadArea,
-         {"FOUL", "BALL IN HAND", "Object: solids"}, {red, grey, gold}, true},
+        {"lines 0 and 2",
+         {"FOUL", "", "Object: (3) RED"},
+         PlacementAnywhere,
+         {"", "FOUL", "Object: (3) RED"},
+         {0, red, gold},
+         true},
+        {"all three",
+         {"FOUL", "BALL IN HAND", "Object: solids"},
+         PlacementHeadArea,
+         {"FOUL", "BALL IN HAND", "Object: solids"},
+         {red, grey, gold},
+         true},
         {"line 1 only", {"", "Player: Vera", ""}, PlacementAsItLies, {"", "", "Player: Vera"}, {0, 0, grey}, false},
         {"nothing", {"", "", ""}, PlacementInD, {"", "", ""}, {0, 0, 0}, true},
     };
@@ -412,8 +417,13 @@ TEST_F(HudIndicatorsTest, HitMarkerFollowsTheHitPoint) {
         int32_t dx, dy;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},         {r, 0, 31, 0},          {-r, 0, -31, 0},         {0, r, 0, -31},
-        {0, -r, 0, 31},       {r / 2, r / 2, 15, -15}, {-0.3f * r, 0.7f * r, -9, -21},
+        {0, 0, 0, 0},
+        {r, 0, 31, 0},
+        {-r, 0, -31, 0},
+        {0, r, 0, -31},
+        {0, -r, 0, 31},
+        {r / 2, r / 2, 15, -15},
+        {-0.3f * r, 0.7f * r, -9, -21},
     };
     for (const Case& c : cases) {
         cue.hitX = c.hx;

@@ -97,7 +97,8 @@ void PoolBall(Graphics& g, float cx, float cy, float radius, int number) {
     Sphere(g, cx, cy, radius, PoolBallColour(number), number > 8);
     const float spot = radius * 0.52f;
     g.FillEllipse({cx - spot - radius * 0.12f, cy - spot - radius * 0.12f, 2 * spot, 2 * spot}, 0xFFF8F6EE);
-    Text(g, std::to_string(number), {cx - radius * 1.2f, cy - spot - radius * 0.12f - 1.0f, radius * 2.2f, 2 * spot + 2},
+    Text(g, std::to_string(number),
+         {cx - radius * 1.2f, cy - spot - radius * 0.12f - 1.0f, radius * 2.2f, 2 * spot + 2},
          number > 9 ? radius * 0.78f : radius * 0.95f, true, 0xFF101010);
 }
 
@@ -111,8 +112,7 @@ void Text(Graphics& g, const std::string& text, const RectF& box, float size, bo
     g.DrawString(text, font, box, format, argb);
 }
 
-void OutlinedText(Graphics& g, const std::string& text, const RectF& box, float size, uint32_t argb,
-                  uint32_t outline) {
+void OutlinedText(Graphics& g, const std::string& text, const RectF& box, float size, uint32_t argb, uint32_t outline) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             if (dx != 0 || dy != 0)

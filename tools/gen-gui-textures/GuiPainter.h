@@ -14,8 +14,7 @@ uint32_t WithAlpha(uint32_t rgb, uint32_t alpha);
 
 void RoundedRect(draw2d::Path& path, const draw2d::RectF& r, float radius);
 // A dark glass panel: a vertical wash, a fine diagonal grain, a soft top sheen and a brass frame.
-void Panel(draw2d::Graphics& g, const draw2d::RectF& r, float radius, uint32_t top, uint32_t bottom,
-           uint32_t frame);
+void Panel(draw2d::Graphics& g, const draw2d::RectF& r, float radius, uint32_t top, uint32_t bottom, uint32_t frame);
 // A sunken strip (ball rows, input lines): darker than its ground with a lit lower edge.
 void Trough(draw2d::Graphics& g, const draw2d::RectF& r, float radius);
 
@@ -26,11 +25,11 @@ void Sphere(draw2d::Graphics& g, float cx, float cy, float radius, uint32_t colo
 void PoolBall(draw2d::Graphics& g, float cx, float cy, float radius, int number);
 uint32_t PoolBallColour(int number);
 
-void Text(draw2d::Graphics& g, const std::string& text, const draw2d::RectF& box, float size, bool bold,
-          uint32_t argb, draw2d::TextAlign align = draw2d::TextAlign::Center);
+void Text(draw2d::Graphics& g, const std::string& text, const draw2d::RectF& box, float size, bool bold, uint32_t argb,
+          draw2d::TextAlign align = draw2d::TextAlign::Center);
 // Text with a dark outline one pixel wide, for lettering over the scene.
-void OutlinedText(draw2d::Graphics& g, const std::string& text, const draw2d::RectF& box, float size,
-                  uint32_t argb, uint32_t outline);
+void OutlinedText(draw2d::Graphics& g, const std::string& text, const draw2d::RectF& box, float size, uint32_t argb,
+                  uint32_t outline);
 // A keyboard key cap with its label.
 void KeyCap(draw2d::Graphics& g, const draw2d::RectF& r, const std::string& label);
 

@@ -65,6 +65,16 @@ Image MainButton() {
     return image;
 }
 
+// The mark of the player on turn: a green arrowhead pointing right, from top to bottom at x 2.
+void TurnMark(Graphics& g, float top, float bottom) {
+    Path mark;
+    mark.AddLine({2, top}, {13, (top + bottom) / 2});
+    mark.AddLine({13, (top + bottom) / 2}, {2, bottom});
+    mark.CloseFigure();
+    g.FillPath(Brush::Solid(0xFF4DFFB2), mark);
+    g.DrawPath(Pen{0xFF0E3A26, 1.0f}, mark);
+}
+
 // Names at the top and bottom, the two rows of pocketed balls between them.
 Image PoolDropBalls() {
     Image image(256, 128);
@@ -81,12 +91,7 @@ Image PoolDropBalls() {
 Image PoolBallsSet() {
     Image image(256, 16);
     Graphics g(image);
-    Path mark;
-    mark.AddLine({2, 3}, {13, 8});
-    mark.AddLine({13, 8}, {2, 13});
-    mark.CloseFigure();
-    g.FillPath(Brush::Solid(0xFF4DFFB2), mark);
-    g.DrawPath(Pen{0xFF0E3A26, 1.0f}, mark);
+    TurnMark(g, 3, 13);
     for (int n = 1; n <= 15; ++n)
         PoolBall(g, float(n * 16) + 8.0f, 8.0f, 7.3f, n);
     return image;
@@ -138,12 +143,7 @@ Image DigitMark(uint32_t colour) {
 Image DigitShooter() {
     Image image(32, 32);
     Graphics g(image);
-    Path mark;
-    mark.AddLine({2, 3}, {13, 10.5f});
-    mark.AddLine({13, 10.5f}, {2, 18});
-    mark.CloseFigure();
-    g.FillPath(Brush::Solid(0xFF4DFFB2), mark);
-    g.DrawPath(Pen{0xFF0E3A26, 1.0f}, mark);
+    TurnMark(g, 3, 18);
     return image;
 }
 
