@@ -15,6 +15,8 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Font.h"
 #include "platform/sys/Random15.h"
+#include "platform/win/Messages.h"
+#include "platform/win/VirtualKeys.h"
 
 #include <cmath>
 
@@ -226,6 +228,32 @@ TEST_P(HudDrawTest, FullDisplayOverTheTable) {
             {float(cueBall.DisplayPosition.X), R, float(cueBall.DisplayPosition.Y)}, R))
             << "the aiming view's own volume holds the cue ball";
     }
+}
+
+// The exit dialog of an online game and the result dialog after the lobby's answer, over the table.
+TEST_F(HudDrawTest, ExitAndResultDialogs) {
+    ASSERT_TRUE(Start(GameKindPool));
+    LookFromCueBall();
+    UIFrameWork::Instance().MsgProc(nullptr, win::WM_KEYDOWN, win::VK_ESCAPE, 0);
+    Frame(0.02);
+    ASSERT_TRUE(ui.GetExitWindow()->HasState(UIWindow::StateOpen));
+    const std::vector<uint32_t> without = Render(false);
+    std::vector<uint32_t> with = Render(true);
+    ASSERT_TRUE(draw2d::Image::FromArgb(with.data(), kWidth, kHeight)
+                    .SavePng(std::string(PV_BIN_DIR) + "/../game3d_hud_exit.png"));
+    EXPECT_EQ(ui.GetExitWindow()->GetRect(), (UIRect{(kWidth - 512) / 2, (kHeight - 512) / 2, 512, 512}));
+    EXPECT_GT(Changed(with, without, {kWidth / 2 - 180, kHeight / 2 - 170, 360, 360}), 0.5);
+
+    UIFrameWork::Instance().MsgProc(nullptr, win::WM_KEYDOWN, win::VK_RETURN, 0);
+    Frame(0.02);
+    ASSERT_EQ(m_link.gameOversSent.size(), 1u);
+    Game::Instance().EndGame(EndSurrender, true, true);
+    Frame(0.02);
+    ASSERT_TRUE(ui.GetResultWindow()->HasState(UIWindow::StateOpen));
+    with = Render(true);
+    ASSERT_TRUE(draw2d::Image::FromArgb(with.data(), kWidth, kHeight)
+                    .SavePng(std::string(PV_BIN_DIR) + "/../game3d_hud_result.png"));
+    EXPECT_GT(Changed(with, without, {kWidth / 2 - 180, kHeight / 2 - 170, 360, 360}), 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(

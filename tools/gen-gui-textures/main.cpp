@@ -38,7 +38,6 @@ Image MainWindow() {
     g.FillPath(Brush::Solid(0xFF3A2A14), plate);
     g.DrawPath(Pen{kBrass, 1.6f}, plate);
     Sphere(g, 256, 72, 9, 0xFFF4F0E4);
-    g.DrawLine(Pen{0x60D8B25A, 1.0f}, {100, 204}, {412, 204});
     g.DrawLine(Pen{0x60D8B25A, 1.0f}, {100, 388}, {412, 388});
     for (float x : {86.0f, 426.0f})
         for (float y : {102.0f, 434.0f})
@@ -182,9 +181,7 @@ Image Hand() {
     return image;
 }
 
-// An open hand holding the cue ball.
-Image BallInHand() {
-    Image image(128, 128);
+void DrawBallInHand(Image& image) {
     Graphics g(image);
     const uint32_t skin = 0xFFE0A878, shade = 0xFF9A6440;
     Path palm;
@@ -203,6 +200,15 @@ Image BallInHand() {
     g.DrawPath(Pen{shade, 1.2f}, thumb);
     g.FillRect({2, 50, 14, 16}, Brush::Solid(0xFF2C3E74));
     Sphere(g, 46, 26, 17, 0xFFF4F0E4);
+}
+
+// An open hand holding the cue ball, in the icon's top-left corner: the state lines lie under the rest.
+Image BallInHand() {
+    Image hand(128, 128);
+    DrawBallInHand(hand);
+    Image image(128, 128);
+    Graphics g(image);
+    g.DrawImage(hand, {0, 0, 72, 72});
     return image;
 }
 
