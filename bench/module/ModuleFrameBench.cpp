@@ -33,7 +33,7 @@ public:
     bool Ready() const { return m_ready; }
 
 private:
-    BenchModule() : m_module(nullptr) {
+    BenchModule() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("ALSOFT_DRIVERS", "null", 0);
         setenv("LP_NUM_THREADS", "2", 0);

@@ -2,8 +2,7 @@
 
 #include "engine3d/render/GlobalTimer.h"
 #include "game3d/cue/Cue.h"
-#include "game3d/module/ModuleDisplay.h"
-#include "game3d/module/ModuleParts.h"
+#include "game3d/hud/UserInterface.h"
 #include "game3d/view/PlayControl.h"
 #include "game3d/view/PlayerPersonCamera.h"
 
@@ -14,10 +13,7 @@ void ModuleBallsHost::GetCameraView(gfx::D3DXMATRIX& view, gfx::D3DXMATRIX& proj
     eye = camera.Eye();
 }
 
-void ModuleBallsHost::UpdateIndicator(uint32_t slot) {
-    if (m_parts.display)
-        m_parts.display->UpdateIndicator(slot);
-}
+void ModuleBallsHost::UpdateIndicator(uint32_t slot) { UserInterface::Instance().UpdateIndicator(slot); }
 
 void ModuleBallsHost::SetCueVisible(bool visible) { Cue::Instance().SetVisible(visible); }
 

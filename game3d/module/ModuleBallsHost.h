@@ -4,19 +4,12 @@
 
 #include "game3d/balls/BallsHost.h"
 
-struct ModuleParts;
-
 class ModuleBallsHost final : public BallsHost {
 public:
-    explicit ModuleBallsHost(const ModuleParts& parts) : m_parts(parts) {}
-
     void GetCameraView(gfx::D3DXMATRIX& view, gfx::D3DXMATRIX& projection, gfx::D3DXVECTOR3& eye) const override;
     void UpdateIndicator(uint32_t slot) override;
     void SetCueVisible(bool visible) override;
     bool AreDragActionsActive() const override;
     double FramesPerSecond() const override;
     void RestartFrameClock() override;
-
-private:
-    const ModuleParts& m_parts;
 };

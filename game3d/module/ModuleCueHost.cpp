@@ -3,10 +3,9 @@
 #include "engine3d/scene/TableGeometry.h"
 #include "engine3d/ui/UIFrameWork.h"
 #include "game3d/balls/Balls.h"
+#include "game3d/hud/UserInterface.h"
 #include "game3d/link/NetPlay.h"
-#include "game3d/module/ModuleDisplay.h"
 #include "game3d/module/ModuleGameServices.h"
-#include "game3d/module/ModuleParts.h"
 #include "game3d/play/Game.h"
 #include "game3d/view/Cinematograph.h"
 #include "game3d/view/PlayControl.h"
@@ -88,7 +87,4 @@ bool ModuleCueHost::SendCueOrientation(const std::vector<uint8_t>& bytes) {
     return NetPlay::Instance().SendCueOrientation(bytes);
 }
 
-void ModuleCueHost::UpdateIndicator(uint32_t slot) {
-    if (m_parts.display)
-        m_parts.display->UpdateIndicator(slot);
-}
+void ModuleCueHost::UpdateIndicator(uint32_t slot) { UserInterface::Instance().UpdateIndicator(slot); }

@@ -6,11 +6,10 @@
 #include "game3d/cue/CueHost.h"
 
 class ModuleGameServices;
-struct ModuleParts;
 
 class ModuleCueHost final : public CueHost {
 public:
-    ModuleCueHost(const ModuleParts& parts, ModuleGameServices& services) : m_parts(parts), m_services(services) {}
+    explicit ModuleCueHost(ModuleGameServices& services) : m_services(services) {}
 
     gfx::D3DXVECTOR3 GetCueBallCentre() const override;
     void GetClearanceBalls(std::vector<ClearanceBall>& balls) const override;
@@ -36,6 +35,5 @@ public:
     void UpdateIndicator(uint32_t slot) override;
 
 private:
-    const ModuleParts& m_parts;
     ModuleGameServices& m_services;
 };

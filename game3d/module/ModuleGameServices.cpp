@@ -4,9 +4,8 @@
 #include "engine3d/ui/UIFrameWork.h"
 #include "game3d/audio/SoundPlayer.h"
 #include "game3d/balls/Balls.h"
+#include "game3d/hud/UserInterface.h"
 #include "game3d/link/NetPlay.h"
-#include "game3d/module/ModuleDisplay.h"
-#include "game3d/module/ModuleParts.h"
 #include "game3d/module/RenderSystem.h"
 
 void ModuleGameServices::RespotBalls(const std::vector<uint32_t>& balls) { Balls::Instance().RespotBalls(balls); }
@@ -35,15 +34,9 @@ void ModuleGameServices::PostGameEvent(uint32_t type, uint32_t id, uint32_t para
     UIFrameWork::Instance().PostEvent(event);
 }
 
-void ModuleGameServices::UpdateIndicator(uint32_t slot) {
-    if (m_parts.display)
-        m_parts.display->UpdateIndicator(slot);
-}
+void ModuleGameServices::UpdateIndicator(uint32_t slot) { UserInterface::Instance().UpdateIndicator(slot); }
 
-void ModuleGameServices::ActivateIndicator(uint32_t slot) {
-    if (m_parts.display)
-        m_parts.display->ActivateIndicator(slot);
-}
+void ModuleGameServices::ActivateIndicator(uint32_t slot) { UserInterface::Instance().ActivateIndicator(slot); }
 
 void ModuleGameServices::StopSound(uint32_t soundEvent) { SoundPlayer::Instance().Stop(soundEvent); }
 

@@ -7,12 +7,8 @@
 
 #include <memory>
 
-struct ModuleParts;
-
 class ModuleGameServices final : public GameServices {
 public:
-    explicit ModuleGameServices(const ModuleParts& parts) : m_parts(parts) {}
-
     void RespotBalls(const std::vector<uint32_t>& balls) override;
     void RerackBalls() override;
     bool BallsMoving() const override;
@@ -33,6 +29,5 @@ public:
     ComputerOpponent* Opponent() const { return m_opponent.get(); }
 
 private:
-    const ModuleParts& m_parts;
     std::unique_ptr<ComputerOpponent> m_opponent;
 };

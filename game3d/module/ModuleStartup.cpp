@@ -10,9 +10,9 @@
 #include "game3d/audio/SoundPlayer.h"
 #include "game3d/balls/Balls.h"
 #include "game3d/cue/Cue.h"
+#include "game3d/hud/UserInterface.h"
 #include "game3d/link/NetPlay.h"
 #include "game3d/module/FatalSignal.h"
-#include "game3d/module/ModuleDisplay.h"
 #include "game3d/module/ModuleTestDriver.h"
 #include "game3d/module/RenderSystem.h"
 #include "game3d/physics/Physics.h"
@@ -52,11 +52,7 @@ PlanOutline ToPlan(const std::vector<Point2D>& points) {
 
 }  // namespace
 
-ModuleStartup::ModuleStartup(ModuleDisplay* display) {
-    m_parts.display = display;
-    RenderSystem::Instance().SetParts(&m_parts);
-    ModuleTestDriver::Instance().SetCueHost(&m_cueHost);
-}
+ModuleStartup::ModuleStartup() { ModuleTestDriver::Instance().SetCueHost(&m_cueHost); }
 
 void ModuleStartup::SeedRandom() {
     sys::SeedRand15(static_cast<uint32_t>(std::time(nullptr)) + sys::TimeGetTime());
@@ -121,8 +117,11 @@ bool ModuleStartup::BuildGame(const InitialData& data) {
     balls.SetRackSequence(data.RackSequence, InitialData::RackSize);
     cue.BuildClearanceGeometry();
     Physics::Instance().LoadTable();
-    if (m_parts.display)
-        m_parts.display->CreateIndicators();
+    // The interface's root group follows the scene's groups, so the display is drawn over the table.
+    UIFrameWork::Instance().Create();
+    UserInterface& display = UserInterface::Instance();
+    display.SetHost(&m_hudHost, &m_cueReadings);
+    display.CreateIndicators();
 
     PlayerPersonCamera::Instance().SetServices(&m_cameraServices);
     Cinematograph& intro = Cinematograph::Instance();
@@ -172,8 +171,7 @@ int ModuleStartup::Shutdown(int result) {
     NetPlay& link = NetPlay::Instance();
     link.SendClosing();
     link.DestroyLinkWindow();
-    if (m_parts.display)
-        m_parts.display->Release();
+    UserInterface::Instance().Release();
     SoundPlayer::Instance().Shutdown();
     return result;
 }

@@ -5,10 +5,11 @@
 
 #include "game3d/module/ModuleBallsHost.h"
 #include "game3d/module/ModuleCameraServices.h"
+#include "game3d/module/ModuleCueReadings.h"
 #include "game3d/module/ModuleCueHost.h"
 #include "game3d/module/ModuleGameServices.h"
+#include "game3d/module/ModuleHudHost.h"
 #include "game3d/module/ModuleNetPlayGame.h"
-#include "game3d/module/ModuleParts.h"
 #include "game3d/module/ModulePlaySituation.h"
 #include "game3d/module/ModuleSceneParts.h"
 #include "game3d/view/CameraRoom.h"
@@ -22,8 +23,7 @@ public:
     static constexpr int kFailed = -2;
     static constexpr const char* kRunningCopyName = "KS3D_SHA";
 
-    // Without a display the module plays without it.
-    explicit ModuleStartup(ModuleDisplay* display);
+    ModuleStartup();
 
     // The whole run; its result is the process's exit code.
     int Run();
@@ -40,18 +40,18 @@ public:
     int Shutdown(int result);
 
     const InitialData& Data() const { return m_data; }
-    const ModuleParts& Parts() const { return m_parts; }
 
 private:
     int RunGuarded();
 
-    ModuleParts m_parts;
     InitialData m_data = InitialData::ModuleDefault();
-    ModuleGameServices m_gameServices{m_parts};
+    ModuleGameServices m_gameServices;
     ModuleNetPlayGame m_linkGame;
-    ModuleBallsHost m_ballsHost{m_parts};
-    ModuleCueHost m_cueHost{m_parts, m_gameServices};
+    ModuleBallsHost m_ballsHost;
+    ModuleCueHost m_cueHost{m_gameServices};
     ModuleCameraServices m_cameraServices;
     ModulePlaySituation m_situation;
     ModuleSceneParts m_sceneParts;
+    ModuleHudHost m_hudHost;
+    ModuleCueReadings m_cueReadings;
 };

@@ -7,9 +7,8 @@
 #include "engine3d/ui/UIFrameWork.h"
 #include "game3d/balls/Balls.h"
 #include "game3d/cue/Cue.h"
+#include "game3d/hud/UserInterface.h"
 #include "game3d/link/NetPlay.h"
-#include "game3d/module/ModuleDisplay.h"
-#include "game3d/module/ModuleParts.h"
 #include "game3d/module/ModuleTestDriver.h"
 #include "game3d/play/Game.h"
 #include "game3d/view/Cinematograph.h"
@@ -105,8 +104,7 @@ void RenderSystem::FrameMove(bool windowActive) {
     PlayerPersonCamera::Instance().Update(elapsed);
     Cue::Instance().Update(elapsed);
     Balls::Instance().Update(elapsed);
-    if (m_parts && m_parts->display)
-        m_parts->display->Update();
+    UserInterface::Instance().Update();
 }
 
 void RenderSystem::FrameRender() {

@@ -11,7 +11,6 @@
 #include <cstdint>
 
 struct CameraRoom;
-struct ModuleParts;
 
 class RenderSystem : public Singleton<RenderSystem>, public IRenderApplication {
 public:
@@ -20,8 +19,6 @@ public:
     // Message loop: at most this many messages before a frame, and the failure points that close it.
     static constexpr int kMessageBudget = 50;
     static constexpr int kFailureLimit = 100;
-
-    void SetParts(const ModuleParts* parts) { m_parts = parts; }
 
     // Direct3D, the main window and a full-screen device, then the game camera's set-up.
     bool Create(const CameraRoom& room);
@@ -54,7 +51,4 @@ public:
 
 protected:
     RenderSystem() = default;
-
-private:
-    const ModuleParts* m_parts = nullptr;
 };

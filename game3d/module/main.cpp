@@ -10,6 +10,6 @@ namespace {
 }  // namespace
 
 int main() {
-    static ModuleStartup module(nullptr);
+    static ModuleStartup module;
     return module.Run();
 }
