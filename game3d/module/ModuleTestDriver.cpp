@@ -213,7 +213,7 @@ void ModuleTestDriver::Await(const std::string& what, uint32_t ms) {
     else if (what == "computer")
         m_awaited = [] { return Game::Instance().IsComputerOnTurn(); };
     else
-        m_awaited = [] { return true; };
+        Report("unknown await " + what);
 }
 
 bool ModuleTestDriver::Strike(const Point2D& aim, float speed) {
