@@ -69,6 +69,9 @@ struct Situation {
     bool foul;
 };
 
+// Printed by its picture: the raw bytes would put an address into the test's name.
+void PrintTo(const Situation& situation, std::ostream* out) { *out << situation.file; }
+
 class HudDrawTest : public SceneFixture, public ::testing::WithParamInterface<Situation> {
 protected:
     void TearDown() override {
@@ -261,6 +264,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Situation{GameKindPool, "game3d_hud_eightball.png", {1, 4, 6}, {10, 13}, 0, 0, 1u << ActionAimingAid, true},
         Situation{GameKindNineBall, "game3d_hud_nineball.png", {1, 2, 3}, {}, 0, 0, 1u << ActionStroke, false},
-        Situation{GameKindSnooker, "game3d_hud_snooker.png", {}, {}, 45, 27, 1u << ActionQuickHelp, true}));
+        Situation{GameKindSnooker, "game3d_hud_snooker.png", {}, {}, 45, 27, 1u << ActionQuickHelp, true}),
+    // Named after the picture, so the test names stay the same from build to build.
+    [](const ::testing::TestParamInfo<Situation>& info) {
+        std::string name = info.param.file;
+        name = name.substr(std::string("game3d_hud_").size());
+        return name.substr(0, name.find('.'));
+    });
 
 }  // namespace
