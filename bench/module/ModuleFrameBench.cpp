@@ -3,11 +3,12 @@
 // display), the intro ended, the aiming camera behind the cue ball. One frame is the frame loop's
 // update and drawing, finished; each pass is one child of the render tree's root drawn alone.
 // Run from any folder; it works in a folder that links the installation's data.
-// Latest figures (RelWithDebInfo, LP_NUM_THREADS=2, shared 8-core machine under load, present not counted):
-// a frame 22.9 ms (43.7 fps; the goal of 60 is not reached). Each pass alone, a cleared and finished frame
-// (about 0.5 ms) included: the table body group 8.6 ms (cushions 1.8, pockets 1.9, rails 2.6, legs 2.2,
-// apron 6.8 when drawn alone), the cloth 7.5, the balls 5.6, a round wall 6.0, the floor 4.6, the podium 3.5,
-// the display 2.1, the cue 0.9, the shadows 0.5 to 1.1, every other room part under 1.
+// Latest figures (RelWithDebInfo, LP_NUM_THREADS=2, shared 8-core machine under varying load, present not
+// counted): a frame 19.3 to 22.9 ms (44 to 52 fps; the goal of 60 is not reached). What a pass costs inside the
+// frame (the frame without it): the balls 2.5 to 6 ms, the round wall behind the table 2.7 to 4, the floor 1 to
+// 2, the table body up to 2, each other pass about 1 or less. Drawn alone (a cleared and finished frame of about
+// 0.5 ms included), where nothing hides them: table body 8.6 (apron 6.8 of it), cloth 7.5, balls 5.6, round
+// wall 6.0, floor 4.6, podium 3.5, display 2.1, cue 0.9.
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/RenderGroup.h"
 #include "engine3d/render/SceneController.h"
@@ -142,7 +143,33 @@ void BM_ModulePassPart(benchmark::State& state) {
     DrawAlone(state, group->Children()[part]);
 }
 
+// Argument: the index of the root's child left out of whole frames: the frame's time without it, so the
+// difference to a whole frame is what the pass costs where the depth test spares what the table hides.
+void BM_ModuleFrameWithout(benchmark::State& state) {
+    if (!BenchModule::Get().Ready()) {
+        state.SkipWithError("no module");
+        return;
+    }
+    const auto& children = SceneController::Instance().Children();
+    const size_t index = static_cast<size_t>(state.range(0));
+    if (index >= children.size()) {
+        state.SkipWithError("no such pass");
+        return;
+    }
+    IRenderObject* pass = children[index];
+    const bool enabled = pass->IsEnabled();
+    pass->SetEnabled(false);
+    RenderSystem& system = RenderSystem::Instance();
+    for (auto _ : state) {
+        system.FrameRender();
+        glFinish();
+    }
+    pass->SetEnabled(enabled);
+    state.SetLabel(PassName(pass));
+}
+
 BENCHMARK(BM_ModuleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModuleFrameWithout)->DenseRange(0, 22)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModulePass)->DenseRange(0, 22)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The slowest pass, the table body's group (root child 3), part by part.
 BENCHMARK(BM_ModulePassPart)
