@@ -68,15 +68,19 @@ int ModuleStartup::Run() {
         const bool answered = RenderContext::ActivateRunningCopy();
         ModuleTestDriver::Instance().Report(answered ? "second copy: the running copy came to the front"
                                                      : "second copy: no running copy answered");
+        ModuleTestDriver::Instance().ReportExit(kSecondCopy);
         return kSecondCopy;
     }
+    int result = kFailed;
     try {
-        return RunGuarded();
+        result = RunGuarded();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Kestrine: %s\n", error.what());
         sys::ShowMessageBox(kFailureCaption, kFailureText, sys::MessageBoxKind::Error);
-        return Shutdown(kFailed);
+        result = Shutdown(kFailed);
     }
+    ModuleTestDriver::Instance().ReportExit(result);
+    return result;
 }
 
 int ModuleStartup::RunGuarded() {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -99,6 +100,12 @@ void ModuleTestDriver::Report(const std::string& line) const {
         return;
     std::ofstream out(m_reportPath, std::ios::app);
     out << line << '\n';
+}
+
+void ModuleTestDriver::ReportExit(int exitCode) const {
+    for (const sys::ShownMessageBox& box : sys::TakeShownMessageBoxes())
+        Report("message box " + box.caption);
+    Report("exit " + std::to_string(exitCode));
 }
 
 bool ModuleTestDriver::CanStrike() {
@@ -189,6 +196,8 @@ void ModuleTestDriver::Run(const std::string& line) {
         if (gfx::Device* device = RenderContext::GetDevice())
             device->SimulateLoss(checks);
         Report("device lost");
+    } else if (command == "throw") {
+        throw std::runtime_error("test script: " + line);
     } else if (command == "close") {
         RenderSystem::Instance().Quit();
     } else {

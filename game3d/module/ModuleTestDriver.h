@@ -1,7 +1,7 @@
 // The module's test mode: with PV_TEST_MODE set and PV_MODULE_SCRIPT naming a file, the message loop plays
 // that script before its frames: shots aimed at a ball or potting it, waits for the player's turn, for the
 // balls to rest or for the game's end, playing on until the end, pictures of the drawn frame, a lost
-// device, and closing the window. PV_MODULE_REPORT names the file that receives what it reads back (the
+// device, a failure thrown inside the frame loop, and closing the window. PV_MODULE_REPORT names the file that receives what it reads back (the
 // game's state, pictures taken, waits that ran out, the window made); PV_MODULE_CLOCK speeds the game's
 // clock up by a factor. Without those settings nothing of this runs and the clock keeps its pace.
 #pragma once
@@ -27,6 +27,8 @@ public:
     void OnFrameDrawn();
     // A line to the report file (test mode only).
     void Report(const std::string& line) const;
+    // The end of the run: the message boxes shown, then the exit code.
+    void ReportExit(int exitCode) const;
     // The factor on the game's clock: 1 unless the test mode asks for a faster one.
     double ClockScale() const { return m_clockScale; }
 

@@ -279,6 +279,18 @@ TEST_F(ModuleProgramTest, AStalledLobbyNeitherStopsTheFramesNorLosesTheTurnResul
     EXPECT_EQ(m_handler.events.back(), "closed 1") << Dump();
 }
 
+TEST_F(ModuleProgramTest, AFailureInsideTheGameShowsTheUpdateBoxAndShutsDownInFull) {
+    WriteScript({"await turn 120000", "throw", "close"});
+    ASSERT_NO_FATAL_FAILURE(Start(Record(GameKindPool, PlayModeOnline, "Bob")));
+    ASSERT_TRUE(AwaitClosed(120)) << Dump();
+    // The goodbye goes out during the shutdown; the exit code is reported after it.
+    ASSERT_TRUE(AwaitReport("exit", 60)) << Dump();
+    EXPECT_EQ(ReportLine("message box"), "message box PellowVuva Billiards Software Update") << Dump();
+    EXPECT_EQ(ReportLine("exit"), "exit -2") << Dump();
+    // The whole shutdown ran: the unfinished online game is surrendered, then the goodbye.
+    EXPECT_EQ(m_handler.events, (std::vector<std::string>{"over 1 0", "closed 1"})) << Dump();
+}
+
 TEST_F(ModuleProgramTest, WithoutALobbyItEndsWithMinusOneAndNoWindow) {
     WriteScript({"close"});
     sys::Process module;
@@ -287,6 +299,7 @@ TEST_F(ModuleProgramTest, WithoutALobbyItEndsWithMinusOneAndNoWindow) {
     PumpUntil([&] { return module.GetExitCode(&code) && code != sys::Process::StillActive; }, 120);
     EXPECT_EQ(code, -1);
     EXPECT_NE(ReportLine("no link to the lobby client"), "");
+    EXPECT_EQ(ReportLine("exit"), "exit -1");
     EXPECT_EQ(ReportLine("window shown"), "");
 }
 
@@ -299,6 +312,7 @@ TEST_F(ModuleProgramTest, ASecondCopyEndsWithZeroAndBringsTheFirstToTheFront) {
     PumpUntil([&] { return second.GetExitCode(&code) && code != sys::Process::StillActive; }, 120);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReportLine("second copy"), "second copy: the running copy came to the front") << Dump();
+    EXPECT_EQ(ReportLine("exit"), "exit 0") << Dump();
     ASSERT_TRUE(AwaitClosed(120)) << Dump();
     EXPECT_EQ(m_handler.events, std::vector<std::string>{"closed 1"}) << Dump();
 }
