@@ -111,30 +111,33 @@ void DrawAlone(benchmark::State& state, IRenderObject* object) {
     state.SetLabel(PassName(object));
 }
 
-// Argument: the index of the root's child (23 for the pool table in the plaster room); the label names it.
-void BM_ModulePass(benchmark::State& state) {
+// The root's child of the benchmark's first argument; null, the benchmark skipped, without the module or the child.
+IRenderObject* RootChild(benchmark::State& state) {
     if (!BenchModule::Get().Ready()) {
         state.SkipWithError("no module");
-        return;
+        return nullptr;
     }
     const auto& children = SceneController::Instance().Children();
     const size_t index = static_cast<size_t>(state.range(0));
     if (index >= children.size()) {
         state.SkipWithError("no such pass");
-        return;
+        return nullptr;
     }
-    DrawAlone(state, children[index]);
+    return children[index];
+}
+
+// Argument: the index of the root's child (23 for the pool table in the plaster room); the label names it.
+void BM_ModulePass(benchmark::State& state) {
+    if (IRenderObject* pass = RootChild(state))
+        DrawAlone(state, pass);
 }
 
 // Arguments: a root child that is a group, and the index of one of its children: the parts of a pass.
 void BM_ModulePassPart(benchmark::State& state) {
-    if (!BenchModule::Get().Ready()) {
-        state.SkipWithError("no module");
+    IRenderObject* pass = RootChild(state);
+    if (!pass)
         return;
-    }
-    const auto& children = SceneController::Instance().Children();
-    const size_t index = static_cast<size_t>(state.range(0));
-    const auto* group = index < children.size() ? dynamic_cast<RenderGroup*>(children[index]) : nullptr;
+    const auto* group = dynamic_cast<RenderGroup*>(pass);
     const size_t part = static_cast<size_t>(state.range(1));
     if (!group || part >= group->Children().size()) {
         state.SkipWithError("no such part");
@@ -146,17 +149,9 @@ void BM_ModulePassPart(benchmark::State& state) {
 // Argument: the index of the root's child left out of whole frames: the frame's time without it, so the
 // difference to a whole frame is what the pass costs where the depth test spares what the table hides.
 void BM_ModuleFrameWithout(benchmark::State& state) {
-    if (!BenchModule::Get().Ready()) {
-        state.SkipWithError("no module");
+    IRenderObject* pass = RootChild(state);
+    if (!pass)
         return;
-    }
-    const auto& children = SceneController::Instance().Children();
-    const size_t index = static_cast<size_t>(state.range(0));
-    if (index >= children.size()) {
-        state.SkipWithError("no such pass");
-        return;
-    }
-    IRenderObject* pass = children[index];
     const bool enabled = pass->IsEnabled();
     pass->SetEnabled(false);
     RenderSystem& system = RenderSystem::Instance();
