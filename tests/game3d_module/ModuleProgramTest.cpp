@@ -4,6 +4,7 @@
 #include "online/module/NetDirector.h"
 
 #include "gamelink/LinkMessage.h"
+#include "platform/image/ImageDecoder.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Guid.h"
 #include "platform/sys/Process.h"
@@ -70,6 +71,27 @@ InitialData Record(uint32_t gameKind, uint32_t playMode, const char* opponent) {
     for (size_t i = 0; i < InitialData::RackSize; ++i)
         record.RackSequence[i] = static_cast<uint32_t>(7919 * (i + 3) % 32768);
     return record;
+}
+
+// The mean colour of the 9 x 9 pixels around (x, y) of a picture the module wrote.
+struct Colour {
+    int r = 0, g = 0, b = 0;
+};
+
+Colour MeanColour(const image::DecodedImage& picture, uint32_t x, uint32_t y) {
+    Colour sum;
+    for (uint32_t py = y - 4; py <= y + 4; ++py)
+        for (uint32_t px = x - 4; px <= x + 4; ++px) {
+            const uint8_t* p = &picture.rgba[(size_t(py) * picture.width + px) * 4];
+            sum.r += p[0], sum.g += p[1], sum.b += p[2];
+        }
+    return {sum.r / 81, sum.g / 81, sum.b / 81};
+}
+
+bool ReadPicture(const std::string& path, image::DecodedImage& picture) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return image::DecodeImage(bytes.data(), bytes.size(), picture) && picture.width == 1024 && picture.height == 768;
 }
 
 class ModuleProgramTest : public ::testing::Test {
@@ -195,6 +217,16 @@ TEST_F(ModuleProgramTest, APracticeShotThenTheGamePlayedToItsEnd) {
     EXPECT_NE(states[1].find("moving=0"), std::string::npos) << states[1];
     EXPECT_NE(ReportLine("played to the end"), "") << Dump();
     EXPECT_NE(states[2].find("over=1"), std::string::npos) << states[2];
+    // The aiming view: green cloth ahead, the cue's light wood below the cue ball, and the display's
+    // hit-point marker (its red dot) in the lower right corner over the cloth.
+    image::DecodedImage aiming;
+    ASSERT_TRUE(ReadPicture(Picture("game3d_module_aiming.png"), aiming));
+    const Colour cloth = MeanColour(aiming, 700, 500), cue = MeanColour(aiming, 512, 730),
+                 hitDot = MeanColour(aiming, 983, 597);
+    EXPECT_GT(cloth.g, cloth.r + 60) << cloth.r << " " << cloth.g << " " << cloth.b;
+    EXPECT_GT(cue.r, 200) << cue.r << " " << cue.g << " " << cue.b;
+    EXPECT_GT(cue.r, cue.b + 30) << cue.r << " " << cue.g << " " << cue.b;
+    EXPECT_GT(hitDot.r, hitDot.g + 50) << hitDot.r << " " << hitDot.g << " " << hitDot.b;
     // A practice game sends no result; the module says goodbye.
     EXPECT_EQ(m_handler.finishes.size(), 0u) << Dump();
     EXPECT_EQ(m_handler.closed, std::vector<bool>{true}) << Dump();
