@@ -56,8 +56,11 @@ GList::GList(int rowsPerPage, int rowHeight, int headerHeight, bool selectable, 
         buttons->SetAlignment(0x14);
         buttons->SetOffset(10, 0, false);
         buttons->SetNotify(Notify::Parent);
-        buttons->AddItem("prev page", kPrevPageId, false);
-        buttons->AddItem("next page", kNextPageId, false);
+        // The pager's own smaller face keeps both labels inside their buttons.
+        for (const auto& [text, id] : {std::pair{"prev page", kPrevPageId}, std::pair{"next page", kNextPageId}})
+            if (FrameItem* button = buttons->AddItem(text, id, false))
+                button->fontSet = 4;
+        buttons->SetSpacing(6, 0);
         m_pager->AddChild(buttons, false);
     }
     SetSize(0x84, 0, 0);
