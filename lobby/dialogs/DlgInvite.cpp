@@ -268,8 +268,8 @@ bool DlgInvite::ShowInvitation(const Peer& own, const Peer& sender, const GameSe
     m_title.SetText("[Invitation card from: " + sender.Name + " ]");
     const bool cannotAfford = m_receivedLine.GetText() == kCannotAfford;
     m_receivedLine.SetText(cannotAfford && !settings.Message.empty() ? settings.Message + "  (" + kCannotAfford + ")"
-                           : cannotAfford                           ? kCannotAfford
-                                                                    : settings.Message);
+                           : cannotAfford                            ? kCannotAfford
+                                                                     : settings.Message);
     if (counterOffer)
         for (int index = 0; index < kSettingCount; ++index)
             if (SettingText(index) != earlier[static_cast<size_t>(index)])

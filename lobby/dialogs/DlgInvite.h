@@ -20,8 +20,17 @@ namespace lobby {
 class DlgInvite : public Dialog {
 public:
     static constexpr int kId = 6;
-    enum Command { Send = 51, Decline = 52, PlayTo = 64, GameCost = 65, FirstShot = 66, TimeLimit = 67,
-                   Spectators = 68, Room = 69, MessageField = 58 };
+    enum Command {
+        Send = 51,
+        Decline = 52,
+        PlayTo = 64,
+        GameCost = 65,
+        FirstShot = 66,
+        TimeLimit = 67,
+        Spectators = 68,
+        Room = 69,
+        MessageField = 58
+    };
     static constexpr int kSettingCount = 6;
     static constexpr uint32_t kBeepHz = 700;
     static constexpr uint32_t kBeepMs = 400;

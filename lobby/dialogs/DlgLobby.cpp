@@ -33,7 +33,7 @@ struct WishLook {
     uint8_t bit;
 };
 constexpr WishLook kWishes[DlgLobby::WishCount] = {
-    {"pool:", true, 1}, {"snooker:", true, 2}, {"9ball:", true, 4},
+    {"pool:", true, 1},   {"snooker:", true, 2}, {"9ball:", true, 4},
     {"train:", false, 1}, {"rating:", false, 2}, {"coins:", false, 4},
 };
 
@@ -160,8 +160,8 @@ DlgLobby::DlgLobby()
         AddChild(item, false);
     for (SignedSwitchControl& control : m_wishes)
         AddChild(&control, false);
-    for (FrameItem* item : std::initializer_list<FrameItem*>{&m_players, &m_menu, &m_chatTitle, &m_chat, &m_message,
-                                                             &m_sendTo, &m_send})
+    for (FrameItem* item :
+         std::initializer_list<FrameItem*>{&m_players, &m_menu, &m_chatTitle, &m_chat, &m_message, &m_sendTo, &m_send})
         AddChild(item, false);
 }
 
@@ -271,17 +271,6 @@ void DlgLobby::QueryNextPage() {
         Query(m_page.front().Guid, kRowsPerPage, m_pageStart);
 }
 
-std::string DlgLobby::PagerText(uint32_t pageStart, uint32_t shown, uint32_t after) {
-    const uint64_t total = uint64_t{pageStart} + shown + after;
-    // The number of pages, never less than one: a full last page adds no empty page behind it.
-    const uint64_t pages = std::max<uint64_t>(1, (total + kRowsPerPage - 1) / kRowsPerPage);
-    const uint64_t page = std::min<uint64_t>(pageStart / kRowsPerPage + 1, pages);
-    char text[64];
-    std::snprintf(text, sizeof text, "page %llu from %llu", static_cast<unsigned long long>(page),
-                  static_cast<unsigned long long>(pages));
-    return text;
-}
-
 void DlgLobby::FillPlayers(const std::string& serverName, uint32_t online, uint32_t pageStart, uint32_t after,
                            const std::vector<Peer>& page, bool redraw) {
     const CGuid selected = GetSelectedGuid();
@@ -294,7 +283,8 @@ void DlgLobby::FillPlayers(const std::string& serverName, uint32_t online, uint3
         if (!selected.IsNull() && m_page[static_cast<size_t>(row)].Guid == selected.GetGuid())
             m_players.SelectRow(row, false);
     }
-    m_players.SetPagerText(PagerText(pageStart, static_cast<uint32_t>(m_page.size()), after), false);
+    m_players.SetPagerText(GList::PageText(pageStart, uint64_t{pageStart} + m_page.size() + after, kRowsPerPage),
+                           false);
 
     char header[300];
     if (online != 0)
@@ -316,14 +306,14 @@ void DlgLobby::FillPlayers(const std::string& serverName, uint32_t online, uint3
 
 void DlgLobby::WriteRow(int row) {
     const Peer& player = m_page[static_cast<size_t>(row)];
-    m_players.SetRow(row, {player.Name, std::to_string(static_cast<int16_t>(player.State.Rating)),
-                           Marks(player.State.Games), Marks(player.State.PlayFor), StateText(player.State.State),
-                           JoinMarks(player.Guid)});
+    m_players.SetRow(row,
+                     {player.Name, std::to_string(static_cast<int16_t>(player.State.Rating)), Marks(player.State.Games),
+                      Marks(player.State.PlayFor), StateText(player.State.State), JoinMarks(player.Guid)});
 }
 
 const char* DlgLobby::StateText(uint8_t state) {
-    static constexpr const char* kTexts[] = {"ready",   "busy",     "busy",     "Inviting You", "Negotiating",
-                                             "playing", "watching", "away",     "----"};
+    static constexpr const char* kTexts[] = {"ready",   "busy",     "busy", "Inviting You", "Negotiating",
+                                             "playing", "watching", "away", "----"};
     return state < std::size(kTexts) ? kTexts[state] : "ready";
 }
 

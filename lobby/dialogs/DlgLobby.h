@@ -75,8 +75,6 @@ public:
 
     // The text cut into chat board lines: at the last blank within the line length, else hard.
     static std::vector<std::string> WrapChatText(const std::string& text);
-    // "page %d from %d" for a page starting at pageStart with shown rows and after rows behind it.
-    static std::string PagerText(uint32_t pageStart, uint32_t shown, uint32_t after);
     static const char* StateText(uint8_t state);
 
     // Tests give the dialog their own online manager; otherwise it uses the program's.

@@ -191,6 +191,13 @@ void GList::SetPagerText(const std::string& text, bool repaint) {
         GuiManager::Instance().InvalidateItem(pageText);
 }
 
+std::string GList::PageText(uint64_t first, uint64_t total, int rowsPerPage) {
+    const uint64_t rows = static_cast<uint64_t>(std::max(rowsPerPage, 1));
+    const uint64_t pages = std::max<uint64_t>(1, (total + rows - 1) / rows);
+    const uint64_t page = std::min<uint64_t>(first / rows + 1, pages);
+    return "page " + std::to_string(page) + " from " + std::to_string(pages);
+}
+
 void GList::SetPageButtonDisabled(int id, bool disabled, bool repaint) {
     FrameItem* button = GetPagerItem(id);
     if (!button)

@@ -25,7 +25,7 @@ constexpr const char* kServer = "Local tables";
 
 // The entry road of a guest with that nickname, up to the lobby.
 std::vector<std::string> LogIn(const std::string& name) {
-    return {"await 1 5000", "click 35",    "await 4 15000", "awaitping 15000", "row 0",
+    return {"await 1 5000", "click 35",     "await 4 15000", "awaitping 15000", "row 0",
             "click 43",     "await 3 5000", "type " + name,  "click 40",        "await 5 15000"};
 }
 
@@ -37,9 +37,7 @@ std::vector<std::string> Script(const std::vector<std::string>& first, const std
 
 // Bruno waits until Alice is on his page (an invitation from a player not on it is refused) and tells
 // her so on the chat board.
-std::vector<std::string> BrunoIsReady() {
-    return {"awaitplayer 20000 Alice", "pick Alice", "type ready", "click 46"};
-}
+std::vector<std::string> BrunoIsReady() { return {"awaitplayer 20000 Alice", "pick Alice", "type ready", "click 46"}; }
 
 bool Has(const std::vector<std::string>& values, const std::string& value) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -111,13 +109,12 @@ protected:
 TEST_F(DruvelLobby, TwoPlayersSeeEachOtherAndChat) {
     StartServices(0);
     const std::string hello = "Hello Bruno, shall we play a rack of nine-ball tonight in the castle room?";
-    const auto [a, b] = RunBoth(Script(LogIn("Alice"), {"awaitplayer 20000 Bruno", "pick Bruno", "type " + hello,
-                                                         "click 46", "awaitchat 20000 ready when you are",
-                                                         "players", "chat", "mouse move 5 5", "wait 300",
-                                                         "shot " + PicturePath("lobby_room.png"), "quit"}),
-                                Script(LogIn("Bruno"), {"awaitplayer 20000 Alice", "pick Alice",
-                                                        "awaitchat 20000 Hello Bruno", "type ready when you are",
-                                                        "click 46", "wait 1500", "chat", "quit"}));
+    const auto [a, b] =
+        RunBoth(Script(LogIn("Alice"), {"awaitplayer 20000 Bruno", "pick Bruno", "type " + hello, "click 46",
+                                        "awaitchat 20000 ready when you are", "players", "chat", "mouse move 5 5",
+                                        "wait 300", "shot " + PicturePath("lobby_room.png"), "quit"}),
+                Script(LogIn("Bruno"), {"awaitplayer 20000 Alice", "pick Alice", "awaitchat 20000 Hello Bruno",
+                                        "type ready when you are", "click 46", "wait 1500", "chat", "quit"}));
     const std::vector<std::string> players = Reports(a, "player");
     EXPECT_TRUE(Has(players, "Bot Beginner|1000|***|***|ready|")) << a;
     EXPECT_TRUE(Has(players, "Alice|1000|***|***|ready|")) << a;
@@ -140,13 +137,31 @@ TEST_F(DruvelLobby, TwoPlayersSeeEachOtherAndChat) {
 TEST_F(DruvelLobby, ADeclinedInvitationShowsTheRefusalBox) {
     StartServices(0);
     const auto [a, b] = RunBoth(
-        Script(LogIn("Alice"), {"awaitplayer 20000 Bruno", "awaitchat 20000 ready", "pick Bruno", "click 49", "await 6 5000", "click 65",
-                                "click 65", "click 65", "click 58", "type a quick one?", "wait 300", "card", "click 51",
-                                "await 17 20000", "dialog", "text", "click 24", "await 5 5000", "dialog", "wait 500",
+        Script(LogIn("Alice"), {"awaitplayer 20000 Bruno",
+                                "awaitchat 20000 ready",
+                                "pick Bruno",
+                                "wait 200",
+                                "click 49",
+                                "await 6 5000",
+                                "click 65",
+                                "click 65",
+                                "click 65",
+                                "click 58",
+                                "type a quick one?",
+                                "wait 300",
+                                "card",
+                                "click 51",
+                                "await 17 20000",
+                                "dialog",
+                                "text",
+                                "click 24",
+                                "await 5 5000",
+                                "dialog",
+                                "wait 500",
                                 "quit"}),
         Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "dialog", "card", "mouse move 5 5", "wait 300",
-                                "shot " + PicturePath("lobby_card.png"), "click 52", "await 5 5000", "dialog",
-                                "wait 3000", "quit"})));
+                                                       "shot " + PicturePath("lobby_card.png"), "click 52",
+                                                       "await 5 5000", "dialog", "wait 3000", "quit"})));
     // The room is the one Alice's card drew; Bruno's card shows exactly what she sent.
     const std::vector<std::string> sent = Reports(a, "setting");
     ASSERT_EQ(sent.size(), 6u) << a;
@@ -169,15 +184,17 @@ TEST_F(DruvelLobby, ADeclinedInvitationShowsTheRefusalBox) {
 }
 
 // Bruno answers Alice's eight-ball offer with nine-ball; Alice's card marks what changed and its
-// "start game" accepts: both clients start the game with the agreed settings.
+// "start game" accepts: both clients start the game with the agreed settings. A card that arrives
+// raises the window; the scripts give that a moment before they click on it.
 TEST_F(DruvelLobby, ACounterOfferAcceptedStartsTheGame) {
     StartServices(0);
     const auto [a, b] = RunBoth(
-        Script(LogIn("Alice"), {"awaitplayer 20000 Bruno", "awaitchat 20000 ready", "pick Bruno", "click 49", "await 6 5000", "click 65",
-                                "click 65", "click 65", "click 51", "awaititem 51 20000 start game", "card",
-                                "click 51", "awaitstate 5 20000", "state", "quit"}),
-        Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "click 64", "click 64", "wait 300", "card", "click 51",
-                                "awaitstate 5 20000", "state", "quit"})));
+        Script(LogIn("Alice"),
+               {"awaitplayer 20000 Bruno", "awaitchat 20000 ready", "pick Bruno", "wait 200", "click 49",
+                "await 6 5000", "click 65", "click 65", "click 65", "click 51", "awaititem 51 20000 start game",
+                "wait 300", "card", "click 51", "awaitstate 5 20000", "state", "quit"}),
+        Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "wait 300", "click 64", "click 64", "wait 300",
+                                                       "card", "click 51", "awaitstate 5 20000", "state", "quit"})));
     EXPECT_EQ(Reports(b, "setting")[0], "9-ball|*") << b;
     EXPECT_EQ(Reports(b, "button"), (std::vector<std::string>{"52 decline", "51 send"})) << b;
     const std::vector<std::string> settingsA = Reports(a, "setting");
@@ -201,8 +218,8 @@ TEST_F(DruvelLobby, ThePagerCountsPagesAndTheLobbyIsReadyOnTheMaster) {
     // Three computer opponents and the own player are listed besides the test players.
     for (const Case& c : {Case{20, "page 1 from 1"}, Case{21, "page 1 from 2"}}) {
         StartServices(c.testPlayers);
-        DruvelProcess run(m_folderA, {"window"}, Script(LogIn("Alice"), {"awaitplayer 20000 Guest 1", "players",
-                                                                         "quit"}));
+        DruvelProcess run(m_folderA, {"window"},
+                          Script(LogIn("Alice"), {"awaitplayer 20000 Guest 1", "players", "quit"}));
         ASSERT_EQ(run.Wait(kWait), 0) << run.Errors();
         const std::string errors = run.Errors();
         EXPECT_EQ(Reports(errors, "pager"), (std::vector<std::string>{c.pager})) << errors;

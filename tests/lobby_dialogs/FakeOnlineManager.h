@@ -25,7 +25,9 @@ public:
     void QueryPlayers(const CGuid& anchor, int32_t offset, uint32_t firstIndex, uint32_t count, uint8_t) override {
         queries.push_back({anchor, offset, firstIndex, count});
     }
-    void QueryGameRatings(const CGuid& player, uint8_t gameType) override { ratingQueries.push_back({player, gameType}); }
+    void QueryGameRatings(const CGuid& player, uint8_t gameType) override {
+        ratingQueries.push_back({player, gameType});
+    }
     void QueryServerInfo(const char*) override {}
     void SetState(uint8_t, bool) override {}
     void SetPreferences(const uint8_t preferences[2]) override {

@@ -155,16 +155,18 @@ TEST_F(LobbyRoom, TheChatBoardNamesTheSenderOnceAndKeepsFortyEightLines) {
     EXPECT_EQ(board.GetColumn(1)->GetCell(11)->GetText(), "line 59") << "the newest line is shown last";
 }
 
+// A full last page adds no empty page behind it, and an empty list is still one page.
 TEST(PlayerPager, CountsWholePages) {
     struct Case {
-        uint32_t start, shown, after;
+        uint64_t first, total;
+        int rowsPerPage;
         const char* text;
     };
-    for (const Case& c : {Case{0, 24, 0, "page 1 from 1"}, Case{0, 24, 1, "page 1 from 2"},
-                          Case{48, 24, 10, "page 3 from 4"}, Case{0, 0, 0, "page 1 from 1"},
-                          Case{24, 1, 0, "page 2 from 2"}, Case{24, 24, 0, "page 2 from 2"},
-                          Case{0, 5, 0, "page 1 from 1"}})
-        EXPECT_EQ(DlgLobby::PagerText(c.start, c.shown, c.after), c.text) << c.start << " " << c.shown << " " << c.after;
+    for (const Case& c :
+         {Case{0, 24, 24, "page 1 from 1"}, Case{0, 25, 24, "page 1 from 2"}, Case{48, 82, 24, "page 3 from 4"},
+          Case{0, 0, 24, "page 1 from 1"}, Case{24, 25, 24, "page 2 from 2"}, Case{24, 48, 24, "page 2 from 2"},
+          Case{0, 5, 24, "page 1 from 1"}, Case{15, 16, 15, "page 2 from 2"}, Case{0, 15, 15, "page 1 from 1"}})
+        EXPECT_EQ(lobby::GList::PageText(c.first, c.total, c.rowsPerPage), c.text) << c.first << " " << c.total;
 }
 
 TEST(PlayerStates, TextsOfEveryState) {
