@@ -86,6 +86,10 @@ DlgInvite::DlgInvite()
         control.SetSizes(270, 45, 250, 45);
         control.SetId(kSettingLooks[index].id);
         control.SetAlignment(kLeftTop);
+        // The choice in a larger face than the label, both centred on the row.
+        control.GetSwitch()->fontSize = 2;
+        control.GetSwitch()->SetStyle(Style::TextMiddle, true);
+        control.GetLabel()->SetStyle(Style::TextMiddle, true);
         m_settingsGroup.AddChild(&control, true);
     }
     FillTimeLimit(0);

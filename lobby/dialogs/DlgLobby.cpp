@@ -119,10 +119,11 @@ DlgLobby::DlgLobby()
     }
 
     m_players.SetId(PlayerList);
-    m_players.AddTextColumn(120, "name", true, false, true);
+    // "benefits" needs ten pixels more than the name column can spare.
+    m_players.AddTextColumn(110, "name", true, false, true);
     m_players.AddNumberColumn(70, "rating", true, 5, 42, 0);
     m_players.AddSignColumn(60, "games", true, {27, 28, 29}, 0);
-    m_players.AddSignColumn(60, "benefits", true, {30, 26, 31}, 0);
+    m_players.AddSignColumn(70, "benefits", true, {30, 26, 31}, 0);
     m_players.AddTextColumn(70, "state", true, true, true);
     m_players.AddTextColumn(40, "join", false, true, true);
     PlaceLeftTop(m_players, kLeft, 110);

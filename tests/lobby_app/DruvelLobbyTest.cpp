@@ -189,10 +189,26 @@ TEST_F(DruvelLobby, ADeclinedInvitationShowsTheRefusalBox) {
 TEST_F(DruvelLobby, ACounterOfferAcceptedStartsTheGame) {
     StartServices(0);
     const auto [a, b] = RunBoth(
-        Script(LogIn("Alice"),
-               {"awaitplayer 20000 Bruno", "awaitchat 20000 ready", "pick Bruno", "wait 200", "click 49",
-                "await 6 5000", "click 65", "click 65", "click 65", "click 51", "awaititem 51 20000 start game",
-                "wait 300", "card", "click 51", "awaitstate 5 20000", "state", "quit"}),
+        Script(LogIn("Alice"), {"awaitplayer 20000 Bruno",
+                                "awaitchat 20000 ready",
+                                "pick Bruno",
+                                "wait 200",
+                                "click 49",
+                                "await 6 5000",
+                                "click 65",
+                                "click 65",
+                                "click 65",
+                                "click 51",
+                                "awaititem 51 20000 start game",
+                                "wait 300",
+                                "card",
+                                "mouse move 5 5",
+                                "wait 300",
+                                "shot " + PicturePath("lobby_card_counter.png"),
+                                "click 51",
+                                "awaitstate 5 20000",
+                                "state",
+                                "quit"}),
         Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "wait 300", "click 64", "click 64", "wait 300",
                                                        "card", "click 51", "awaitstate 5 20000", "state", "quit"})));
     EXPECT_EQ(Reports(b, "setting")[0], "9-ball|*") << b;
