@@ -111,14 +111,14 @@ void TestDriver::Run(const std::string& line) {
         m_awaitedWhat = "the daily news page";
         m_awaitEnd = sys::TimeGetTime() + ms;
     } else if (command == "awaitplayer" || command == "awaitchat") {
-        // awaitplayer <ms> <name>: until the lobby's page shows the player;
+        // awaitplayer <ms> <name>[|<state>]: until the lobby's page shows the player (in that state);
         // awaitchat <ms> <text>: until a chat board line holds the text.
         uint32_t ms = 0;
         std::string text;
         words >> ms;
         std::getline(words >> std::ws, text);
         if (command == "awaitplayer")
-            m_awaited = [text] { return LobbyRow(text) != -1; };
+            m_awaited = [text] { return LobbyRowShows(text); };
         else
             m_awaited = [text] {
                 for (const auto& [name, message] : ChatLines())
@@ -268,6 +268,15 @@ int TestDriver::LobbyRow(const std::string& name) {
         if (names->GetCell(row)->GetText() == name)
             return row;
     return -1;
+}
+
+bool TestDriver::LobbyRowShows(const std::string& nameAndState) {
+    const size_t bar = nameAndState.find('|');
+    const int row = LobbyRow(nameAndState.substr(0, bar));
+    if (row == -1 || bar == std::string::npos)
+        return row != -1;
+    const GColumn* states = GetDruvel().GetLobby().GetPlayerList().GetColumn(4);
+    return states && states->GetCell(row)->GetText() == nameAndState.substr(bar + 1);
 }
 
 void TestDriver::PickPlayer(const std::string& name) const {

@@ -47,6 +47,16 @@ constexpr SettingLook kSettingLooks[DlgInvite::kSettingCount] = {
     {DlgInvite::Room, "room:"},
 };
 
+// A left-aligned line of text, vertically centred.
+void SetUpTextLine(FrameItem& item, int width, int height, int fontSet, int fontSize, int colourSet) {
+    item.SetStyle(Style::Text | Style::TextMiddle, false);
+    item.SetAlignment(kLeftTop);
+    item.SetSize(0, width, height);
+    item.fontSet = fontSet;
+    item.fontSize = fontSize;
+    item.colourSet = colourSet;
+}
+
 void SetUpGroup(GroupControl& group, int x, int y) {
     group.SetAlignment(kGroupColumn);
     group.SetOffset(x, y, false);
@@ -105,22 +115,12 @@ DlgInvite::DlgInvite()
     m_message.SetAlignment(kLeftTop);
     m_message.SetOffset(180, 545, false);
 
-    m_receivedLine.SetStyle(Style::Text | Style::TextMiddle, false);
-    m_receivedLine.SetAlignment(kLeftTop);
-    m_receivedLine.SetSize(0, 500, 20);
-    m_receivedLine.fontSet = 7;
-    m_receivedLine.fontSize = 0;
-    m_receivedLine.colourSet = 10;
+    SetUpTextLine(m_receivedLine, 500, 20, 7, 0, 10);
     m_receivedLine.SetOffset(300, 572, false);
 
     SetUpGroup(m_changeGroup, 650, 145);
     for (FrameItem& row : m_changeRows) {
-        row.SetStyle(Style::Text | Style::TextMiddle, false);
-        row.SetAlignment(kLeftTop);
-        row.SetSize(0, 230, 45);
-        row.fontSet = 4;
-        row.fontSize = 2;
-        row.colourSet = 11;
+        SetUpTextLine(row, 230, 45, 4, 2, 11);
         row.SetDisabled(true);
         m_changeGroup.AddChild(&row, true);
     }

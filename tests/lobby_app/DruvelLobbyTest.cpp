@@ -39,6 +39,13 @@ std::vector<std::string> Script(const std::vector<std::string>& first, const std
 // her so on the chat board.
 std::vector<std::string> BrunoIsReady() { return {"awaitplayer 20000 Alice", "pick Alice", "type ready", "click 46"}; }
 
+// Alice waits for Bruno's word, opens a card for him and sets the stake to 10 coins (training,
+// rating, 5 coins, 10 coins); the game stays eight-ball.
+std::vector<std::string> AliceOffersTenCoins() {
+    return Script(LogIn("Alice"), {"awaitplayer 20000 Bruno", "awaitchat 20000 ready", "pick Bruno", "wait 200",
+                                   "click 49", "await 6 5000", "click 65", "click 65", "click 65"});
+}
+
 bool Has(const std::vector<std::string>& values, const std::string& value) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
@@ -137,28 +144,9 @@ TEST_F(DruvelLobby, TwoPlayersSeeEachOtherAndChat) {
 TEST_F(DruvelLobby, ADeclinedInvitationShowsTheRefusalBox) {
     StartServices(0);
     const auto [a, b] = RunBoth(
-        Script(LogIn("Alice"), {"awaitplayer 20000 Bruno",
-                                "awaitchat 20000 ready",
-                                "pick Bruno",
-                                "wait 200",
-                                "click 49",
-                                "await 6 5000",
-                                "click 65",
-                                "click 65",
-                                "click 65",
-                                "click 58",
-                                "type a quick one?",
-                                "wait 300",
-                                "card",
-                                "click 51",
-                                "await 17 20000",
-                                "dialog",
-                                "text",
-                                "click 24",
-                                "await 5 5000",
-                                "dialog",
-                                "wait 500",
-                                "quit"}),
+        Script(AliceOffersTenCoins(),
+               {"click 58", "type a quick one?", "wait 300", "card", "click 51", "await 17 20000", "dialog", "text",
+                "click 24", "await 5 5000", "dialog", "wait 500", "quit"}),
         Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "dialog", "card", "mouse move 5 5", "wait 300",
                                                        "shot " + PicturePath("lobby_card.png"), "click 52",
                                                        "await 5 5000", "dialog", "wait 3000", "quit"})));
@@ -183,32 +171,36 @@ TEST_F(DruvelLobby, ADeclinedInvitationShowsTheRefusalBox) {
     EXPECT_NE(std::find(busy, states.end(), "Alice 0"), states.end()) << "ready again in the lobby";
 }
 
+// Alice withdraws her sent card once Bruno has it: the master server ends the negotiation for both,
+// each card gives way to box 17, and its "ok" returns to the lobby, ready again.
+TEST_F(DruvelLobby, AWithdrawnInvitationEndsOnBothSides) {
+    StartServices(0);
+    const auto [a, b] = RunBoth(
+        Script(AliceOffersTenCoins(), {"click 51", "awaitplayer 20000 Bruno|Negotiating", "click 52", "await 17 20000",
+                                       "dialog", "text", "click 24", "await 5 5000", "dialog", "wait 500", "quit"}),
+        Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "await 17 20000", "dialog", "text", "click 24",
+                                                       "await 5 5000", "dialog", "quit"})));
+    EXPECT_EQ(Reports(a, "dialog"), (std::vector<std::string>{"17", "5"})) << a;
+    EXPECT_EQ(Reports(a, "text"), (std::vector<std::string>{"Invitation rejected by peer."})) << a;
+    EXPECT_EQ(Reports(b, "dialog"), (std::vector<std::string>{"17", "5"})) << b;
+    EXPECT_EQ(Reports(b, "text"), (std::vector<std::string>{"Invitation rejected by peer."})) << b;
+    const std::vector<std::string> states = MasterStates();
+    for (const std::string name : {"Alice", "Bruno"}) {
+        const auto busy = std::find(states.begin(), states.end(), name + " 1");
+        ASSERT_NE(busy, states.end()) << name << " busy after the refusal";
+        EXPECT_NE(std::find(busy, states.end(), name + " 0"), states.end()) << name << " ready again";
+    }
+}
+
 // Bruno answers Alice's eight-ball offer with nine-ball; Alice's card marks what changed and its
 // "start game" accepts: both clients start the game with the agreed settings. A card that arrives
 // raises the window; the scripts give that a moment before they click on it.
 TEST_F(DruvelLobby, ACounterOfferAcceptedStartsTheGame) {
     StartServices(0);
     const auto [a, b] = RunBoth(
-        Script(LogIn("Alice"), {"awaitplayer 20000 Bruno",
-                                "awaitchat 20000 ready",
-                                "pick Bruno",
-                                "wait 200",
-                                "click 49",
-                                "await 6 5000",
-                                "click 65",
-                                "click 65",
-                                "click 65",
-                                "click 51",
-                                "awaititem 51 20000 start game",
-                                "wait 300",
-                                "card",
-                                "mouse move 5 5",
-                                "wait 300",
-                                "shot " + PicturePath("lobby_card_counter.png"),
-                                "click 51",
-                                "awaitstate 5 20000",
-                                "state",
-                                "quit"}),
+        Script(AliceOffersTenCoins(),
+               {"click 51", "awaititem 51 20000 start game", "wait 300", "card", "mouse move 5 5", "wait 300",
+                "shot " + PicturePath("lobby_card_counter.png"), "click 51", "awaitstate 5 20000", "state", "quit"}),
         Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "wait 300", "click 64", "click 64", "wait 300",
                                                        "card", "click 51", "awaitstate 5 20000", "state", "quit"})));
     EXPECT_EQ(Reports(b, "setting")[0], "9-ball|*") << b;
