@@ -111,7 +111,8 @@ void TestDriver::Run(const std::string& line) {
         m_awaitedWhat = "the daily news page";
         m_awaitEnd = sys::TimeGetTime() + ms;
     } else if (command == "awaitplayer" || command == "awaitchat") {
-        // awaitplayer <ms> <name>[|<state>]: until the lobby's page shows the player (in that state);
+        // awaitplayer <ms> <name>[|<cell>...]: until the lobby's page shows the player's row beginning
+        // with those cells;
         // awaitchat <ms> <text>: until a chat board line holds the text.
         uint32_t ms = 0;
         std::string text;
@@ -270,13 +271,15 @@ int TestDriver::LobbyRow(const std::string& name) {
     return -1;
 }
 
-bool TestDriver::LobbyRowShows(const std::string& nameAndState) {
-    const size_t bar = nameAndState.find('|');
-    const int row = LobbyRow(nameAndState.substr(0, bar));
-    if (row == -1 || bar == std::string::npos)
-        return row != -1;
-    const GColumn* states = GetDruvel().GetLobby().GetPlayerList().GetColumn(4);
-    return states && states->GetCell(row)->GetText() == nameAndState.substr(bar + 1);
+bool TestDriver::LobbyRowShows(const std::string& cells) {
+    const int row = LobbyRow(cells.substr(0, cells.find('|')));
+    if (row == -1)
+        return false;
+    GList& list = GetDruvel().GetLobby().GetPlayerList();
+    std::string shown;
+    for (int column = 0; column < list.ColumnCount(); ++column)
+        shown += list.GetColumn(column)->GetCell(row)->GetText() + "|";
+    return shown.rfind(cells + "|", 0) == 0;
 }
 
 void TestDriver::PickPlayer(const std::string& name) const {

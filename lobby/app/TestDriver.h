@@ -37,8 +37,8 @@ private:
     void ClickServerRow(int row) const;
     void ReportServers() const;
     static int LobbyRow(const std::string& name);
-    // "name" or "name|state": the row is shown (with that state text).
-    static bool LobbyRowShows(const std::string& nameAndState);
+    // "name|rating|...": a row is shown whose first cells are these.
+    static bool LobbyRowShows(const std::string& cells);
     void PickPlayer(const std::string& name) const;
     void ReportPlayers() const;
     static std::vector<std::pair<std::string, std::string>> ChatLines();

@@ -35,14 +35,17 @@ std::vector<std::string> Script(const std::vector<std::string>& first, const std
     return lines;
 }
 
-// Bruno waits until Alice is on his page (an invitation from a player not on it is refused) and tells
-// her so on the chat board.
-std::vector<std::string> BrunoIsReady() { return {"awaitplayer 20000 Alice", "pick Alice", "type ready", "click 46"}; }
+// Bruno waits until Alice is on his page with her wishes (an invitation from a player not on it is
+// refused, and a card offers only what both wish) and tells her so on the chat board. A page asked
+// for before the other's wishes reached the master shows none; the 10 s refresh brings them.
+std::vector<std::string> BrunoIsReady() {
+    return {"awaitplayer 30000 Alice|1000|***|***", "pick Alice", "type ready", "click 46"};
+}
 
 // Alice waits for Bruno's word, opens a card for him and sets the stake to 10 coins (training,
 // rating, 5 coins, 10 coins); the game stays eight-ball.
 std::vector<std::string> AliceOffersTenCoins() {
-    return Script(LogIn("Alice"), {"awaitplayer 20000 Bruno", "awaitchat 20000 ready", "pick Bruno", "wait 200",
+    return Script(LogIn("Alice"), {"awaitplayer 30000 Bruno|1000|***|***|ready", "awaitchat 20000 ready", "pick Bruno",
                                    "click 49", "await 6 5000", "click 65", "click 65", "click 65"});
 }
 
@@ -175,11 +178,12 @@ TEST_F(DruvelLobby, ADeclinedInvitationShowsTheRefusalBox) {
 // each card gives way to box 17, and its "ok" returns to the lobby, ready again.
 TEST_F(DruvelLobby, AWithdrawnInvitationEndsOnBothSides) {
     StartServices(0);
-    const auto [a, b] = RunBoth(
-        Script(AliceOffersTenCoins(), {"click 51", "awaitplayer 20000 Bruno|Negotiating", "click 52", "await 17 20000",
-                                       "dialog", "text", "click 24", "await 5 5000", "dialog", "wait 500", "quit"}),
-        Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "await 17 20000", "dialog", "text", "click 24",
-                                                       "await 5 5000", "dialog", "quit"})));
+    const auto [a, b] =
+        RunBoth(Script(AliceOffersTenCoins(),
+                       {"click 51", "awaitplayer 20000 Bruno|1000|***|***|Negotiating", "click 52", "await 17 20000",
+                        "dialog", "text", "click 24", "await 5 5000", "dialog", "wait 500", "quit"}),
+                Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "await 17 20000", "dialog", "text",
+                                                               "click 24", "await 5 5000", "dialog", "quit"})));
     EXPECT_EQ(Reports(a, "dialog"), (std::vector<std::string>{"17", "5"})) << a;
     EXPECT_EQ(Reports(a, "text"), (std::vector<std::string>{"Invitation rejected by peer."})) << a;
     EXPECT_EQ(Reports(b, "dialog"), (std::vector<std::string>{"17", "5"})) << b;
@@ -193,16 +197,15 @@ TEST_F(DruvelLobby, AWithdrawnInvitationEndsOnBothSides) {
 }
 
 // Bruno answers Alice's eight-ball offer with nine-ball; Alice's card marks what changed and its
-// "start game" accepts: both clients start the game with the agreed settings. A card that arrives
-// raises the window; the scripts give that a moment before they click on it.
+// "start game" accepts: both clients start the game with the agreed settings.
 TEST_F(DruvelLobby, ACounterOfferAcceptedStartsTheGame) {
     StartServices(0);
     const auto [a, b] = RunBoth(
         Script(AliceOffersTenCoins(),
-               {"click 51", "awaititem 51 20000 start game", "wait 300", "card", "mouse move 5 5", "wait 300",
+               {"click 51", "awaititem 51 20000 start game", "card", "mouse move 5 5", "wait 300",
                 "shot " + PicturePath("lobby_card_counter.png"), "click 51", "awaitstate 5 20000", "state", "quit"}),
-        Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "wait 300", "click 64", "click 64", "wait 300",
-                                                       "card", "click 51", "awaitstate 5 20000", "state", "quit"})));
+        Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "click 64", "click 64", "wait 300", "card",
+                                                       "click 51", "awaitstate 5 20000", "state", "quit"})));
     EXPECT_EQ(Reports(b, "setting")[0], "9-ball|*") << b;
     EXPECT_EQ(Reports(b, "button"), (std::vector<std::string>{"52 decline", "51 send"})) << b;
     const std::vector<std::string> settingsA = Reports(a, "setting");
