@@ -42,6 +42,7 @@ constexpr uint8_t kStateBusy = 1;
 constexpr uint8_t kStateReadyForced = 128;
 constexpr uint32_t kServerQueryMs = 5000;
 constexpr uint32_t kPlayerQueryMs = 10000;
+constexpr int kPortAttempts = 8;
 constexpr uint32_t kRejectLocal = 4;
 constexpr uint32_t kServerReplyMs = 7000;
 // The idle step waits this long for window or network work: no core spins, and input waits at most a
@@ -268,7 +269,9 @@ void Druvel::ShowServerList() {
         return;
     if (online->IsOpen())
         online->GoOffline();
-    else
+    // Another client on this machine may hold the port drawn (two started in the same millisecond
+    // draw the same one): the next number is tried.
+    for (int attempt = 0; attempt < kPortAttempts && !online->IsOpen(); ++attempt)
         online->Open(static_cast<uint16_t>(5000 + sys::Rand15() % 55000));
     if (m_settings.IsLanMode()) {
         QueryServers();

@@ -59,6 +59,12 @@ std::string Marks(uint8_t bits) {
     return marks;
 }
 
+// Label and choice share the row's middle line.
+void CentreOnRow(SignedSwitchControl& control) {
+    control.GetLabel()->SetStyle(Style::TextMiddle, true);
+    control.GetSwitch()->SetStyle(Style::TextMiddle, true);
+}
+
 bool IsBot(const CGuid& player) { return GetBotLevel(player.GetGuid()) != 0; }
 
 void ResetSwitch(SignedSwitchControl& control, std::initializer_list<const char*> choices, int shown) {
@@ -114,6 +120,7 @@ DlgLobby::DlgLobby()
         control.SetLabel(kWishes[wish].label);
         control.SetSizes(120, 30, 70, 30);
         control.SetId(Preference);
+        CentreOnRow(control);
         ResetSwitch(control, {kYes, kNo}, 0);
         PlaceLeftTop(control, kRight + (kWishes[wish].games ? 0 : 235), 210 + 32 * (wish % 3));
     }
@@ -152,6 +159,7 @@ DlgLobby::DlgLobby()
     m_sendTo.SetLabel("send to:");
     m_sendTo.SetSizes(110, 32, 220, 32);
     m_sendTo.SetId(SendTo);
+    CentreOnRow(m_sendTo);
     PlaceLeftTop(m_sendTo, kRight, 646);
     m_send.AddItem("send", Send, false);
     PlaceLeftTop(m_send, kRight + 340, 646);
