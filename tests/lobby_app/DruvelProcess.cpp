@@ -90,3 +90,19 @@ std::string DruvelProcess::Errors() const {
     std::ifstream in(m_errorFile);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+std::string PicturePath(const std::string& name) {
+    return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
+
+std::vector<std::string> Reports(const std::string& errors, const std::string& tag) {
+    std::vector<std::string> values;
+    size_t at = 0;
+    while ((at = errors.find(tag + " ", at)) != std::string::npos) {
+        const size_t end = errors.find('\n', at);
+        if (at == 0 || errors[at - 1] == '\n')
+            values.push_back(errors.substr(at + tag.size() + 1, end - at - tag.size() - 1));
+        at = end;
+    }
+    return values;
+}

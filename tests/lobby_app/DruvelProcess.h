@@ -25,3 +25,8 @@ private:
     pid_t m_pid = -1;
     std::string m_errorFile;
 };
+
+// A picture's path in the test program's build folder.
+std::string PicturePath(const std::string& name);
+// The values a test script reported after "tag ", one per reporting line, in order.
+std::vector<std::string> Reports(const std::string& errors, const std::string& tag);
