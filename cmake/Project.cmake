@@ -102,8 +102,9 @@ function(pv_tool target)
     endif()
 endfunction()
 
+# PROPERTIES: more test properties for every case (a RESOURCE_LOCK for cases that must not run side by side).
 function(pv_test target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     pv_target_defaults(${target})
     # tests_support holds main(), which sets the test environment (offscreen video, null audio, test mode).
@@ -112,7 +113,7 @@ function(pv_test target)
         PV_DIST_DIR="${PV_DIST_DIR}" PV_BIN_DIR="${PV_BIN_DIR}" PV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_dependencies(${target} dist_data)
     include(GoogleTest)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
 endfunction()
 
 # A fixture that test folders or benchmarks share, kept under tests/support: a library of the folder's

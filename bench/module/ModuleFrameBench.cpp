@@ -2,7 +2,7 @@
 // game built from a practice record as the program builds it (room, table, balls, cue and head-up
 // display), the intro ended, the aiming camera behind the cue ball. One frame is the frame loop's
 // update and drawing, finished; each pass is one child of the render tree's root drawn alone.
-// Run from any folder; it works in a folder that links the installation's data.
+// Run from any folder; it works in a folder with a copy of the installation's "BuilderData/".
 // Latest figures (RelWithDebInfo, LP_NUM_THREADS=2, shared 8-core machine under varying load, present not
 // counted): a frame 19.3 to 22.9 ms (44 to 52 fps; the goal of 60 is not reached). What a pass costs inside the
 // frame (the frame without it): the balls 2.5 to 6 ms, the round wall behind the table 2.7 to 4, the floor 1 to
@@ -45,8 +45,10 @@ private:
         setenv("LP_NUM_THREADS", "2", 0);
         m_folder = fs::temp_directory_path() / ("bench_module_" + std::to_string(::getpid()));
         fs::create_directories(m_folder);
-        for (const char* entry : {"BuilderData", "Fonts", "Images"})
+        for (const char* entry : {"Fonts", "Images"})
             fs::create_symlink(fs::path(PV_DIST_DIR) / entry, m_folder / entry);
+        // A copy: the module keeps the meshes it builds in "BuilderData/", never in the installation of the build.
+        fs::copy(fs::path(PV_DIST_DIR) / "BuilderData", m_folder / "BuilderData", fs::copy_options::recursive);
         fs::current_path(m_folder);
         InitialData record = InitialData::ModuleDefault();
         record.GameKind = GameKindPool;

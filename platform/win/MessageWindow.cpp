@@ -203,6 +203,13 @@ intptr_t CallProcedure(uint64_t windowId, const RequestHeader& header, const std
     return procedure(header.message, header.wParam, &data);
 }
 
+// The sender closed its end after its request (its wait ran out): running the request now would deliver it a
+// second time when the sender tries again.
+bool SenderGaveUp(int fd) {
+    char byte = 0;
+    return recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 // Takes one waiting connection of the window, if any, and answers its request.
 bool ServeOne(uint64_t windowId) {
     const auto window = Windows().find(windowId);
@@ -213,7 +220,7 @@ bool ServeOne(uint64_t windowId) {
         return false;
     RequestHeader header{};
     std::vector<char> payload;
-    if (IsSameUser(fd) && ReadRequest(fd, &header, &payload)) {
+    if (IsSameUser(fd) && ReadRequest(fd, &header, &payload) && !SenderGaveUp(fd)) {
         ServedRequest request{fd, false};
         ServedRequests().push_back(&request);
         const intptr_t result = CallProcedure(windowId, header, payload);

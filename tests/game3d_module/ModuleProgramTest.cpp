@@ -100,6 +100,8 @@ protected:
         m_folder = fs::temp_directory_path() / ("pv module " + NewLinkId());
         fs::create_directories(m_folder);
         const fs::path dist = PV_DIST_DIR;
+        // The installation's data, linked: the meshes the first start builds are kept there for the next starts
+        // (the cases run one at a time), so later starts stay well within the lobby's wait for the module.
         for (const char* entry : {"Kestrine.bin", "BuilderData", "Fonts", "Images", "GameHelp.txt", "Version.xml"})
             if (fs::exists(dist / entry))
                 fs::create_symlink(dist / entry, m_folder / entry);

@@ -196,6 +196,36 @@ TEST(MessageWindow, APendingSendIsAnsweredAcrossPollsAndASilentOneKeepsWaiting) 
     silent.reset();
 }
 
+// A receiver that starts serving late counts the requests it runs; "count" answers how many ran before it.
+TEST(MessageWindow, ARequestWhoseSenderGaveUpIsNotRunLater) {
+    const std::string className = UniqueClass();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        MessageWindow window;
+        intptr_t ran = 0;
+        bool quit = false;
+        window.Create(className, [&](uint32_t message, uint64_t, const CopyData* data) -> intptr_t {
+            if (message != WM_COPYDATA)
+                return 0;
+            quit = Text(data) == "quit";
+            return Text(data) == "count" ? ran : ++ran;
+        });
+        sys::SleepMs(400);
+        while (!quit)
+            MessageWindow::PumpAll(50);
+        _exit(0);
+    }
+    MessageWindow::Handle target;
+    for (int waits = 0; waits < 5000 && (target = MessageWindow::Find(className, {})).IsNull(); ++waits)
+        sys::SleepMs(1);
+    ASSERT_FALSE(target.IsNull());
+    EXPECT_EQ(Send(target, "early", 0, 50), -100) << "the receiver does not serve yet";
+    EXPECT_EQ(Send(target, "count"), 0) << "the abandoned request was dropped, not run";
+    EXPECT_EQ(Send(target, "late"), 1);
+    Send(target, "quit");
+    waitpid(pid, nullptr, 0);
+}
+
 TEST(MessageWindow, GarbledRequestsAreDroppedAndServingGoesOn) {
     const std::string className = UniqueClass();
     int calls = 0;
