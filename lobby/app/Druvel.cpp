@@ -59,6 +59,10 @@ void SeedRandomNumbers() {
 
 }  // namespace
 
+Druvel::Druvel()
+    : m_games(*this, {m_invRejectedBox, m_spectRejectedBox, m_waitJoinBox, m_moduleErrorBox}),
+      m_update(*this, m_updateProgressBox, m_updateResultBox) {}
+
 Druvel& GetDruvel() { return dynamic_cast<Druvel&>(*Application::Current()); }
 
 bool Druvel::Init() {
@@ -66,6 +70,7 @@ bool Druvel::Init() {
     RegisterResources();
     m_help.SetHelpText(m_helpText);
     RegisterDialogs();
+    Singleton<NetDirector>::Instance().SetHandler(&m_games);
     GuiManager::Instance().ShowDialog(DlgStart::kId, false);
     return true;
 }
@@ -73,6 +78,7 @@ bool Druvel::Init() {
 void Druvel::BeforeShow() { m_news.OpenNews(); }
 
 void Druvel::Exit() {
+    Singleton<NetDirector>::Instance().SetHandler(nullptr);
     ClientOnlineManager* online = GetClientOnlineManager();
     if (online && online->IsOpen())
         online->Close();
@@ -149,6 +155,22 @@ void Druvel::OnCommand(int commandId, int buttonId) {
         case MsgBox_SpectRejected::kId:
             ShowLobby();
             return;
+        case MsgBox_WaitJoin::kId:
+            if (buttonId == MsgBox::Abort)
+                m_games.AbortWatch();
+            return;
+        case MsgBox_UpdateStart::kId:
+            m_update.OnUpdateFound(buttonId);
+            return;
+        case MsgBox_UpdateProgress::kId:
+            m_update.OnProgressButton();
+            return;
+        case MsgBox_UpdateResult::kId:
+            m_update.InstallUpdate();
+            return;
+        case kPracticePlay:
+            m_games.StartPractice(m_practice);
+            return;
         case MsgBox_3DModuleError::kId:
             QuitApplication();
             return;
@@ -186,6 +208,7 @@ void Druvel::Idle() {
     if (online && online->IsOpen())
         online->Tick(this);
     Singleton<NetDirector>::Instance().KeepAlive();
+    m_games.Step();
     if (m_goOfflinePending) {
         if (online)
             online->GoOffline();
@@ -198,6 +221,8 @@ void Druvel::Idle() {
     // The lobby's 10 s player refresh comes with the lobby's player list.
     if (current->GetId() == DlgServers::kId && Elapsed(sys::TimeGetTime(), m_lastServerQuery, kServerQueryMs))
         QueryServers();
+    if (current->GetId() == MsgBox_UpdateProgress::kId)
+        m_update.Step();
 }
 
 // Without an update to offer, the road goes on to the web site's guest entry.
@@ -383,7 +408,11 @@ void Druvel::OnUserText(const char* senderName, const char* text) {
     Singleton<NetDirector>::Instance().SendChat(senderName, text);
 }
 
-void Druvel::OnGameData(const std::vector<uint8_t>&) {}
+void Druvel::OnGameData(const std::vector<uint8_t>& packet) {
+    ModuleMessagePacket message;
+    if (message.Assign(packet.data(), packet.size()))
+        Singleton<NetDirector>::Instance().SendGameData(message);
+}
 
 void Druvel::OnServerInfo(const ServerInfo& info) { m_servers.UpdateServer(info, sys::TimeGetTime() + kServerReplyMs); }
 
@@ -408,7 +437,7 @@ void Druvel::OnMasterConnected() {
         RedrawBox(m_waitServerBox, "Connection established.\nChecking your status. Please, wait...");
 }
 
-void Druvel::OnPeerConnectFailed(const CGuid&, const char*) {}
+void Druvel::OnPeerConnectFailed(const CGuid& peer, const char* text) { m_games.OnPeerConnectFailed(peer, text); }
 void Druvel::OnPeerDisconnected(const CGuid&, const char*) {}
 void Druvel::OnPeerConnected(const CGuid&) {}
 void Druvel::OnSpectatorJoined(const CGuid&) {}
@@ -435,7 +464,9 @@ bool Druvel::OnInvitation(const CGuid&, const GameSettings&, bool) { return fals
 
 void Druvel::OnInvitationRejected(uint32_t) {}
 
-void Druvel::OnGameStarted(const CGuid&, const GameSettings&) {}
+void Druvel::OnGameStarted(const CGuid& opponentOrHost, const GameSettings& settings) {
+    m_games.OnGameStarted(opponentOrHost, settings);
+}
 
 void Druvel::OnGameFinished(const GameFinish& result) {
     Singleton<NetDirector>::Instance().SendGameOver(result);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace lobby {
@@ -24,6 +25,8 @@ public:
     // Runs the next due script line; called by the message loop when no message waits.
     void Step();
     static void ReportShownMessageBoxes();
+    // Writes a line of what the player would see elsewhere (a chat board line) on stderr.
+    void Note(const std::string& line) const;
 
 protected:
     TestDriver();
@@ -34,6 +37,9 @@ private:
     void ClickRect(const ItemRect& rect) const;
     void ClickServerRow(int row) const;
     void ReportServers() const;
+    // The game lines: invitations, watching, the module and the balance.
+    bool RunGameLine(const std::string& command, std::istringstream& words);
+    void Await(std::function<bool()> done, const std::string& what, uint32_t ms);
     void Snapshot(const std::string& path) const;
 
     bool m_active = false;
