@@ -4,6 +4,7 @@
 #include "lobby/app/Druvel.h"
 #include "lobby/browser/HTMLWindow.h"
 #include "lobby/gui/GuiManager.h"
+#include "lobby/gui/SignedSwitchControl.h"
 #include "online/module/NetDirector.h"
 #include "online/net/ClientOnlineManager.h"
 #include "platform/browser/Browser.h"
@@ -191,6 +192,23 @@ bool TestDriver::RunGameLine(const std::string& command, std::istringstream& wor
         uint32_t ms = 0;
         words >> path >> ms;
         Await([path] { return std::ifstream(path).good(); }, "file " + path, ms);
+    } else if (command == "awaitchat") {
+        // awaitchat <text> <ms>: a chat board line holding the text.
+        std::string text;
+        uint32_t ms = 0;
+        words >> text >> ms;
+        Await([this, text] {
+            for (const std::string& note : m_notes)
+                if (note.rfind("chat ", 0) == 0 && note.find(text) != std::string::npos)
+                    return true;
+            return false;
+        },
+              "a chat line with " + text, ms);
+    } else if (command == "awaitpage") {
+        // The player page has come when it lists the own player.
+        uint32_t ms = 0;
+        words >> ms;
+        Await([&online] { return online.FindPlayer(online.GetOwnPlayer().Guid) != nullptr; }, "the player page", ms);
     } else if (command == "players") {
         // The player page that names opponents and watched hosts.
         online.QueryPlayers(CGuid(), 0, 0, 50, 0);
@@ -213,12 +231,30 @@ bool TestDriver::RunGameLine(const std::string& command, std::istringstream& wor
         std::string text;
         std::getline(words >> std::ws, text);
         Singleton<NetDirector>::Instance().SendChat("test", text);
+    } else if (command == "say") {
+        // A chat line to the opponent or the watched host, as the lobby's chat field sends it in a game.
+        std::string text;
+        std::getline(words >> std::ws, text);
+        online.SendChat(CGuid(), text.c_str());
     } else if (command == "awaitmodule" || command == "awaitnomodule") {
         uint32_t ms = 0;
         words >> ms;
         const bool running = command == "awaitmodule";
         Await([running] { return Singleton<NetDirector>::Instance().IsRunning() == running; },
               running ? "a running module" : "the module's end", ms);
+    } else if (command == "clickswitch") {
+        // clickswitch <n>: a click on the current dialog's n-th labelled switch, which shows its next choice.
+        int wanted = 0;
+        words >> wanted;
+        Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
+        for (int i = 0, found = 0; dialog && i < dialog->ChildCount(); ++i) {
+            auto* control = dynamic_cast<SignedSwitchControl*>(dialog->GetChild(i));
+            if (control && found++ == wanted) {
+                ClickRect(control->GetSwitch()->GetRect());
+                return true;
+            }
+        }
+        std::fprintf(stderr, "test script: no switch %d on the current dialog\n", wanted);
     } else if (command == "visible") {
         std::fprintf(stderr, "visible %d\n", win::IsWindowVisible(GetMainWindow()) ? 1 : 0);
     } else if (command == "balance") {
@@ -230,9 +266,11 @@ bool TestDriver::RunGameLine(const std::string& command, std::istringstream& wor
     return true;
 }
 
-void TestDriver::Note(const std::string& line) const {
-    if (m_active)
-        std::fprintf(stderr, "%s\n", line.c_str());
+void TestDriver::Note(const std::string& line) {
+    if (!m_active)
+        return;
+    m_notes.push_back(line);
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // Presses and releases the left button over the centre of the current dialog's item, as a person would.

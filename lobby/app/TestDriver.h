@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace lobby {
 
@@ -26,7 +27,7 @@ public:
     void Step();
     static void ReportShownMessageBoxes();
     // Writes a line of what the player would see elsewhere (a chat board line) on stderr.
-    void Note(const std::string& line) const;
+    void Note(const std::string& line);
 
 protected:
     TestDriver();
@@ -49,6 +50,7 @@ private:
     std::function<bool()> m_awaited;
     std::string m_awaitedWhat;
     uint32_t m_awaitEnd = 0;
+    std::vector<std::string> m_notes;
 };
 
 }  // namespace lobby

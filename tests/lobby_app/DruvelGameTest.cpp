@@ -1,0 +1,290 @@
+// Games started from the real lobby program: the module-side test program stands in as "Kestrine.bin"
+// and reports what it received; the start-up record is read from the shared block the lobby filled.
+#include "DruvelProcess.h"
+#include "gamelink/InitialData.h"
+#include "gamelink/LinkMessage.h"
+#include "platform/sys/SharedMemory.h"
+#include "tests/support/online/MasterServerProcess.h"
+#include "tests/support/online/SpawnPiped.h"
+#include "tests/support/services/TestCertificate.h"
+#include "tests/support/services/WebServiceProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWait = 120;
+constexpr int kLineWait = 60;
+
+// The start-up record of the module that sent the given "ready <pid> ..." line: its link identifier
+// is its first argument, and the lobby keeps the block open while the module runs.
+pid_t ModulePid(const std::string& readyLine) {
+    const size_t at = readyLine.find("ready ");
+    pid_t pid = 0;
+    if (at != std::string::npos)
+        std::istringstream(readyLine.substr(at + 6)) >> pid;
+    return pid;
+}
+
+bool ReadModuleRecord(const std::string& readyLine, InitialData& record) {
+    const pid_t pid = ModulePid(readyLine);
+    if (pid <= 0)
+        return false;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t first = line.find('\0');
+    if (first == std::string::npos)
+        return false;
+    const std::string linkId = line.substr(first + 1, line.find('\0', first + 1) - first - 1);
+    sys::SharedMemory block;
+    if (!block.OpenReadOnly(LinkSharedMemoryName(linkId)) || block.Size() != sizeof(InitialData))
+        return false;
+    std::memcpy(&record, block.Data(), sizeof record);
+    return true;
+}
+
+std::vector<uint32_t> Rack(const InitialData& record) {
+    return std::vector<uint32_t>(record.RackSequence, record.RackSequence + InitialData::RackSize);
+}
+
+// The other lobby client of an online game: takes every invitation and prints what happens.
+class PeerProcess {
+public:
+    PeerProcess(const fs::path& folder, const std::string& master, const std::string& name) {
+        m_out = SpawnPiped({PV_BIN_DIR "/online-test-peer", "--master", master, "--name", name}, folder, &m_pid);
+    }
+
+    ~PeerProcess() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0)
+            close(m_out);
+    }
+
+    // The first line that holds `text`, reading on as the peer writes ("" when none came in time).
+    std::string WaitForLine(const std::string& text) {
+        for (;;) {
+            for (const std::string& line : m_lines)
+                if (line.find(text) != std::string::npos)
+                    return line;
+            char buffer[4096];
+            const ssize_t size = m_out >= 0 ? read(m_out, buffer, sizeof buffer) : 0;
+            if (size <= 0)
+                return "";
+            m_pending.append(buffer, static_cast<size_t>(size));
+            for (size_t end = m_pending.find('\n'); end != std::string::npos; end = m_pending.find('\n')) {
+                m_lines.push_back(m_pending.substr(0, end));
+                m_pending.erase(0, end + 1);
+            }
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    std::string m_pending;
+    std::vector<std::string> m_lines;
+};
+
+class DruvelGames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_certificate.Ok());
+        setenv("SSL_CERT_FILE", m_certificate.CertFile().c_str(), 1);
+        setenv("PV_WEB_NEWS_URL", "http://127.0.0.1:9/DailyNews/latest.aspx", 1);
+        m_root = fs::temp_directory_path() / ("druvel-games-" + std::to_string(getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+    }
+
+    void TearDown() override {
+        for (pid_t module : m_modules)
+            if (IsOwnModule(module))
+                kill(module, SIGKILL);
+        unsetenv("SSL_CERT_FILE");
+        unsetenv("PV_WEB_SITE_URL");
+        unsetenv("PV_WEB_NEWS_URL");
+        for (const std::string& folder : m_folders)
+            fs::remove_all(folder);
+        fs::remove_all(m_root);
+    }
+
+    // A lobby's working folder with the module-side test program as "Kestrine.bin".
+    std::string GameFolder(const std::string& tag) {
+        const std::string folder = DruvelProcess::MakeWorkFolder(tag, false);
+        fs::create_symlink(PV_BIN_DIR "/link-test-module", fs::path(folder) / "Kestrine.bin");
+        m_folders.push_back(folder);
+        return folder;
+    }
+
+    void StartWeb(const std::string& master) {
+        ASSERT_TRUE(m_web.Start({"--cert", m_certificate.CertFile(), "--key", m_certificate.KeyFile(), "--server",
+                                 master + "|Game tables"}));
+        setenv("PV_WEB_SITE_URL", ("https://127.0.0.1:" + std::to_string(m_web.Port())).c_str(), 1);
+    }
+
+    // From the main menu through the web entry and the server list into the lobby, with a player page.
+    static std::vector<std::string> EnterLobby(const std::string& name) {
+        return {"await 1 5000", "click 35",   "await 4 20000",    "awaitping 20000", "row 0",
+                "click 43",     "await 3 5000", "type " + name,   "click 40",        "await 5 20000",
+                "players",      "awaitpage 10000"};
+    }
+
+    static std::vector<std::string> Join(std::vector<std::string> first, const std::vector<std::string>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    }
+
+    // Reads the record of the module that sent the "ready" line; a module left running by a failed test
+    // is ended at the test's end.
+    bool ReadRecord(const std::string& readyLine, InitialData& record) {
+        if (ModulePid(readyLine) > 0)
+            m_modules.push_back(ModulePid(readyLine));
+        return ReadModuleRecord(readyLine, record);
+    }
+
+    // Still the module this test started (its program lies in one of the test's folders).
+    bool IsOwnModule(pid_t pid) const {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
+        std::string program;
+        std::getline(in, program, '\0');
+        for (const std::string& folder : m_folders)
+            if (!program.empty() && program.rfind(folder, 0) == 0)
+                return true;
+        return false;
+    }
+
+    void EndModule(const std::string& readyLine) {
+        if (ModulePid(readyLine) > 0)
+            kill(ModulePid(readyLine), SIGTERM);
+    }
+
+    std::string File(const std::string& name) const { return (m_root / name).string(); }
+
+    static void ExpectCleanEnd(DruvelProcess& run) {
+        EXPECT_EQ(run.Wait(kWait), 0) << run.Errors();
+        EXPECT_EQ(run.Errors().find("test script:"), std::string::npos) << run.Errors();
+    }
+
+    TestCertificate m_certificate;
+    WebServiceProcess m_web;
+    fs::path m_root;
+    std::vector<std::string> m_folders;
+    std::vector<pid_t> m_modules;
+};
+
+// "play" on the practice screen: the record holds the screen's choices and 24 fresh rack values, the
+// lobby hides while the module runs and shows the main menu when it ends.
+TEST_F(DruvelGames, PracticeFromThePracticeScreen) {
+    DruvelProcess run(GameFolder("practice"), {"window"},
+                      {"await 1 5000", "click 36", "await 7 3000", "type Alexander the Great of Macedon", "key 9",
+                       "type Bea", "clickswitch 0", "clickswitch 1", "clickswitch 1", "clickswitch 2", "clickswitch 2",
+                       "clickswitch 3", "clickswitch 3", "mouse move 5 5", "wait 300",
+                       "shot " + PicturePath("lobby_game_practice.png"), "click 53", "awaitmodule 25000", "visible",
+                       "awaitnomodule 60000", "await 1 3000",
+                       "dialog", "visible", "quit"});
+    const std::string ready = run.WaitForLine(": ready ", kLineWait);
+    InitialData record{};
+    const bool read = ReadRecord(ready, record);
+    // The player leaves the practice game.
+    EndModule(ready);
+    ExpectCleanEnd(run);
+    ASSERT_TRUE(read) << ready << run.Errors();
+    EXPECT_EQ(record.GameKind, GameKindSnooker);
+    EXPECT_EQ(record.PlayMode, PlayModePractice);
+    EXPECT_EQ(InitialData::GetName(record.PlayerAName), "Alexander the G");
+    EXPECT_EQ(InitialData::GetName(record.PlayerBName), "Bea");
+    EXPECT_EQ(record.FirstPlayer, 1) << "\"Player B\" breaks";
+    EXPECT_EQ(record.Reserved, 1);
+    EXPECT_EQ(record.RoomStyle, 2) << "castle";
+    EXPECT_EQ(record.Stake, 0);
+    EXPECT_EQ(record.Points, 0);
+    EXPECT_EQ(record.ShotTimeLimit, 120);
+    const std::vector<uint32_t> rack = Rack(record);
+    for (uint32_t value : rack)
+        EXPECT_LE(value, 32767u);
+    EXPECT_GT(std::set<uint32_t>(rack.begin(), rack.end()).size(), 20u) << "fresh random values";
+    EXPECT_EQ(Reports(run.Errors(), "visible"), (std::vector<std::string>{"0", "1"})) << run.Errors();
+    EXPECT_EQ(Reports(run.Errors(), "dialog"), (std::vector<std::string>{"1"})) << run.Errors();
+}
+
+// The lobby keeps running its loop while it waits for the module: a module that never takes messages
+// and ends leaves the practice screen up meanwhile, then box 23, whose button ends the program.
+TEST_F(DruvelGames, AModuleThatNeverStartsEndsInBox23WhileTheLobbyKeepsRunning) {
+    const std::string folder = DruvelProcess::MakeWorkFolder("nostart", false);
+    m_folders.push_back(folder);
+    {
+        std::ofstream script(fs::path(folder) / "Kestrine.bin");
+        script << "#!/bin/sh\nexec sleep 2\n";
+    }
+    fs::permissions(fs::path(folder) / "Kestrine.bin", fs::perms::owner_all);
+    DruvelProcess run(folder, {"window"},
+                      {"await 1 5000", "click 36", "await 7 3000", "click 53", "wait 300", "dialog", "await 23 15000",
+                       "dialog", "text", "visible", "mouse move 5 5", "wait 300",
+                       "shot " + PicturePath("lobby_game_module_failure.png"), "click 30"});
+    ExpectCleanEnd(run);
+    EXPECT_EQ(Reports(run.Errors(), "dialog"), (std::vector<std::string>{"7", "23"})) << run.Errors();
+    EXPECT_EQ(Reports(run.Errors(), "text"), (std::vector<std::string>{"3D Module failure."})) << run.Errors();
+    EXPECT_EQ(Reports(run.Errors(), "visible"), (std::vector<std::string>{"1"})) << run.Errors();
+}
+
+// No module program at all: box 23 at once.
+TEST_F(DruvelGames, AMissingModuleShowsBox23) {
+    const std::string folder = DruvelProcess::MakeWorkFolder("nomodule", false);
+    m_folders.push_back(folder);
+    DruvelProcess run(folder, {"window"},
+                      {"await 1 5000", "click 36", "await 7 3000", "click 53", "await 23 5000", "dialog", "click 30"});
+    ExpectCleanEnd(run);
+    EXPECT_EQ(Reports(run.Errors(), "dialog"), (std::vector<std::string>{"23"})) << run.Errors();
+}
+
+// A game against a computer opponent: mode 3 with the opponent's name; the module's result goes to the
+// master server, whose answer reaches the module, and the balance is the new one.
+TEST_F(DruvelGames, AGameAgainstAComputerOpponent) {
+    MasterServerProcess master({});
+    ASSERT_TRUE(master.IsRunning());
+    StartWeb(master.Address());
+    const std::string go = File("bot.go");
+    DruvelProcess run(GameFolder("bot"), {"window"},
+                      Join(EnterLobby("test"),
+                           {"balance", "invite bot 2 4 1 60", "awaitmodule 30000", "visible",
+                            "awaitfile " + go + " 30000", "modulechat send game won", "awaitchat 138 20000",
+                            "modulechat close", "awaitnomodule 10000", "await 5 5000", "dialog", "visible",
+                            "balance", "quit"}));
+    const std::string ready = run.WaitForLine(": ready ", kLineWait);
+    InitialData record{};
+    const bool read = ReadRecord(ready, record);
+    std::ofstream(go) << "go\n";
+    ExpectCleanEnd(run);
+    ASSERT_TRUE(read) << ready << run.Errors();
+    EXPECT_EQ(record.PlayMode, PlayModeComputer);
+    EXPECT_EQ(record.GameKind, GameKindNineBall);
+    EXPECT_EQ(InitialData::GetName(record.PlayerAName), "test");
+    EXPECT_EQ(InitialData::GetName(record.PlayerBName), "Bot Master");
+    EXPECT_EQ(record.RoomStyle, 1);
+    EXPECT_EQ(record.ShotTimeLimit, 60);
+    EXPECT_NE(run.Errors().find("chat test: got 138 0 won"), std::string::npos) << run.Errors();
+    const std::vector<std::string> balances = Reports(run.Errors(), "balance");
+    ASSERT_EQ(balances.size(), 2u) << run.Errors();
+    EXPECT_NE(balances[0], balances[1]) << "the won game changed rating and coins";
+    EXPECT_EQ(Reports(run.Errors(), "visible"), (std::vector<std::string>{"0", "1"})) << run.Errors();
+    EXPECT_EQ(Reports(run.Errors(), "dialog"), (std::vector<std::string>{"5"})) << run.Errors();
+}
+
+}  // namespace
