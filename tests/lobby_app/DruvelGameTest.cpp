@@ -287,4 +287,109 @@ TEST_F(DruvelGames, AGameAgainstAComputerOpponent) {
     EXPECT_EQ(Reports(run.Errors(), "dialog"), (std::vector<std::string>{"5"})) << run.Errors();
 }
 
+// An online game between this lobby ("test", whose chat lines the other side's module obeys) and a
+// second client: the records agree, game messages reach the other module both ways, and the result
+// comes back with the new balance; the lobby returns when the module ends.
+TEST_F(DruvelGames, AnOnlineGameBetweenTwoClients) {
+    MasterServerProcess master({});
+    ASSERT_TRUE(master.IsRunning());
+    StartWeb(master.Address());
+    const fs::path peerFolder = GameFolder("peer");
+    PeerProcess bob(peerFolder, master.Address(), "Bob");
+    const std::string loggedIn = bob.WaitForLine("logged-in ");
+    ASSERT_FALSE(loggedIn.empty());
+    std::ofstream(File("bob.guid")) << loggedIn.substr(10) << "\n";
+    const std::string go = File("online.go");
+    DruvelProcess run(GameFolder("online"), {"window"},
+                      Join(EnterLobby("test"),
+                           {"balance", "invite " + File("bob.guid") + " 4 1 60", "awaitmodule 30000", "visible",
+                            "awaitfile " + go + " 30000", "modulechat send shot", "say send shot",
+                            "awaitchat 134 20000", "modulechat send game won", "awaitchat 138 20000",
+                            "modulechat close", "awaitnomodule 10000", "await 5 5000", "dialog", "visible", "balance",
+                            "quit"}));
+    const std::string ready = run.WaitForLine(": ready ", kLineWait);
+    InitialData record{};
+    const bool read = ReadRecord(ready, record);
+    std::ofstream(go) << "go\n";
+    const std::string started = bob.WaitForLine("started ");
+    const std::string track = bob.WaitForLine("module got 133 ");
+    ExpectCleanEnd(run);
+    ASSERT_TRUE(read) << ready << run.Errors();
+    EXPECT_EQ(record.PlayMode, PlayModeOnline);
+    EXPECT_EQ(record.GameKind, GameKindNineBall);
+    EXPECT_EQ(InitialData::GetName(record.PlayerAName), "test");
+    EXPECT_EQ(InitialData::GetName(record.PlayerBName), "Bob");
+    EXPECT_EQ(record.ShotTimeLimit, 60);
+    EXPECT_EQ(record.RoomStyle, 1);
+    // The other side's game start carries the same rack: its first and last values.
+    EXPECT_EQ(started.substr(started.rfind(' ', started.rfind(' ') - 1) + 1),
+              std::to_string(record.RackSequence[0]) + " " + std::to_string(record.RackSequence[23]))
+        << started;
+    EXPECT_FALSE(track.empty()) << "this module's shot reached the other module";
+    EXPECT_FALSE(bob.WaitForLine("module got 134 ").empty()) << "and its turn result";
+    EXPECT_NE(run.Errors().find("chat test: got 134 "), std::string::npos) << "the other module's turn result came here";
+    EXPECT_NE(run.Errors().find("chat test: got 138 0 won"), std::string::npos) << run.Errors();
+    const std::vector<std::string> balances = Reports(run.Errors(), "balance");
+    ASSERT_EQ(balances.size(), 2u) << run.Errors();
+    EXPECT_NE(balances[0], balances[1]);
+    EXPECT_EQ(Reports(run.Errors(), "visible"), (std::vector<std::string>{"0", "1"})) << run.Errors();
+    EXPECT_EQ(Reports(run.Errors(), "dialog"), (std::vector<std::string>{"5"})) << run.Errors();
+}
+
+// Watching: box 19 while the host is reached; a player who cannot be reached and a player who plays no
+// game end in box 18 with the reason; a playing host's game starts the module as a spectator with the
+// host and the host's opponent, and its end leaves an "INFO" line.
+TEST_F(DruvelGames, WatchingAGame) {
+    MasterServerProcess master({});
+    ASSERT_TRUE(master.IsRunning());
+    StartWeb(master.Address());
+    PeerProcess bob(GameFolder("idle"), master.Address(), "Bob");
+    const std::string loggedIn = bob.WaitForLine("logged-in ");
+    ASSERT_FALSE(loggedIn.empty());
+    std::ofstream(File("bob.guid")) << loggedIn.substr(10) << "\n";
+    std::ofstream(File("nobody.guid")) << "0badcafe-0000-4000-8000-000000000001\n";
+    const std::string hostGo = File("host.go"), watcherGo = File("watcher.go"), watched = File("watched");
+    DruvelProcess host(GameFolder("host"), {"window"},
+                       Join(EnterLobby("test"), {"ownfile " + File("host.guid"), "invite bot 1 2 0 0",
+                                                 "awaitmodule 30000", "awaitfile " + hostGo + " 30000",
+                                                 "awaitfile " + watched + " 120000", "modulechat close",
+                                                 "awaitnomodule 10000", "await 5 5000", "quit"}));
+    const std::string hostReady = host.WaitForLine(": ready ", kLineWait);
+    InitialData hostRecord{};
+    const bool hostRead = ReadRecord(hostReady, hostRecord);
+    std::ofstream(hostGo) << "go\n";
+    ASSERT_TRUE(hostRead) << host.Errors();
+
+    DruvelProcess watcher(
+        GameFolder("watcher"), {"window"},
+        Join(EnterLobby("Watcher"),
+             {"watch " + File("nobody.guid"), "await 18 30000", "dialog", "text", "click 24", "await 5 5000",
+              "watch " + File("bob.guid"), "mouse move 5 5", "shot " + PicturePath("lobby_game_box19.png"),
+              "dialog", "await 18 30000", "dialog", "text", "wait 300", "shot " + PicturePath("lobby_game_box18.png"),
+              "click 24", "await 5 5000", "watch " + File("host.guid"), "awaitmodule 30000", "visible",
+              "awaitfile " + watcherGo + " 30000", "modulechat close", "awaitnomodule 10000", "await 5 5000",
+              "dialog", "visible", "awaitchat left 5000", "ownfile " + watched, "quit"}));
+    const std::string ready = watcher.WaitForLine(": ready ", kLineWait);
+    InitialData record{};
+    const bool read = ReadRecord(ready, record);
+    std::ofstream(watcherGo) << "go\n";
+    ExpectCleanEnd(watcher);
+    ExpectCleanEnd(host);
+    ASSERT_TRUE(read) << ready << watcher.Errors();
+    EXPECT_EQ(record.PlayMode, PlayModeSpectator);
+    EXPECT_EQ(InitialData::GetName(record.PlayerAName), "test");
+    EXPECT_EQ(InitialData::GetName(record.PlayerBName), "Bot Beginner");
+    EXPECT_EQ(Rack(record), Rack(hostRecord));
+    EXPECT_EQ(record.FirstPlayer, hostRecord.FirstPlayer) << "both name the host player A";
+    EXPECT_EQ(record.RoomStyle, hostRecord.RoomStyle);
+    const std::string errors = watcher.Errors();
+    EXPECT_EQ(Reports(errors, "dialog"), (std::vector<std::string>{"18", "19", "18", "5"})) << errors;
+    const std::vector<std::string> texts = Reports(errors, "text");
+    ASSERT_EQ(texts.size(), 2u) << errors;
+    EXPECT_FALSE(texts[0].empty()) << "the unreachable player's reason";
+    EXPECT_EQ(texts[1], "Player Bob doesn't play set this time.");
+    EXPECT_EQ(Reports(errors, "visible"), (std::vector<std::string>{"0", "1"})) << errors;
+    EXPECT_NE(errors.find("chat INFO: Watcher left room."), std::string::npos) << errors;
+}
+
 }  // namespace
