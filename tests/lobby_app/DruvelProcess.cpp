@@ -25,12 +25,22 @@ std::string DruvelProcess::MakeWorkFolder(const std::string& tag, bool bare) {
     return folder.string();
 }
 
+namespace {
+
+int g_runs = 0;
+
+}  // namespace
+
+std::string DruvelProcess::NextScriptPath(const std::string& folder) {
+    return folder + "/script-" + std::to_string(g_runs + 1) + ".txt";
+}
+
 DruvelProcess::DruvelProcess(const std::string& folder, const std::vector<std::string>& arguments,
                              const std::vector<std::string>& script)
     : m_folder(folder) {
-    static int runs = 0;
-    const std::string scriptFile = folder + "/script-" + std::to_string(++runs) + ".txt";
+    const std::string scriptFile = NextScriptPath(folder);
     m_scriptFile = scriptFile;
+    const int runs = ++g_runs;
     std::ofstream out(scriptFile);
     for (const std::string& line : script)
         out << line << "\n";

@@ -12,6 +12,9 @@ public:
     // unless bare is set.
     static std::string MakeWorkFolder(const std::string& tag, bool bare);
 
+    // Where the next program started in `folder` reads its script.
+    static std::string NextScriptPath(const std::string& folder);
+
     DruvelProcess(const std::string& folder, const std::vector<std::string>& arguments,
                   const std::vector<std::string>& script);
     ~DruvelProcess();
