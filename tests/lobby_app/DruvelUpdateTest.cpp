@@ -45,10 +45,17 @@ protected:
         fs::create_directories(m_server);
         std::ofstream(m_folder + "/Version.xml") << kOldVersion;
         fs::create_symlink(PV_DIST_DIR "/Druvel.exe", m_folder + "/Druvel.exe");
-        ASSERT_TRUE(m_web.Start({"--cert", m_certificate.CertFile(), "--key", m_certificate.KeyFile(), "--updates",
-                                 m_server}));
-        setenv("PV_WEB_SITE_URL", ("https://127.0.0.1:" + std::to_string(m_web.Port())).c_str(), 1);
         setenv("PV_RUNNING_COPY_DIR", m_folder.c_str(), 1);
+    }
+
+    // The web service with the update folder; a rate makes the download take a while.
+    void StartWeb(int rateKb) {
+        std::vector<std::string> flags = {"--cert", m_certificate.CertFile(), "--key", m_certificate.KeyFile(),
+                                          "--updates", m_server};
+        if (rateKb > 0)
+            flags.insert(flags.end(), {"--update-rate-kb", std::to_string(rateKb)});
+        ASSERT_TRUE(m_web.Start(flags));
+        setenv("PV_WEB_SITE_URL", ("https://127.0.0.1:" + std::to_string(m_web.Port())).c_str(), 1);
     }
 
     void TearDown() override {
@@ -76,10 +83,10 @@ protected:
         std::ofstream(m_server + "/UpdateScript.xml") << script << "</UpdateScript>\n";
     }
 
-    // A large file, so that the download takes some idle steps.
+    // A table package of 2 MB.
     static std::string Package() {
         std::string content;
-        for (uint64_t i = 0; content.size() < 24u * 1024 * 1024; ++i)
+        for (uint64_t i = 0; content.size() < 2u * 1024 * 1024; ++i)
             content += "table " + std::to_string(i * 7919) + " cloth and cushions\n";
         return content;
     }
@@ -122,6 +129,7 @@ protected:
 // The new version is downloaded and installed, and the lobby starts again: its start screen shows,
 // and "play online" finds nothing newer, since the installed version is now the offered one.
 TEST_F(DruvelUpdate, ADownloadedUpdateIsInstalledAndTheLobbyRestarts) {
+    StartWeb(1024);
     WithInstaller();
     // The restarted lobby reads its script from the same file, which the update replaces.
     const std::string restartScript = "await 1 5000\ndialog\nshot " + PicturePath("lobby_update_restarted.png") +
@@ -133,7 +141,7 @@ TEST_F(DruvelUpdate, ADownloadedUpdateIsInstalledAndTheLobbyRestarts) {
         {fs::path(DruvelProcess::NextScriptPath(m_folder)).filename().string(), restartScript}};
     Offer(files);
     std::vector<std::string> lines = DownloadLines("ok");
-    lines.insert(lines.begin() + 8, {"await 21 5000", "dialog", "text",
+    lines.insert(lines.begin() + 8, {"await 21 5000", "dialog", "wait 500", "text",
                                      "shot " + PicturePath("lobby_update_box21.png")});
     DruvelProcess run(m_folder, {"window"}, lines);
     size_t total = 0;
@@ -150,6 +158,7 @@ TEST_F(DruvelUpdate, ADownloadedUpdateIsInstalledAndTheLobbyRestarts) {
     ASSERT_EQ(texts.size(), 3u) << errors;
     EXPECT_EQ(texts[0], "A new update is found. Download size " + totalKb + " KB. Press Yes to start download.");
     EXPECT_NE(texts[1].find(" KB of " + totalKb + " KB copied."), std::string::npos) << texts[1];
+    EXPECT_NE(texts[1].rfind(totalKb + " KB of ", 0), 0u) << "a part is copied: " << texts[1];
     EXPECT_NE(errors.find("\nTransfer rate "), std::string::npos) << errors;
     EXPECT_EQ(texts[2], "Game was successfully updated. Press OK to restart game");
     EXPECT_EQ(Read(m_folder + "/Version.xml"), kNewVersion);
@@ -160,6 +169,7 @@ TEST_F(DruvelUpdate, ADownloadedUpdateIsInstalledAndTheLobbyRestarts) {
 // A file that arrives damaged fails the download: box 22 names the failure and its "ok" returns to the
 // start screen; the installation is as it was.
 TEST_F(DruvelUpdate, ABrokenDownloadEndsInBox22AndChangesNothing) {
+    StartWeb(0);
     WithInstaller();
     const std::string help = Read(m_folder + "/GameHelp.txt");
     Offer({{"Version.xml", kNewVersion}, {"GameHelp.txt", "New help.\n", true}});
@@ -180,6 +190,7 @@ TEST_F(DruvelUpdate, ABrokenDownloadEndsInBox22AndChangesNothing) {
 // An installer that cannot be started: box 22 says so, and its "ok" leads back to the start screen
 // instead of trying again and again.
 TEST_F(DruvelUpdate, AnInstallerThatCannotStartLeadsBackToTheStartScreen) {
+    StartWeb(0);
     Offer({{"Version.xml", kNewVersion}});
     std::vector<std::string> lines = DownloadLines("noinstaller");
     lines.insert(lines.end(), {"await 22 5000", "dialog", "text", "wait 300",
