@@ -60,9 +60,9 @@ InitialData GameLauncher::BuildOnlineRecord(const CGuid& opponentOrHost, const G
     const std::string otherName = other ? other->Name : "";
     InitialData record = InitialData::ModuleDefault();
     record.GameKind = KindOfGameType(settings.Type);
-    record.PlayMode = GetBotLevel(opponentOrHost.GetGuid()) != 0       ? PlayModeComputer
+    record.PlayMode = GetBotLevel(opponentOrHost.GetGuid()) != 0      ? PlayModeComputer
                       : settings.Kind == GameSettings::kSpectatorCopy ? PlayModeSpectator
-                                                                       : PlayModeOnline;
+                                                                      : PlayModeOnline;
     const bool watched = record.PlayMode == PlayModeSpectator;
     InitialData::SetName(record.PlayerAName, watched ? otherName : own.Name);
     InitialData::SetName(record.PlayerBName, watched ? settings.Message : otherName);

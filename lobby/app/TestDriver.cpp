@@ -197,13 +197,14 @@ bool TestDriver::RunGameLine(const std::string& command, std::istringstream& wor
         std::string text;
         uint32_t ms = 0;
         words >> text >> ms;
-        Await([this, text] {
-            for (const std::string& note : m_notes)
-                if (note.rfind("chat ", 0) == 0 && note.find(text) != std::string::npos)
-                    return true;
-            return false;
-        },
-              "a chat line with " + text, ms);
+        Await(
+            [this, text] {
+                for (const std::string& note : m_notes)
+                    if (note.rfind("chat ", 0) == 0 && note.find(text) != std::string::npos)
+                        return true;
+                return false;
+            },
+            "a chat line with " + text, ms);
     } else if (command == "awaitpage") {
         // The player page has come when it lists the own player.
         uint32_t ms = 0;

@@ -5,7 +5,7 @@
 #include "gamelink/LinkMessage.h"
 #include "platform/sys/SharedMemory.h"
 #include "tests/support/online/MasterServerProcess.h"
-#include "tests/support/online/SpawnPiped.h"
+#include "tests/support/online/PeerProcess.h"
 #include "tests/support/services/TestCertificate.h"
 #include "tests/support/services/WebServiceProcess.h"
 
@@ -14,10 +14,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
@@ -61,47 +61,6 @@ std::vector<uint32_t> Rack(const InitialData& record) {
     return std::vector<uint32_t>(record.RackSequence, record.RackSequence + InitialData::RackSize);
 }
 
-// The other lobby client of an online game: takes every invitation and prints what happens.
-class PeerProcess {
-public:
-    PeerProcess(const fs::path& folder, const std::string& master, const std::string& name) {
-        m_out = SpawnPiped({PV_BIN_DIR "/online-test-peer", "--master", master, "--name", name}, folder, &m_pid);
-    }
-
-    ~PeerProcess() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out >= 0)
-            close(m_out);
-    }
-
-    // The first line that holds `text`, reading on as the peer writes ("" when none came in time).
-    std::string WaitForLine(const std::string& text) {
-        for (;;) {
-            for (const std::string& line : m_lines)
-                if (line.find(text) != std::string::npos)
-                    return line;
-            char buffer[4096];
-            const ssize_t size = m_out >= 0 ? read(m_out, buffer, sizeof buffer) : 0;
-            if (size <= 0)
-                return "";
-            m_pending.append(buffer, static_cast<size_t>(size));
-            for (size_t end = m_pending.find('\n'); end != std::string::npos; end = m_pending.find('\n')) {
-                m_lines.push_back(m_pending.substr(0, end));
-                m_pending.erase(0, end + 1);
-            }
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-    std::string m_pending;
-    std::vector<std::string> m_lines;
-};
-
 class DruvelGames : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -133,6 +92,13 @@ protected:
         return folder;
     }
 
+    // The master server and the web service that lists it.
+    void StartServices() {
+        m_master = std::make_unique<MasterServerProcess>(std::vector<std::string>{});
+        ASSERT_TRUE(m_master->IsRunning());
+        StartWeb(m_master->Address());
+    }
+
     void StartWeb(const std::string& master) {
         ASSERT_TRUE(m_web.Start({"--cert", m_certificate.CertFile(), "--key", m_certificate.KeyFile(), "--server",
                                  master + "|Game tables"}));
@@ -141,9 +107,8 @@ protected:
 
     // From the main menu through the web entry and the server list into the lobby, with a player page.
     static std::vector<std::string> EnterLobby(const std::string& name) {
-        return {"await 1 5000", "click 35",   "await 4 20000",    "awaitping 20000", "row 0",
-                "click 43",     "await 3 5000", "type " + name,   "click 40",        "await 5 20000",
-                "players",      "awaitpage 10000"};
+        return {"await 1 5000", "click 35",     "await 4 20000", "awaitping 20000", "row 0",   "click 43",
+                "await 3 5000", "type " + name, "click 40",      "await 5 20000",   "players", "awaitpage 10000"};
     }
 
     static std::vector<std::string> Join(std::vector<std::string> first, const std::vector<std::string>& second) {
@@ -175,6 +140,15 @@ protected:
             kill(ModulePid(readyLine), SIGTERM);
     }
 
+    // The second client "Bob", logged in; its identifier is in the file File("bob.guid").
+    std::unique_ptr<PeerProcess> StartBob(const std::string& master) {
+        auto bob = std::make_unique<PeerProcess>(GameFolder("peer"), master, "Bob");
+        const std::string loggedIn = bob->WaitForLine("logged-in ", kLineWait);
+        EXPECT_FALSE(loggedIn.empty());
+        std::ofstream(File("bob.guid")) << loggedIn.substr(std::min(loggedIn.size(), size_t{10})) << "\n";
+        return bob;
+    }
+
     std::string File(const std::string& name) const { return (m_root / name).string(); }
 
     static void ExpectCleanEnd(DruvelProcess& run) {
@@ -183,6 +157,7 @@ protected:
     }
 
     TestCertificate m_certificate;
+    std::unique_ptr<MasterServerProcess> m_master;
     WebServiceProcess m_web;
     fs::path m_root;
     std::vector<std::string> m_folders;
@@ -193,12 +168,18 @@ protected:
 // lobby hides while the module runs and shows the main menu when it ends.
 TEST_F(DruvelGames, PracticeFromThePracticeScreen) {
     DruvelProcess run(GameFolder("practice"), {"window"},
-                      {"await 1 5000", "click 36", "await 7 3000", "type Alexander the Great of Macedon", "key 9",
-                       "type Bea", "clickswitch 0", "clickswitch 1", "clickswitch 1", "clickswitch 2", "clickswitch 2",
-                       "clickswitch 3", "clickswitch 3", "mouse move 5 5", "wait 300",
-                       "shot " + PicturePath("lobby_game_practice.png"), "click 53", "awaitmodule 25000", "visible",
-                       "awaitnomodule 60000", "await 1 3000",
-                       "dialog", "visible", "quit"});
+                      {"await 1 5000",  "click 36",
+                       "await 7 3000",  "type Alexander the Great of Macedon",
+                       "key 9",         "type Bea",
+                       "clickswitch 0", "clickswitch 1",
+                       "clickswitch 1", "clickswitch 2",
+                       "clickswitch 2", "clickswitch 3",
+                       "clickswitch 3", "mouse move 5 5",
+                       "wait 300",      "shot " + PicturePath("lobby_game_practice.png"),
+                       "click 53",      "awaitmodule 25000",
+                       "visible",       "awaitnomodule 60000",
+                       "await 1 3000",  "dialog",
+                       "visible",       "quit"});
     const std::string ready = run.WaitForLine(": ready ", kLineWait);
     InitialData record{};
     const bool read = ReadRecord(ready, record);
@@ -257,16 +238,13 @@ TEST_F(DruvelGames, AMissingModuleShowsBox23) {
 // A game against a computer opponent: mode 3 with the opponent's name; the module's result goes to the
 // master server, whose answer reaches the module, and the balance is the new one.
 TEST_F(DruvelGames, AGameAgainstAComputerOpponent) {
-    MasterServerProcess master({});
-    ASSERT_TRUE(master.IsRunning());
-    StartWeb(master.Address());
+    ASSERT_NO_FATAL_FAILURE(StartServices());
     const std::string go = File("bot.go");
     DruvelProcess run(GameFolder("bot"), {"window"},
-                      Join(EnterLobby("test"),
-                           {"balance", "invite bot 2 4 1 60", "awaitmodule 30000", "visible",
-                            "awaitfile " + go + " 30000", "modulechat send game won", "awaitchat 138 20000",
-                            "modulechat close", "awaitnomodule 10000", "await 5 5000", "dialog", "visible",
-                            "balance", "quit"}));
+                      Join(EnterLobby("test"), {"balance", "invite bot 2 4 1 60", "awaitmodule 30000", "visible",
+                                                "awaitfile " + go + " 30000", "modulechat send game won",
+                                                "awaitchat 138 20000", "modulechat close", "awaitnomodule 10000",
+                                                "await 5 5000", "dialog", "visible", "balance", "quit"}));
     const std::string ready = run.WaitForLine(": ready ", kLineWait);
     InitialData record{};
     const bool read = ReadRecord(ready, record);
@@ -291,28 +269,22 @@ TEST_F(DruvelGames, AGameAgainstAComputerOpponent) {
 // second client: the records agree, game messages reach the other module both ways, and the result
 // comes back with the new balance; the lobby returns when the module ends.
 TEST_F(DruvelGames, AnOnlineGameBetweenTwoClients) {
-    MasterServerProcess master({});
-    ASSERT_TRUE(master.IsRunning());
-    StartWeb(master.Address());
-    const fs::path peerFolder = GameFolder("peer");
-    PeerProcess bob(peerFolder, master.Address(), "Bob");
-    const std::string loggedIn = bob.WaitForLine("logged-in ");
-    ASSERT_FALSE(loggedIn.empty());
-    std::ofstream(File("bob.guid")) << loggedIn.substr(10) << "\n";
+    ASSERT_NO_FATAL_FAILURE(StartServices());
+    const std::unique_ptr<PeerProcess> bob = StartBob(m_master->Address());
     const std::string go = File("online.go");
-    DruvelProcess run(GameFolder("online"), {"window"},
-                      Join(EnterLobby("test"),
-                           {"balance", "invite " + File("bob.guid") + " 4 1 60", "awaitmodule 30000", "visible",
-                            "awaitfile " + go + " 30000", "modulechat send shot", "say send shot",
-                            "awaitchat 134 20000", "modulechat send game won", "awaitchat 138 20000",
-                            "modulechat close", "awaitnomodule 10000", "await 5 5000", "dialog", "visible", "balance",
-                            "quit"}));
+    DruvelProcess run(
+        GameFolder("online"), {"window"},
+        Join(EnterLobby("test"),
+             {"balance", "invite " + File("bob.guid") + " 4 1 60", "awaitmodule 30000", "visible",
+              "awaitfile " + go + " 30000", "modulechat send shot", "say send shot", "awaitchat 134 20000",
+              "modulechat send game won", "awaitchat 138 20000", "modulechat close", "awaitnomodule 10000",
+              "await 5 5000", "dialog", "visible", "balance", "quit"}));
     const std::string ready = run.WaitForLine(": ready ", kLineWait);
     InitialData record{};
     const bool read = ReadRecord(ready, record);
     std::ofstream(go) << "go\n";
-    const std::string started = bob.WaitForLine("started ");
-    const std::string track = bob.WaitForLine("module got 133 ");
+    const std::string started = bob->WaitForLine("started ", kLineWait);
+    const std::string track = bob->WaitForLine("module got 133 ", kLineWait);
     ExpectCleanEnd(run);
     ASSERT_TRUE(read) << ready << run.Errors();
     EXPECT_EQ(record.PlayMode, PlayModeOnline);
@@ -326,8 +298,9 @@ TEST_F(DruvelGames, AnOnlineGameBetweenTwoClients) {
               std::to_string(record.RackSequence[0]) + " " + std::to_string(record.RackSequence[23]))
         << started;
     EXPECT_FALSE(track.empty()) << "this module's shot reached the other module";
-    EXPECT_FALSE(bob.WaitForLine("module got 134 ").empty()) << "and its turn result";
-    EXPECT_NE(run.Errors().find("chat test: got 134 "), std::string::npos) << "the other module's turn result came here";
+    EXPECT_FALSE(bob->WaitForLine("module got 134 ", kLineWait).empty()) << "and its turn result";
+    EXPECT_NE(run.Errors().find("chat test: got 134 "), std::string::npos)
+        << "the other module's turn result came here";
     EXPECT_NE(run.Errors().find("chat test: got 138 0 won"), std::string::npos) << run.Errors();
     const std::vector<std::string> balances = Reports(run.Errors(), "balance");
     ASSERT_EQ(balances.size(), 2u) << run.Errors();
@@ -340,35 +313,51 @@ TEST_F(DruvelGames, AnOnlineGameBetweenTwoClients) {
 // game end in box 18 with the reason; a playing host's game starts the module as a spectator with the
 // host and the host's opponent, and its end leaves an "INFO" line.
 TEST_F(DruvelGames, WatchingAGame) {
-    MasterServerProcess master({});
-    ASSERT_TRUE(master.IsRunning());
-    StartWeb(master.Address());
-    PeerProcess bob(GameFolder("idle"), master.Address(), "Bob");
-    const std::string loggedIn = bob.WaitForLine("logged-in ");
-    ASSERT_FALSE(loggedIn.empty());
-    std::ofstream(File("bob.guid")) << loggedIn.substr(10) << "\n";
+    ASSERT_NO_FATAL_FAILURE(StartServices());
+    const std::unique_ptr<PeerProcess> bob = StartBob(m_master->Address());
     std::ofstream(File("nobody.guid")) << "0badcafe-0000-4000-8000-000000000001\n";
     const std::string hostGo = File("host.go"), watcherGo = File("watcher.go"), watched = File("watched");
-    DruvelProcess host(GameFolder("host"), {"window"},
-                       Join(EnterLobby("test"), {"ownfile " + File("host.guid"), "invite bot 1 2 0 0",
-                                                 "awaitmodule 30000", "awaitfile " + hostGo + " 30000",
-                                                 "awaitfile " + watched + " 120000", "modulechat close",
-                                                 "awaitnomodule 10000", "await 5 5000", "quit"}));
+    DruvelProcess host(
+        GameFolder("host"), {"window"},
+        Join(EnterLobby("test"), {"ownfile " + File("host.guid"), "invite bot 1 2 0 0", "awaitmodule 30000",
+                                  "awaitfile " + hostGo + " 30000", "awaitfile " + watched + " 120000",
+                                  "modulechat close", "awaitnomodule 10000", "await 5 5000", "quit"}));
     const std::string hostReady = host.WaitForLine(": ready ", kLineWait);
     InitialData hostRecord{};
     const bool hostRead = ReadRecord(hostReady, hostRecord);
     std::ofstream(hostGo) << "go\n";
     ASSERT_TRUE(hostRead) << host.Errors();
 
-    DruvelProcess watcher(
-        GameFolder("watcher"), {"window"},
-        Join(EnterLobby("Watcher"),
-             {"watch " + File("nobody.guid"), "await 18 30000", "dialog", "text", "click 24", "await 5 5000",
-              "watch " + File("bob.guid"), "mouse move 5 5", "shot " + PicturePath("lobby_game_box19.png"),
-              "dialog", "await 18 30000", "dialog", "text", "wait 300", "shot " + PicturePath("lobby_game_box18.png"),
-              "click 24", "await 5 5000", "watch " + File("host.guid"), "awaitmodule 30000", "visible",
-              "awaitfile " + watcherGo + " 30000", "modulechat close", "awaitnomodule 10000", "await 5 5000",
-              "dialog", "visible", "awaitchat left 5000", "ownfile " + watched, "quit"}));
+    DruvelProcess watcher(GameFolder("watcher"), {"window"},
+                          Join(EnterLobby("Watcher"), {"watch " + File("nobody.guid"),
+                                                       "await 18 30000",
+                                                       "dialog",
+                                                       "text",
+                                                       "click 24",
+                                                       "await 5 5000",
+                                                       "watch " + File("bob.guid"),
+                                                       "mouse move 5 5",
+                                                       "shot " + PicturePath("lobby_game_box19.png"),
+                                                       "dialog",
+                                                       "await 18 30000",
+                                                       "dialog",
+                                                       "text",
+                                                       "wait 300",
+                                                       "shot " + PicturePath("lobby_game_box18.png"),
+                                                       "click 24",
+                                                       "await 5 5000",
+                                                       "watch " + File("host.guid"),
+                                                       "awaitmodule 30000",
+                                                       "visible",
+                                                       "awaitfile " + watcherGo + " 30000",
+                                                       "modulechat close",
+                                                       "awaitnomodule 10000",
+                                                       "await 5 5000",
+                                                       "dialog",
+                                                       "visible",
+                                                       "awaitchat left 5000",
+                                                       "ownfile " + watched,
+                                                       "quit"}));
     const std::string ready = watcher.WaitForLine(": ready ", kLineWait);
     InitialData record{};
     const bool read = ReadRecord(ready, record);

@@ -50,8 +50,8 @@ protected:
 
     // The web service with the update folder; a rate makes the download take a while.
     void StartWeb(int rateKb) {
-        std::vector<std::string> flags = {"--cert", m_certificate.CertFile(), "--key", m_certificate.KeyFile(),
-                                          "--updates", m_server};
+        std::vector<std::string> flags = {
+            "--cert", m_certificate.CertFile(), "--key", m_certificate.KeyFile(), "--updates", m_server};
         if (rateKb > 0)
             flags.insert(flags.end(), {"--update-rate-kb", std::to_string(rateKb)});
         ASSERT_TRUE(m_web.Start(flags));
@@ -141,8 +141,8 @@ TEST_F(DruvelUpdate, ADownloadedUpdateIsInstalledAndTheLobbyRestarts) {
         {fs::path(DruvelProcess::NextScriptPath(m_folder)).filename().string(), restartScript}};
     Offer(files);
     std::vector<std::string> lines = DownloadLines("ok");
-    lines.insert(lines.begin() + 8, {"await 21 5000", "dialog", "wait 500", "text",
-                                     "shot " + PicturePath("lobby_update_box21.png")});
+    lines.insert(lines.begin() + 8,
+                 {"await 21 5000", "dialog", "wait 500", "text", "shot " + PicturePath("lobby_update_box21.png")});
     DruvelProcess run(m_folder, {"window"}, lines);
     size_t total = 0;
     for (const UpdateFile& file : files)

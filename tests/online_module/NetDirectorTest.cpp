@@ -103,6 +103,16 @@ protected:
         return false;
     }
 
+    // Polls a begun start while serving the link, until it has ended one way or the other.
+    NetDirector::StartState PollStartToItsEnd() {
+        NetDirector::StartState state = NetDirector::StartState::Waiting;
+        EXPECT_TRUE(PumpUntil([&] {
+            state = Director().PollStart(0);
+            return state != NetDirector::StartState::Waiting;
+        }));
+        return state;
+    }
+
     void StartModule() {
         ASSERT_TRUE(Director().Start(m_linkId, &m_record));
         ASSERT_TRUE(Director().IsRunning());
@@ -279,11 +289,7 @@ TEST_F(NetDirectorTest, APolledStartLetsTheCallerServeTheLinkMeanwhile) {
     ASSERT_TRUE(Director().BeginStart(m_linkId, &m_record));
     EXPECT_TRUE(Director().IsStarting());
     EXPECT_FALSE(Director().IsRunning());
-    NetDirector::StartState state = NetDirector::StartState::Waiting;
-    ASSERT_TRUE(PumpUntil([&] {
-        state = Director().PollStart(0);
-        return state != NetDirector::StartState::Waiting;
-    }));
+    const NetDirector::StartState state = PollStartToItsEnd();
     EXPECT_EQ(state, NetDirector::StartState::Started);
     EXPECT_FALSE(Director().IsStarting());
     EXPECT_TRUE(Director().IsRunning());
@@ -300,11 +306,7 @@ TEST_F(NetDirectorTest, APolledStartFailsWhenTheModuleEndsFirst) {
     }
     fs::permissions(m_folder / NetDirector::ModuleProgram, fs::perms::owner_all);
     ASSERT_TRUE(Director().BeginStart(m_linkId, &m_record));
-    NetDirector::StartState state = NetDirector::StartState::Waiting;
-    ASSERT_TRUE(PumpUntil([&] {
-        state = Director().PollStart(0);
-        return state != NetDirector::StartState::Waiting;
-    }));
+    const NetDirector::StartState state = PollStartToItsEnd();
     EXPECT_EQ(state, NetDirector::StartState::Failed);
     EXPECT_FALSE(Director().IsStarting());
     EXPECT_FALSE(Director().IsRunning());

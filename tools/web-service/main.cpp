@@ -46,22 +46,22 @@ constexpr size_t kThrottledChunk = 16 * 1024;
 // Update files at a set rate, so that a client's download takes a while; names that climb out of the
 // folder are refused.
 void AddThrottledUpdates(httplib::Server& server, const std::string& folder, int rateKb) {
-    server.Get(R"(/Downloads/Versions/(.+))", [folder, rateKb](const httplib::Request& request,
-                                                              httplib::Response& response) {
-        const std::string name = request.matches[1];
-        auto content = std::make_shared<std::string>();
-        if (name.find("..") != std::string::npos || !ReadFile(folder + "/" + name, *content)) {
-            response.status = 404;
-            return;
-        }
-        response.set_content_provider(
-            content->size(), "application/octet-stream",
-            [content, rateKb](size_t offset, size_t length, httplib::DataSink& sink) {
-                const size_t chunk = std::min(length, kThrottledChunk);
-                std::this_thread::sleep_for(std::chrono::microseconds(chunk * 1000000 / (size_t(rateKb) * 1024)));
-                return !g_stopping && sink.write(content->data() + offset, chunk);
-            });
-    });
+    server.Get(
+        R"(/Downloads/Versions/(.+))", [folder, rateKb](const httplib::Request& request, httplib::Response& response) {
+            const std::string name = request.matches[1];
+            auto content = std::make_shared<std::string>();
+            if (name.find("..") != std::string::npos || !ReadFile(folder + "/" + name, *content)) {
+                response.status = 404;
+                return;
+            }
+            response.set_content_provider(
+                content->size(), "application/octet-stream",
+                [content, rateKb](size_t offset, size_t length, httplib::DataSink& sink) {
+                    const size_t chunk = std::min(length, kThrottledChunk);
+                    std::this_thread::sleep_for(std::chrono::microseconds(chunk * 1000000 / (size_t(rateKb) * 1024)));
+                    return !g_stopping && sink.write(content->data() + offset, chunk);
+                });
+        });
 }
 
 void AddRoutes(httplib::Server& server, EntryPage& entry, const WebServiceOptions& options) {
