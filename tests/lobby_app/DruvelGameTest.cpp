@@ -311,7 +311,7 @@ TEST_F(DruvelGames, AnOnlineGameBetweenTwoClients) {
 
 // Watching: box 19 while the host is reached; a player who cannot be reached and a player who plays no
 // game end in box 18 with the reason; a playing host's game starts the module as a spectator with the
-// host and the host's opponent, and its end leaves an "INFO" line.
+// host and the host's opponent ("abort" does nothing while it runs), and its end leaves an "INFO" line.
 TEST_F(DruvelGames, WatchingAGame) {
     ASSERT_NO_FATAL_FAILURE(StartServices());
     const std::unique_ptr<PeerProcess> bob = StartBob(m_master->Address());
@@ -349,6 +349,8 @@ TEST_F(DruvelGames, WatchingAGame) {
                                                        "watch " + File("host.guid"),
                                                        "awaitmodule 30000",
                                                        "visible",
+                                                       "click 30",
+                                                       "dialog",
                                                        "awaitfile " + watcherGo + " 30000",
                                                        "modulechat close",
                                                        "awaitnomodule 10000",
@@ -372,7 +374,7 @@ TEST_F(DruvelGames, WatchingAGame) {
     EXPECT_EQ(record.FirstPlayer, hostRecord.FirstPlayer) << "both name the host player A";
     EXPECT_EQ(record.RoomStyle, hostRecord.RoomStyle);
     const std::string errors = watcher.Errors();
-    EXPECT_EQ(Reports(errors, "dialog"), (std::vector<std::string>{"18", "19", "18", "5"})) << errors;
+    EXPECT_EQ(Reports(errors, "dialog"), (std::vector<std::string>{"18", "19", "18", "19", "5"})) << errors;
     const std::vector<std::string> texts = Reports(errors, "text");
     ASSERT_EQ(texts.size(), 2u) << errors;
     EXPECT_FALSE(texts[0].empty()) << "the unreachable player's reason";
