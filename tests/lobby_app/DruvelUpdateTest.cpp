@@ -207,4 +207,27 @@ TEST_F(DruvelUpdate, AnInstallerThatCannotStartLeadsBackToTheStartScreen) {
     EXPECT_EQ(Read(m_folder + "/Version.xml"), kOldVersion);
 }
 
+// Declining the update (box 20 "no") or cancelling its download (box 21) goes on to the web entry and
+// the server list, and installs nothing; the update is offered once a run.
+TEST_F(DruvelUpdate, DecliningOrCancellingTheUpdateGoesOnToTheServerList) {
+    StartWeb(64);
+    WithInstaller();
+    Offer({{"Version.xml", kNewVersion}, {"Table.pak", Package()}});
+    const std::vector<std::vector<std::string>> runs = {
+        {"await 1 5000", "click 35", "await 20 20000", "click 26", "await 4 20000", "dialog", "click 44",
+         "await 1 5000", "click 35", "await 4 20000", "dialog", "quit"},
+        {"await 1 5000", "click 35", "await 20 20000", "click 25", "await 21 5000", "dialog", "click 27",
+         "await 4 20000", "dialog", "quit"}};
+    const std::vector<std::vector<std::string>> dialogs = {{"4", "4"}, {"21", "4"}};
+    for (size_t i = 0; i < runs.size(); ++i) {
+        DruvelProcess run(m_folder, {"window"}, runs[i]);
+        EXPECT_EQ(run.Wait(kWait), 0) << run.Errors();
+        const std::string errors = run.Errors();
+        EXPECT_EQ(errors.find("test script:"), std::string::npos) << errors;
+        EXPECT_EQ(Reports(errors, "dialog"), dialogs[i]) << errors;
+    }
+    EXPECT_EQ(Read(m_folder + "/Version.xml"), kOldVersion);
+    EXPECT_FALSE(fs::exists(m_folder + "/Table.pak"));
+}
+
 }  // namespace
