@@ -1,7 +1,6 @@
 #include "lobby/app/GameLauncher.h"
 
 #include "lobby/app/Druvel.h"
-#include "lobby/app/TestDriver.h"
 #include "lobby/dialogs/DlgPractice.h"
 #include "lobby/dialogs/DlgStart.h"
 #include "lobby/dialogs/MsgBox.h"
@@ -56,7 +55,9 @@ void GameLauncher::StartPractice(const DlgPractice& practice) {
 InitialData GameLauncher::BuildOnlineRecord(const CGuid& opponentOrHost, const GameSettings& settings) const {
     const ClientOnlineManager& online = *GetClientOnlineManager();
     const Peer& own = online.GetOwnPlayer();
-    const Peer* other = online.FindPlayer(opponentOrHost);
+    // Computer opponents are listed by the lobby's own page only.
+    const Peer* other = GetBotLevel(opponentOrHost.GetGuid()) != 0 ? m_controller.GetLobby().FindPlayer(opponentOrHost)
+                                                                   : online.FindPlayer(opponentOrHost);
     const std::string otherName = other ? other->Name : "";
     InitialData record = InitialData::ModuleDefault();
     record.GameKind = KindOfGameType(settings.Type);
@@ -101,6 +102,12 @@ void GameLauncher::OnStartFailed(Start kind) {
 }
 
 void GameLauncher::Step() {
+    const Dialog* current = GuiManager::Instance().GetCurrentDialog();
+    if (m_moduleClosed && current) {
+        m_moduleClosed = false;
+        if (current == &m_controller.GetLobby())
+            m_controller.GetLobby().FocusMessage();
+    }
     if (m_starting == Start::None)
         return;
     const Start kind = m_starting;
@@ -131,16 +138,22 @@ void GameLauncher::AbortWatch() {
     m_watchedHost.Clear();
     GetClientOnlineManager()->StopWatching();
     m_controller.ShowLobby();
+    m_controller.GetLobby().QueryPage();
 }
 
 void GameLauncher::OnPeerConnectFailed(const CGuid& peer, const char* text) {
     const Dialog* current = GuiManager::Instance().GetCurrentDialog();
-    if (!current || current != &m_boxes.waitJoin || m_watchedHost.IsNull() || m_watchedHost != peer.GetGuid())
+    MsgBox* box = nullptr;
+    if (current == &m_boxes.waitJoin && !m_watchedHost.IsNull() && m_watchedHost == peer.GetGuid())
+        box = &m_boxes.watchRejected;
+    else if (current == &m_controller.GetInvite() && m_controller.GetInvite().GetOpponent() == peer.GetGuid())
+        box = &m_boxes.invitationRejected;
+    if (!box)
         return;
     m_watchedHost.Clear();
     GetClientOnlineManager()->SetState(kStateBusy, true);
-    m_boxes.watchRejected.SetText(text ? text : "");
-    GuiManager::Instance().ShowDialog(m_boxes.watchRejected.GetId(), true);
+    box->SetText(text ? text : "");
+    GuiManager::Instance().ShowDialog(box->GetId(), true);
 }
 
 void GameLauncher::On3DModuleClosed(bool normal) {
@@ -154,12 +167,14 @@ void GameLauncher::On3DModuleClosed(bool normal) {
         online.StopWatching();
         if (normal) {
             m_controller.ShowLobby();
-            AddChatLine("INFO", m_controller.GetNickName() + " left room.");
+            m_controller.GetLobby().AddChatLine("INFO", m_controller.GetNickName() + " left room.");
+            m_controller.GetLobby().QueryPage();
         }
     } else if (normal) {
         m_controller.ShowLobby();
     }
     BringMainWindowToFront(true);
+    m_moduleClosed = true;
     if (!normal) {
         m_boxes.moduleError.SetText("3D Module failure.");
         GuiManager::Instance().ShowDialog(m_boxes.moduleError.GetId(), true);
@@ -167,10 +182,8 @@ void GameLauncher::On3DModuleClosed(bool normal) {
 }
 
 // The online manager has the line already: the link handed it on before this call.
-void GameLauncher::On3DModuleChat(const std::string& text) { AddChatLine(m_controller.GetNickName(), text); }
-
-void GameLauncher::AddChatLine(const std::string& sender, const std::string& text) {
-    TestDriver::Instance().Note("chat " + sender + ": " + text);
+void GameLauncher::On3DModuleChat(const std::string& text) {
+    m_controller.GetLobby().AddChatLine(m_controller.GetNickName(), text);
 }
 
 }  // namespace lobby

@@ -37,9 +37,10 @@ public:
     void Watch(const CGuid& host);
     // Box 19's "abort": only while no module runs.
     void AbortWatch();
-    // A peer that could not be reached: the watch waiting for it ends with box 18.
+    // A peer that could not be reached: the watch waiting for it ends with box 18, the card whose
+    // invitation waits for it with box 17.
     void OnPeerConnectFailed(const CGuid& peer, const char* text);
-    // The module start's wait; called on every idle step.
+    // The module start's wait, and the chat field's focus after a module; called on every idle step.
     void Step();
 
     bool IsPracticeRunning() const { return m_practiceRunning; }
@@ -55,13 +56,13 @@ private:
     InitialData BuildOnlineRecord(const CGuid& opponentOrHost, const GameSettings& settings) const;
     void BeginModule(const std::string& linkId, const InitialData& record, Start kind);
     void OnStartFailed(Start kind);
-    // A line on the lobby's chat board.
-    void AddChatLine(const std::string& sender, const std::string& text);
 
     Druvel& m_controller;
     Boxes m_boxes;
     Start m_starting = Start::None;
     bool m_practiceRunning = false;
+    // A module ended: the next idle step with a dialog gives the lobby's chat field the focus.
+    bool m_moduleClosed = false;
     CGuid m_watchedHost;
 };
 

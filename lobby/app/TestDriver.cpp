@@ -112,6 +112,69 @@ void TestDriver::Run(const std::string& line) {
         };
         m_awaitedWhat = "the daily news page";
         m_awaitEnd = sys::TimeGetTime() + ms;
+    } else if (command == "awaitplayer" || command == "awaitchat") {
+        // awaitplayer <ms> <name>[|<cell>...]: until the lobby's page shows the player's row beginning
+        // with those cells;
+        // awaitchat <ms> <text>: until a chat board line holds the text.
+        uint32_t ms = 0;
+        std::string text;
+        words >> ms;
+        std::getline(words >> std::ws, text);
+        if (command == "awaitplayer")
+            m_awaited = [text] { return LobbyRowShows(text); };
+        else
+            m_awaited = [text] {
+                for (const auto& [name, message] : ChatLines())
+                    if (message.find(text) != std::string::npos)
+                        return true;
+                return false;
+            };
+        m_awaitedWhat = command == "awaitplayer" ? "player " + text : "chat line " + text;
+        m_awaitEnd = sys::TimeGetTime() + ms;
+    } else if (command == "awaititem") {
+        // awaititem <id> <ms> <text>: until the current dialog's item shows the text.
+        int id = 0;
+        uint32_t ms = 0;
+        std::string text;
+        words >> id >> ms;
+        std::getline(words >> std::ws, text);
+        m_awaited = [id, text] {
+            Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
+            const FrameItem* item = dialog ? dialog->FindItem(id) : nullptr;
+            return item && item->GetText() == text;
+        };
+        m_awaitedWhat = "item " + std::to_string(id) + " " + text;
+        m_awaitEnd = sys::TimeGetTime() + ms;
+    } else if (command == "awaitstate") {
+        // awaitstate <state> <ms>: until the own player's state is that value.
+        int state = 0;
+        uint32_t ms = 0;
+        words >> state >> ms;
+        m_awaited = [state] {
+            const ClientOnlineManager* online = GetClientOnlineManager();
+            return online && online->GetOwnPlayer().State.State == state;
+        };
+        m_awaitedWhat = "own state " + std::to_string(state);
+        m_awaitEnd = sys::TimeGetTime() + ms;
+    } else if (command == "state") {
+        // The own state and the game settings last agreed.
+        const ClientOnlineManager* online = GetClientOnlineManager();
+        if (online) {
+            const GameSettings& game = online->GetGameSettings();
+            std::fprintf(stderr, "state %d game %d coins %d time %d room %d\n", online->GetOwnPlayer().State.State,
+                         game.Type, game.Coins, game.ShotTime, game.Room);
+        }
+    } else if (command == "pick") {
+        std::string name;
+        std::getline(words >> std::ws, name);
+        PickPlayer(name);
+    } else if (command == "players") {
+        ReportPlayers();
+    } else if (command == "chat") {
+        for (const auto& [name, message] : ChatLines())
+            std::fprintf(stderr, "chat %s|%s\n", name.c_str(), message.c_str());
+    } else if (command == "card") {
+        ReportCard();
     } else if (command == "type") {
         std::string text;
         std::getline(words >> std::ws, text);
@@ -192,27 +255,6 @@ bool TestDriver::RunGameLine(const std::string& command, std::istringstream& wor
         uint32_t ms = 0;
         words >> path >> ms;
         Await([path] { return std::ifstream(path).good(); }, "file " + path, ms);
-    } else if (command == "awaitchat") {
-        // awaitchat <text> <ms>: a chat board line holding the text.
-        std::string text;
-        uint32_t ms = 0;
-        words >> text >> ms;
-        Await(
-            [this, text] {
-                for (const std::string& note : m_notes)
-                    if (note.rfind("chat ", 0) == 0 && note.find(text) != std::string::npos)
-                        return true;
-                return false;
-            },
-            "a chat line with " + text, ms);
-    } else if (command == "awaitpage") {
-        // The player page has come when it lists the own player.
-        uint32_t ms = 0;
-        words >> ms;
-        Await([&online] { return online.FindPlayer(online.GetOwnPlayer().Guid) != nullptr; }, "the player page", ms);
-    } else if (command == "players") {
-        // The player page that names opponents and watched hosts.
-        online.QueryPlayers(CGuid(), 0, 0, 50, 0);
     } else if (command == "invite") {
         // invite <player> <game type> <room> <shot time>: a game offered as the card would offer it.
         GameSettings settings;
@@ -265,13 +307,6 @@ bool TestDriver::RunGameLine(const std::string& command, std::istringstream& wor
         return false;
     }
     return true;
-}
-
-void TestDriver::Note(const std::string& line) {
-    if (!m_active)
-        return;
-    m_notes.push_back(line);
-    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // Presses and releases the left button over the centre of the current dialog's item, as a person would.
@@ -330,9 +365,80 @@ void TestDriver::ReportServers() const {
                      server.PlayersCount, server.MaxPlayers);
 }
 
+// The row of the lobby's player list whose name cell shows the name, or -1.
+int TestDriver::LobbyRow(const std::string& name) {
+    GList& list = GetDruvel().GetLobby().GetPlayerList();
+    const GColumn* names = list.GetColumn(0);
+    for (int row = 0; names && row < list.GetFilledRows(); ++row)
+        if (names->GetCell(row)->GetText() == name)
+            return row;
+    return -1;
+}
+
+bool TestDriver::LobbyRowShows(const std::string& cells) {
+    const int row = LobbyRow(cells.substr(0, cells.find('|')));
+    if (row == -1)
+        return false;
+    GList& list = GetDruvel().GetLobby().GetPlayerList();
+    std::string shown;
+    for (int column = 0; column < list.ColumnCount(); ++column)
+        shown += list.GetColumn(column)->GetCell(row)->GetText() + "|";
+    return shown.rfind(cells + "|", 0) == 0;
+}
+
+void TestDriver::PickPlayer(const std::string& name) const {
+    const int row = LobbyRow(name);
+    if (GuiManager::Instance().GetCurrentDialog() != &GetDruvel().GetLobby() || row == -1) {
+        std::fprintf(stderr, "test script: no player %s shown\n", name.c_str());
+        return;
+    }
+    ClickRect(GetDruvel().GetLobby().GetPlayerList().GetColumn(0)->GetCell(row)->GetRect());
+}
+
+// The header, the pager and every row of the lobby's page as its cells show them.
+void TestDriver::ReportPlayers() const {
+    DlgLobby& lobby = GetDruvel().GetLobby();
+    GList& list = lobby.GetPlayerList();
+    std::fprintf(stderr, "header %s\n", lobby.GetHeader().c_str());
+    const FrameItem* pager = list.GetPagerItem(GList::kPageTextId);
+    std::fprintf(stderr, "pager %s\n", pager ? pager->GetText().c_str() : "");
+    for (int row = 0; row < list.GetFilledRows(); ++row) {
+        std::string cells;
+        for (int column = 0; column < list.ColumnCount(); ++column)
+            cells += (column ? "|" : "") + list.GetColumn(column)->GetCell(row)->GetText();
+        std::fprintf(stderr, "player %s\n", cells.c_str());
+    }
+}
+
+// The chat board's shown lines: sender cell and message cell.
+std::vector<std::pair<std::string, std::string>> TestDriver::ChatLines() {
+    GListScroll& board = GetDruvel().GetLobby().GetChatBoard();
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (int row = 0; row < board.GetFilledRows(); ++row)
+        lines.emplace_back(board.GetColumn(0)->GetCell(row)->GetText(), board.GetColumn(1)->GetCell(row)->GetText());
+    return lines;
+}
+
+// The card's title, each setting with its change row, the message line and both buttons.
+void TestDriver::ReportCard() const {
+    DlgInvite& card = GetDruvel().GetInvite();
+    std::fprintf(stderr, "card %s\n", card.GetTitle().GetText().c_str());
+    for (int index = 0; index < DlgInvite::kSettingCount; ++index)
+        std::fprintf(stderr, "setting %s|%s\n", card.GetSetting(index).GetText().c_str(),
+                     card.GetChangeRow(index).GetText().c_str());
+    std::fprintf(stderr, "received %s\n", card.GetReceivedLine().GetText().c_str());
+    for (int id : {DlgInvite::Decline, DlgInvite::Send}) {
+        const FrameItem* button = card.FindItem(id);
+        std::fprintf(stderr, "button %d %s%s\n", id, button ? button->GetText().c_str() : "",
+                     button && button->IsDisabled() ? " (disabled)" : "");
+    }
+}
+
 void TestDriver::ReportShownMessageBoxes() {
     if (!sys::IsTestMode())
         return;
+    for (const win::BeepRecord& beep : win::TakeBeeps())
+        std::fprintf(stderr, "beep %u Hz %u ms\n", beep.frequency, beep.milliseconds);
     for (const sys::ShownMessageBox& box : sys::TakeShownMessageBoxes())
         std::fprintf(stderr, "message box: %s: %s\n", box.caption.c_str(), box.text.c_str());
     for (const std::string& page : sys::TakeOpenedPages())

@@ -107,8 +107,17 @@ protected:
 
     // From the main menu through the web entry and the server list into the lobby, with a player page.
     static std::vector<std::string> EnterLobby(const std::string& name) {
-        return {"await 1 5000", "click 35",     "await 4 20000", "awaitping 20000", "row 0",   "click 43",
-                "await 3 5000", "type " + name, "click 40",      "await 5 20000",   "players", "awaitpage 10000"};
+        return {"await 1 5000",
+                "click 35",
+                "await 4 20000",
+                "awaitping 20000",
+                "row 0",
+                "click 43",
+                "await 3 5000",
+                "type " + name,
+                "click 40",
+                "await 5 20000",
+                "awaitplayer 10000 " + name};
     }
 
     static std::vector<std::string> Join(std::vector<std::string> first, const std::vector<std::string>& second) {
@@ -168,19 +177,33 @@ protected:
 // lobby hides while the module runs and shows the main menu when it ends.
 TEST_F(DruvelGames, PracticeFromThePracticeScreen) {
     DruvelProcess run(GameFolder("practice"), {"window"},
-                      {"await 1 5000",  "click 36",
-                       "await 7 3000",  "type Alexander the Great of Macedon",
-                       "key 9",         "type Bea",
-                       "clickswitch 0", "clickswitch 1",
-                       "clickswitch 1", "clickswitch 2",
-                       "clickswitch 2", "clickswitch 3",
-                       "clickswitch 3", "mouse move 5 5",
-                       "wait 300",      "shot " + PicturePath("lobby_game_practice.png"),
-                       "click 53",      "awaitmodule 25000",
-                       "visible",       "awaitnomodule 60000",
-                       "await 1 3000",  "dialog",
-                       "visible",       "quit"});
-    const std::string ready = run.WaitForLine(": ready ", kLineWait);
+                      {"await 1 5000",
+                       "click 36",
+                       "await 7 3000",
+                       "type Alexander the Great of Macedon",
+                       "key 9",
+                       "type Bea",
+                       "clickswitch 0",
+                       "clickswitch 1",
+                       "clickswitch 1",
+                       "clickswitch 2",
+                       "clickswitch 2",
+                       "clickswitch 3",
+                       "clickswitch 3",
+                       "mouse move 5 5",
+                       "wait 300",
+                       "shot " + PicturePath("lobby_game_practice.png"),
+                       "click 53",
+                       "awaitmodule 25000",
+                       "awaitchat 30000 ready ",
+                       "chat",
+                       "visible",
+                       "awaitnomodule 60000",
+                       "await 1 3000",
+                       "dialog",
+                       "visible",
+                       "quit"});
+    const std::string ready = run.WaitForLine("|ready ", kLineWait);
     InitialData record{};
     const bool read = ReadRecord(ready, record);
     // The player leaves the practice game.
@@ -240,12 +263,13 @@ TEST_F(DruvelGames, AMissingModuleShowsBox23) {
 TEST_F(DruvelGames, AGameAgainstAComputerOpponent) {
     ASSERT_NO_FATAL_FAILURE(StartServices());
     const std::string go = File("bot.go");
-    DruvelProcess run(GameFolder("bot"), {"window"},
-                      Join(EnterLobby("test"), {"balance", "invite bot 2 4 1 60", "awaitmodule 30000", "visible",
-                                                "awaitfile " + go + " 30000", "modulechat send game won",
-                                                "awaitchat 138 20000", "modulechat close", "awaitnomodule 10000",
-                                                "await 5 5000", "dialog", "visible", "balance", "quit"}));
-    const std::string ready = run.WaitForLine(": ready ", kLineWait);
+    DruvelProcess run(
+        GameFolder("bot"), {"window"},
+        Join(EnterLobby("test"),
+             {"balance", "invite bot 2 4 1 60", "awaitmodule 30000", "awaitchat 30000 ready ", "chat", "visible",
+              "awaitfile " + go + " 30000", "modulechat send game won", "awaitchat 20000 got 138", "chat",
+              "modulechat close", "awaitnomodule 10000", "await 5 5000", "dialog", "visible", "balance", "quit"}));
+    const std::string ready = run.WaitForLine("|ready ", kLineWait);
     InitialData record{};
     const bool read = ReadRecord(ready, record);
     std::ofstream(go) << "go\n";
@@ -257,7 +281,7 @@ TEST_F(DruvelGames, AGameAgainstAComputerOpponent) {
     EXPECT_EQ(InitialData::GetName(record.PlayerBName), "Bot Master");
     EXPECT_EQ(record.RoomStyle, 1);
     EXPECT_EQ(record.ShotTimeLimit, 60);
-    EXPECT_NE(run.Errors().find("chat test: got 138 0 won"), std::string::npos) << run.Errors();
+    EXPECT_NE(run.Errors().find("chat test:|got 138 0 won"), std::string::npos) << run.Errors();
     const std::vector<std::string> balances = Reports(run.Errors(), "balance");
     ASSERT_EQ(balances.size(), 2u) << run.Errors();
     EXPECT_NE(balances[0], balances[1]) << "the won game changed rating and coins";
@@ -272,14 +296,28 @@ TEST_F(DruvelGames, AnOnlineGameBetweenTwoClients) {
     ASSERT_NO_FATAL_FAILURE(StartServices());
     const std::unique_ptr<PeerProcess> bob = StartBob(m_master->Address());
     const std::string go = File("online.go");
-    DruvelProcess run(
-        GameFolder("online"), {"window"},
-        Join(EnterLobby("test"),
-             {"balance", "invite " + File("bob.guid") + " 4 1 60", "awaitmodule 30000", "visible",
-              "awaitfile " + go + " 30000", "modulechat send shot", "say send shot", "awaitchat 134 20000",
-              "modulechat send game won", "awaitchat 138 20000", "modulechat close", "awaitnomodule 10000",
-              "await 5 5000", "dialog", "visible", "balance", "quit"}));
-    const std::string ready = run.WaitForLine(": ready ", kLineWait);
+    DruvelProcess run(GameFolder("online"), {"window"},
+                      Join(EnterLobby("test"), {"balance",
+                                                "invite " + File("bob.guid") + " 4 1 60",
+                                                "awaitmodule 30000",
+                                                "awaitchat 30000 ready ",
+                                                "chat",
+                                                "visible",
+                                                "awaitfile " + go + " 30000",
+                                                "modulechat send shot",
+                                                "say send shot",
+                                                "awaitchat 20000 got 134",
+                                                "modulechat send game won",
+                                                "awaitchat 20000 got 138",
+                                                "chat",
+                                                "modulechat close",
+                                                "awaitnomodule 10000",
+                                                "await 5 5000",
+                                                "dialog",
+                                                "visible",
+                                                "balance",
+                                                "quit"}));
+    const std::string ready = run.WaitForLine("|ready ", kLineWait);
     InitialData record{};
     const bool read = ReadRecord(ready, record);
     std::ofstream(go) << "go\n";
@@ -299,9 +337,8 @@ TEST_F(DruvelGames, AnOnlineGameBetweenTwoClients) {
         << started;
     EXPECT_FALSE(track.empty()) << "this module's shot reached the other module";
     EXPECT_FALSE(bob->WaitForLine("module got 134 ", kLineWait).empty()) << "and its turn result";
-    EXPECT_NE(run.Errors().find("chat test: got 134 "), std::string::npos)
-        << "the other module's turn result came here";
-    EXPECT_NE(run.Errors().find("chat test: got 138 0 won"), std::string::npos) << run.Errors();
+    EXPECT_NE(run.Errors().find("chat test:|got 134 "), std::string::npos) << "the other module's turn result came here";
+    EXPECT_NE(run.Errors().find("chat test:|got 138 0 won"), std::string::npos) << run.Errors();
     const std::vector<std::string> balances = Reports(run.Errors(), "balance");
     ASSERT_EQ(balances.size(), 2u) << run.Errors();
     EXPECT_NE(balances[0], balances[1]);
@@ -317,12 +354,12 @@ TEST_F(DruvelGames, WatchingAGame) {
     const std::unique_ptr<PeerProcess> bob = StartBob(m_master->Address());
     std::ofstream(File("nobody.guid")) << "0badcafe-0000-4000-8000-000000000001\n";
     const std::string hostGo = File("host.go"), watcherGo = File("watcher.go"), watched = File("watched");
-    DruvelProcess host(
-        GameFolder("host"), {"window"},
-        Join(EnterLobby("test"), {"ownfile " + File("host.guid"), "invite bot 1 2 0 0", "awaitmodule 30000",
-                                  "awaitfile " + hostGo + " 30000", "awaitfile " + watched + " 120000",
-                                  "modulechat close", "awaitnomodule 10000", "await 5 5000", "quit"}));
-    const std::string hostReady = host.WaitForLine(": ready ", kLineWait);
+    DruvelProcess host(GameFolder("host"), {"window"},
+                       Join(EnterLobby("test"), {"ownfile " + File("host.guid"), "invite bot 1 2 0 0",
+                                                 "awaitmodule 30000", "awaitchat 30000 ready ", "chat",
+                                                 "awaitfile " + hostGo + " 30000", "awaitfile " + watched + " 120000",
+                                                 "modulechat close", "awaitnomodule 10000", "await 5 5000", "quit"}));
+    const std::string hostReady = host.WaitForLine("|ready ", kLineWait);
     InitialData hostRecord{};
     const bool hostRead = ReadRecord(hostReady, hostRecord);
     std::ofstream(hostGo) << "go\n";
@@ -348,6 +385,8 @@ TEST_F(DruvelGames, WatchingAGame) {
                                                        "await 5 5000",
                                                        "watch " + File("host.guid"),
                                                        "awaitmodule 30000",
+                                                       "awaitchat 30000 ready ",
+                                                       "chat",
                                                        "visible",
                                                        "click 30",
                                                        "dialog",
@@ -357,10 +396,11 @@ TEST_F(DruvelGames, WatchingAGame) {
                                                        "await 5 5000",
                                                        "dialog",
                                                        "visible",
-                                                       "awaitchat left 5000",
+                                                       "awaitchat 5000 left room",
+                                                       "chat",
                                                        "ownfile " + watched,
                                                        "quit"}));
-    const std::string ready = watcher.WaitForLine(": ready ", kLineWait);
+    const std::string ready = watcher.WaitForLine("|ready ", kLineWait);
     InitialData record{};
     const bool read = ReadRecord(ready, record);
     std::ofstream(watcherGo) << "go\n";
@@ -380,7 +420,7 @@ TEST_F(DruvelGames, WatchingAGame) {
     EXPECT_FALSE(texts[0].empty()) << "the unreachable player's reason";
     EXPECT_EQ(texts[1], "Player Bob doesn't play set this time.");
     EXPECT_EQ(Reports(errors, "visible"), (std::vector<std::string>{"0", "1"})) << errors;
-    EXPECT_NE(errors.find("chat INFO: Watcher left room."), std::string::npos) << errors;
+    EXPECT_NE(errors.find("chat INFO:|Watcher left room."), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ private:
     std::string m_scriptFile;
 };
 
-// Where a test's picture goes: beside the test program.
+// A picture's path in the test program's build folder.
 std::string PicturePath(const std::string& name);
-// The values the script reported after "tag ", one per reporting line, in order.
+// The values a test script reported after "tag ", one per reporting line, in order.
 std::vector<std::string> Reports(const std::string& errors, const std::string& tag);
