@@ -255,6 +255,23 @@ bool TestDriver::RunGameLine(const std::string& command, std::istringstream& wor
         uint32_t ms = 0;
         words >> path >> ms;
         Await([path] { return std::ifstream(path).good(); }, "file " + path, ms);
+    } else if (command == "awaitboard") {
+        // awaitboard <ms> <sender>|<text>: a chat board line from that sender whose message starts so.
+        uint32_t ms = 0;
+        std::string wanted;
+        words >> ms;
+        std::getline(words >> std::ws, wanted);
+        const size_t bar = wanted.find('|');
+        const std::string sender = wanted.substr(0, bar);
+        const std::string text = bar == std::string::npos ? "" : wanted.substr(bar + 1);
+        Await(
+            [sender, text] {
+                for (const auto& [name, message] : ChatLines())
+                    if (name == sender && message.rfind(text, 0) == 0)
+                        return true;
+                return false;
+            },
+            "chat board line " + wanted, ms);
     } else if (command == "invite") {
         // invite <player> <game type> <room> <shot time>: a game offered as the card would offer it.
         GameSettings settings;

@@ -289,61 +289,70 @@ TEST_F(DruvelGames, AGameAgainstAComputerOpponent) {
     EXPECT_EQ(Reports(run.Errors(), "dialog"), (std::vector<std::string>{"5"})) << run.Errors();
 }
 
-// An online game between this lobby ("test", whose chat lines the other side's module obeys) and a
-// second client: the records agree, game messages reach the other module both ways, and the result
-// comes back with the new balance; the lobby returns when the module ends.
+// An online game between two lobbies: Bruno tells "test" he is ready, "test" offers a rated game on
+// the card and Bruno starts it. Both records agree on the rack and who breaks and name each other; each
+// module's shot and turn result reach the other module; each result comes back with a new balance and
+// both lobbies return. ("test" names one side: its module's lines are commands to the other module,
+// which therefore does not echo them back.)
 TEST_F(DruvelGames, AnOnlineGameBetweenTwoClients) {
     ASSERT_NO_FATAL_FAILURE(StartServices());
-    const std::unique_ptr<PeerProcess> bob = StartBob(m_master->Address());
-    const std::string go = File("online.go");
-    DruvelProcess run(GameFolder("online"), {"window"},
-                      Join(EnterLobby("test"), {"balance",
-                                                "invite " + File("bob.guid") + " 4 1 60",
-                                                "awaitmodule 30000",
-                                                "awaitchat 30000 ready ",
-                                                "chat",
-                                                "visible",
-                                                "awaitfile " + go + " 30000",
-                                                "modulechat send shot",
-                                                "say send shot",
-                                                "awaitchat 20000 got 134",
-                                                "modulechat send game won",
-                                                "awaitchat 20000 got 138",
-                                                "chat",
-                                                "modulechat close",
-                                                "awaitnomodule 10000",
-                                                "await 5 5000",
-                                                "dialog",
-                                                "visible",
-                                                "balance",
-                                                "quit"}));
-    const std::string ready = run.WaitForLine("|ready ", kLineWait);
-    InitialData record{};
-    const bool read = ReadRecord(ready, record);
-    std::ofstream(go) << "go\n";
-    const std::string started = bob->WaitForLine("started ", kLineWait);
-    const std::string track = bob->WaitForLine("module got 133 ", kLineWait);
-    ExpectCleanEnd(run);
-    ASSERT_TRUE(read) << ready << run.Errors();
-    EXPECT_EQ(record.PlayMode, PlayModeOnline);
-    EXPECT_EQ(record.GameKind, GameKindNineBall);
-    EXPECT_EQ(InitialData::GetName(record.PlayerAName), "test");
-    EXPECT_EQ(InitialData::GetName(record.PlayerBName), "Bob");
-    EXPECT_EQ(record.ShotTimeLimit, 60);
-    EXPECT_EQ(record.RoomStyle, 1);
-    // The other side's game start carries the same rack: its first and last values.
-    EXPECT_EQ(started.substr(started.rfind(' ', started.rfind(' ') - 1) + 1),
-              std::to_string(record.RackSequence[0]) + " " + std::to_string(record.RackSequence[23]))
-        << started;
-    EXPECT_FALSE(track.empty()) << "this module's shot reached the other module";
-    EXPECT_FALSE(bob->WaitForLine("module got 134 ", kLineWait).empty()) << "and its turn result";
-    EXPECT_NE(run.Errors().find("chat test:|got 134 "), std::string::npos) << "the other module's turn result came here";
-    EXPECT_NE(run.Errors().find("chat test:|got 138 0 won"), std::string::npos) << run.Errors();
-    const std::vector<std::string> balances = Reports(run.Errors(), "balance");
-    ASSERT_EQ(balances.size(), 2u) << run.Errors();
-    EXPECT_NE(balances[0], balances[1]);
-    EXPECT_EQ(Reports(run.Errors(), "visible"), (std::vector<std::string>{"0", "1"})) << run.Errors();
-    EXPECT_EQ(Reports(run.Errors(), "dialog"), (std::vector<std::string>{"5"})) << run.Errors();
+    const std::string goA = File("a.go"), goB = File("b.go");
+    const auto game = [](const std::string& own, const std::string& go) {
+        return std::vector<std::string>{"awaitmodule 30000",
+                                        "awaitchat 30000 ready ",
+                                        "chat",
+                                        "visible",
+                                        "awaitfile " + go + " 30000",
+                                        "modulechat send shot",
+                                        "awaitboard 20000 " + own + ":|got 134 ",
+                                        "modulechat send game won",
+                                        "awaitstate 1 20000",
+                                        "awaitboard 20000 " + own + ":|got 138 ",
+                                        "chat",
+                                        "modulechat close",
+                                        "awaitnomodule 10000",
+                                        "await 5 5000",
+                                        "dialog",
+                                        "visible",
+                                        "balance",
+                                        "quit"};
+    };
+    DruvelProcess runA(
+        GameFolder("online-a"), {"window"},
+        Join(Join(EnterLobby("test"), {"awaitplayer 30000 Bruno|1000|***|***|ready", "awaitchat 20000 ready", "balance",
+                                       "pick Bruno", "click 49", "await 6 5000", "click 65", "click 51"}),
+             game("test", goA)));
+    DruvelProcess runB(GameFolder("online-b"), {"window"},
+                       Join(Join(EnterLobby("Bruno"), {"awaitplayer 30000 test|1000|***|***", "pick test", "type ready",
+                                                       "click 46", "balance", "await 6 30000", "click 51"}),
+                            game("Bruno", goB)));
+    InitialData a{}, b{};
+    // Each board also shows the other module's lines under the other's name.
+    const bool readA = ReadRecord(runA.WaitForLine("test:|ready ", kLineWait), a);
+    const bool readB = ReadRecord(runB.WaitForLine("Bruno:|ready ", kLineWait), b);
+    std::ofstream(goA) << "go\n";
+    std::ofstream(goB) << "go\n";
+    ExpectCleanEnd(runA);
+    ExpectCleanEnd(runB);
+    ASSERT_TRUE(readA && readB) << runA.Errors() << runB.Errors();
+    EXPECT_EQ(a.PlayMode, PlayModeOnline);
+    EXPECT_EQ(b.PlayMode, PlayModeOnline);
+    EXPECT_EQ(InitialData::GetName(a.PlayerAName), "test");
+    EXPECT_EQ(InitialData::GetName(a.PlayerBName), "Bruno");
+    EXPECT_EQ(InitialData::GetName(b.PlayerAName), "Bruno");
+    EXPECT_EQ(InitialData::GetName(b.PlayerBName), "test");
+    EXPECT_EQ(Rack(a), Rack(b));
+    EXPECT_EQ(a.FirstPlayer, 1 - b.FirstPlayer) << "the same player breaks on both tables";
+    EXPECT_EQ(a.GameKind, b.GameKind);
+    EXPECT_EQ(a.RoomStyle, b.RoomStyle);
+    EXPECT_EQ(a.ShotTimeLimit, b.ShotTimeLimit);
+    for (const std::string& errors : {runA.Errors(), runB.Errors()}) {
+        const std::vector<std::string> balances = Reports(errors, "balance");
+        ASSERT_EQ(balances.size(), 2u) << errors;
+        EXPECT_NE(balances[0], balances[1]) << "the rated game changed the rating: " << errors;
+        EXPECT_EQ(Reports(errors, "visible"), (std::vector<std::string>{"0", "1"})) << errors;
+        EXPECT_EQ(Reports(errors, "dialog"), (std::vector<std::string>{"5"})) << errors;
+    }
 }
 
 // Watching: box 19 while the host is reached; a player who cannot be reached and a player who plays no
@@ -359,7 +368,7 @@ TEST_F(DruvelGames, WatchingAGame) {
                                                  "awaitmodule 30000", "awaitchat 30000 ready ", "chat",
                                                  "awaitfile " + hostGo + " 30000", "awaitfile " + watched + " 120000",
                                                  "modulechat close", "awaitnomodule 10000", "await 5 5000", "quit"}));
-    const std::string hostReady = host.WaitForLine("|ready ", kLineWait);
+    const std::string hostReady = host.WaitForLine("test:|ready ", kLineWait);
     InitialData hostRecord{};
     const bool hostRead = ReadRecord(hostReady, hostRecord);
     std::ofstream(hostGo) << "go\n";
@@ -400,7 +409,7 @@ TEST_F(DruvelGames, WatchingAGame) {
                                                        "chat",
                                                        "ownfile " + watched,
                                                        "quit"}));
-    const std::string ready = watcher.WaitForLine("|ready ", kLineWait);
+    const std::string ready = watcher.WaitForLine("Watcher:|ready ", kLineWait);
     InitialData record{};
     const bool read = ReadRecord(ready, record);
     std::ofstream(watcherGo) << "go\n";
