@@ -67,6 +67,10 @@ void SeedRandomNumbers() {
 
 }  // namespace
 
+Druvel::Druvel()
+    : m_games(*this, {m_invRejectedBox, m_spectRejectedBox, m_waitJoinBox, m_moduleErrorBox}),
+      m_update(*this, m_updateProgressBox, m_updateResultBox) {}
+
 Druvel& GetDruvel() { return dynamic_cast<Druvel&>(*Application::Current()); }
 
 bool Druvel::Init() {
@@ -74,6 +78,7 @@ bool Druvel::Init() {
     RegisterResources();
     m_help.SetHelpText(m_helpText);
     RegisterDialogs();
+    Singleton<NetDirector>::Instance().SetHandler(&m_games);
     GuiManager::Instance().ShowDialog(DlgStart::kId, false);
     return true;
 }
@@ -81,6 +86,7 @@ bool Druvel::Init() {
 void Druvel::BeforeShow() { m_news.OpenNews(); }
 
 void Druvel::Exit() {
+    Singleton<NetDirector>::Instance().SetHandler(nullptr);
     ClientOnlineManager* online = GetClientOnlineManager();
     if (online && online->IsOpen())
         online->Close();
@@ -158,6 +164,22 @@ void Druvel::OnCommand(int commandId, int buttonId) {
         case MsgBox_SpectRejected::kId:
             ShowLobby();
             return;
+        case MsgBox_WaitJoin::kId:
+            if (buttonId == MsgBox::Abort)
+                m_games.AbortWatch();
+            return;
+        case MsgBox_UpdateStart::kId:
+            m_update.OnUpdateFound(buttonId);
+            return;
+        case MsgBox_UpdateProgress::kId:
+            m_update.OnProgressButton();
+            return;
+        case MsgBox_UpdateResult::kId:
+            m_update.InstallUpdate();
+            return;
+        case kPracticePlay:
+            m_games.StartPractice(m_practice);
+            return;
         case MsgBox_3DModuleError::kId:
             QuitApplication();
             return;
@@ -211,6 +233,7 @@ void Druvel::Idle() {
     if (online && online->IsOpen())
         online->Tick(this);
     Singleton<NetDirector>::Instance().KeepAlive();
+    m_games.Step();
     if (m_goOfflinePending) {
         if (online)
             online->GoOffline();
@@ -227,6 +250,8 @@ void Druvel::Idle() {
     }
     if (current->GetId() == DlgServers::kId && Elapsed(now, m_lastServerQuery, kServerQueryMs))
         QueryServers();
+    if (current->GetId() == MsgBox_UpdateProgress::kId)
+        m_update.Step();
 }
 
 // Without an update to offer, the road goes on to the web site's guest entry.
@@ -369,15 +394,7 @@ void Druvel::SendChatLine() {
         online->SendChat(to, text.c_str());
 }
 
-void Druvel::Watch() {
-    ClientOnlineManager* online = GetClientOnlineManager();
-    if (!online)
-        return;
-    const CGuid host = m_lobby.GetSelectedGuid();
-    online->SetState(kStateBusy, true);
-    GuiManager::Instance().ShowDialog(MsgBox_WaitJoin::kId, true);
-    online->Watch(host);
-}
+void Druvel::Watch() { m_games.Watch(m_lobby.GetSelectedGuid()); }
 
 void Druvel::CloseSession() {
     ClientOnlineManager* online = GetClientOnlineManager();
@@ -468,7 +485,11 @@ void Druvel::OnUserText(const char* senderName, const char* text) {
     Singleton<NetDirector>::Instance().SendChat(senderName, text);
 }
 
-void Druvel::OnGameData(const std::vector<uint8_t>&) {}
+void Druvel::OnGameData(const std::vector<uint8_t>& packet) {
+    ModuleMessagePacket message;
+    if (message.Assign(packet.data(), packet.size()))
+        Singleton<NetDirector>::Instance().SendGameData(message);
+}
 
 void Druvel::OnServerInfo(const ServerInfo& info) { m_servers.UpdateServer(info, sys::TimeGetTime() + kServerReplyMs); }
 
@@ -493,7 +514,7 @@ void Druvel::OnMasterConnected() {
         RedrawBox(m_waitServerBox, "Connection established.\nChecking your status. Please, wait...");
 }
 
-void Druvel::OnPeerConnectFailed(const CGuid&, const char*) {}
+void Druvel::OnPeerConnectFailed(const CGuid& peer, const char* text) { m_games.OnPeerConnectFailed(peer, text); }
 void Druvel::OnPeerDisconnected(const CGuid& peer, const char*) { m_lobby.UpdatePlayer({"", peer, {}}); }
 void Druvel::OnPeerConnected(const CGuid& peer) { m_lobby.UpdatePlayer({"", peer, {}}); }
 void Druvel::OnSpectatorJoined(const CGuid& spectator) { m_lobby.UpdatePlayer({"", spectator, {}}); }
@@ -555,7 +576,9 @@ void Druvel::OnInvitationRejected(uint32_t reason) {
     GuiManager::Instance().ShowDialog(MsgBox_InvRejected::kId, true);
 }
 
-void Druvel::OnGameStarted(const CGuid&, const GameSettings&) {}
+void Druvel::OnGameStarted(const CGuid& opponentOrHost, const GameSettings& settings) {
+    m_games.OnGameStarted(opponentOrHost, settings);
+}
 
 void Druvel::OnGameFinished(const GameFinish& result) {
     Singleton<NetDirector>::Instance().SendGameOver(result);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "lobby/app/Application.h"
+#include "lobby/app/GameLauncher.h"
+#include "lobby/app/UpdateFlow.h"
 #include "lobby/dialogs/DlgDailyNews.h"
 #include "lobby/dialogs/DlgHelp.h"
 #include "lobby/dialogs/DlgInvite.h"
@@ -37,6 +39,8 @@ namespace lobby {
 
 class Druvel : public ClientOnlineHandler, public WebHandler, public Application {
 public:
+    Druvel();
+
     // The command dispatcher: boxes report (box id, button id), dialogs (item id, 0).
     void OnCommand(int commandId, int buttonId) override;
     bool Init() override;
@@ -66,6 +70,7 @@ public:
     const std::string& GetNickName() const { return m_nickName; }
     DlgServers& GetServerList() { return m_servers; }
     DlgDailyNews& GetDailyNews() { return m_news; }
+    GameLauncher& GetGameLauncher() { return m_games; }
     DlgLobby& GetLobby() { return m_lobby; }
     DlgInvite& GetInvite() { return m_invite; }
 
@@ -135,6 +140,8 @@ private:
     MsgBox_UpdateProgress m_updateProgressBox;
     MsgBox_UpdateResult m_updateResultBox;
     MsgBox_3DModuleError m_moduleErrorBox;
+    GameLauncher m_games;
+    UpdateFlow m_update;
     std::string m_helpText;
     bool m_goOfflinePending = false;
     std::string m_serverName;

@@ -4,6 +4,8 @@
 #include "lobby/app/Druvel.h"
 #include "lobby/browser/HTMLWindow.h"
 #include "lobby/gui/GuiManager.h"
+#include "lobby/gui/SignedSwitchControl.h"
+#include "online/module/NetDirector.h"
 #include "online/net/ClientOnlineManager.h"
 #include "platform/browser/Browser.h"
 #include "platform/sys/Browser.h"
@@ -200,9 +202,128 @@ void TestDriver::Run(const std::string& line) {
         Snapshot(path);
     } else if (command == "quit") {
         QuitApplication();
-    } else {
+    } else if (!RunGameLine(command, words)) {
         std::fprintf(stderr, "test script: unknown line '%s'\n", line.c_str());
     }
+}
+
+void TestDriver::Await(std::function<bool()> done, const std::string& what, uint32_t ms) {
+    m_awaited = std::move(done);
+    m_awaitedWhat = what;
+    m_awaitEnd = sys::TimeGetTime() + ms;
+}
+
+namespace {
+
+// A player's identifier as a script names it: "bot <level>", or a file holding the identifier's text
+// (another process wrote it there).
+CGuid ScriptPlayer(std::istringstream& words) {
+    std::string first;
+    words >> first;
+    GUID guid{};
+    if (first == "bot") {
+        int level = 0;
+        words >> level;
+        guid.Data4[0] = static_cast<uint8_t>(level);
+        return CGuid(guid);
+    }
+    std::ifstream in(first);
+    std::string text;
+    in >> text;
+    ParseGuid(text.c_str(), guid);
+    return CGuid(guid);
+}
+
+std::string GuidText(const CGuid& guid) {
+    std::string text;
+    guid.ToString(text);
+    return text;
+}
+
+}  // namespace
+
+bool TestDriver::RunGameLine(const std::string& command, std::istringstream& words) {
+    ClientOnlineManager& online = *GetClientOnlineManager();
+    if (command == "ownfile") {
+        // ownfile <path>: the own identifier for another process's script.
+        std::string path;
+        words >> path;
+        std::ofstream(path + ".part") << GuidText(online.GetOwnPlayer().Guid) << "\n";
+        std::rename((path + ".part").c_str(), path.c_str());
+    } else if (command == "awaitfile") {
+        std::string path;
+        uint32_t ms = 0;
+        words >> path >> ms;
+        Await([path] { return std::ifstream(path).good(); }, "file " + path, ms);
+    } else if (command == "awaitboard") {
+        // awaitboard <ms> <sender>|<text>: a chat board line from that sender whose message starts so.
+        uint32_t ms = 0;
+        std::string wanted;
+        words >> ms;
+        std::getline(words >> std::ws, wanted);
+        const size_t bar = wanted.find('|');
+        const std::string sender = wanted.substr(0, bar);
+        const std::string text = bar == std::string::npos ? "" : wanted.substr(bar + 1);
+        Await(
+            [sender, text] {
+                for (const auto& [name, message] : ChatLines())
+                    if (name == sender && message.rfind(text, 0) == 0)
+                        return true;
+                return false;
+            },
+            "chat board line " + wanted, ms);
+    } else if (command == "invite") {
+        // invite <player> <game type> <room> <shot time>: a game offered as the card would offer it.
+        GameSettings settings;
+        settings.PlayerA = online.GetOwnPlayer().Guid;
+        settings.PlayerB = ScriptPlayer(words);
+        int type = 0, room = 0, shotTime = 0;
+        words >> type >> room >> shotTime;
+        settings.Type = static_cast<uint8_t>(type);
+        settings.Room = static_cast<uint8_t>(room);
+        settings.ShotTime = static_cast<uint16_t>(shotTime);
+        online.StartNegotiation(settings.PlayerB);
+        online.SendInvitation(settings);
+    } else if (command == "watch") {
+        GetDruvel().GetGameLauncher().Watch(ScriptPlayer(words));
+    } else if (command == "modulechat") {
+        // A command for the module-side test program, which obeys lines from "test".
+        std::string text;
+        std::getline(words >> std::ws, text);
+        Singleton<NetDirector>::Instance().SendChat("test", text);
+    } else if (command == "say") {
+        // A chat line to the opponent or the watched host, as the lobby's chat field sends it in a game.
+        std::string text;
+        std::getline(words >> std::ws, text);
+        online.SendChat(CGuid(), text.c_str());
+    } else if (command == "awaitmodule" || command == "awaitnomodule") {
+        uint32_t ms = 0;
+        words >> ms;
+        const bool running = command == "awaitmodule";
+        Await([running] { return Singleton<NetDirector>::Instance().IsRunning() == running; },
+              running ? "a running module" : "the module's end", ms);
+    } else if (command == "clickswitch") {
+        // clickswitch <n>: a click on the current dialog's n-th labelled switch, which shows its next choice.
+        int wanted = 0;
+        words >> wanted;
+        Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
+        for (int i = 0, found = 0; dialog && i < dialog->ChildCount(); ++i) {
+            auto* control = dynamic_cast<SignedSwitchControl*>(dialog->GetChild(i));
+            if (control && found++ == wanted) {
+                ClickRect(control->GetSwitch()->GetRect());
+                return true;
+            }
+        }
+        std::fprintf(stderr, "test script: no switch %d on the current dialog\n", wanted);
+    } else if (command == "visible") {
+        std::fprintf(stderr, "visible %d\n", win::IsWindowVisible(GetMainWindow()) ? 1 : 0);
+    } else if (command == "balance") {
+        const Peer& own = online.GetOwnPlayer();
+        std::fprintf(stderr, "balance %d %d\n", own.State.Rating, own.State.Coins);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // Presses and releases the left button over the centre of the current dialog's item, as a person would.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,9 @@ private:
     void ClickRect(const ItemRect& rect) const;
     void ClickServerRow(int row) const;
     void ReportServers() const;
+    // The game lines: invitations, watching, the module and the balance.
+    bool RunGameLine(const std::string& command, std::istringstream& words);
+    void Await(std::function<bool()> done, const std::string& what, uint32_t ms);
     static int LobbyRow(const std::string& name);
     // "name|rating|...": a row is shown whose first cells are these.
     static bool LobbyRowShows(const std::string& cells);

@@ -52,6 +52,8 @@ public:
     void SetOnlineManager(ClientOnlineManager* online) { m_online = online; }
 
     bool IsReceived() const { return m_received; }
+    // The other player of the card.
+    const CGuid& GetOpponent() const { return m_opponent; }
     SignedSwitchControl& GetSetting(int index) { return m_settings[static_cast<size_t>(index)]; }
     const FrameItem& GetChangeRow(int index) const { return m_changeRows[static_cast<size_t>(index)]; }
     const FrameItem& GetTitle() const { return m_title; }
