@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 namespace {
 
@@ -15,6 +17,15 @@ double Milliseconds(LoadClient::Clock::duration span) {
     return std::chrono::duration<double, std::milli>(span).count();
 }
 
+int64_t Stamp(LoadClient::Clock::time_point at) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+}
+
+LoadClient::Clock::time_point FromStamp(int64_t stamp) {
+    return LoadClient::Clock::time_point(
+        std::chrono::duration_cast<LoadClient::Clock::duration>(std::chrono::nanoseconds(stamp)));
+}
+
 double Percentile99(std::vector<double> values) {
     if (values.empty())
         return 0;
@@ -23,231 +34,214 @@ double Percentile99(std::vector<double> values) {
     return values[std::max<size_t>(rank, 1) - 1];
 }
 
-// A game packet as a module's link would hand it over: its code, a running number, then payload.
-std::vector<uint8_t> GamePacket(uint8_t code, uint32_t number, size_t size) {
+// A game packet as a module's link would hand it over: its code, the time it left, then payload.
+std::vector<uint8_t> GamePacket(uint8_t code, int64_t sentAt, size_t size) {
     std::vector<uint8_t> packet(size);
     packet[0] = code;
-    for (int i = 0; i < 4; ++i)
-        packet[1 + i] = static_cast<uint8_t>(number >> (8 * i));
-    for (size_t i = 5; i < size; ++i)
-        packet[i] = static_cast<uint8_t>(number * 31 + i);
+    std::memcpy(&packet[1], &sentAt, sizeof sentAt);
+    for (size_t i = 1 + sizeof sentAt; i < size; ++i)
+        packet[i] = static_cast<uint8_t>(sentAt * 31 + static_cast<int64_t>(i));
     return packet;
 }
 
-}  // namespace
+int64_t PacketStamp(const std::vector<uint8_t>& packet) {
+    int64_t stamp = 0;
+    if (packet.size() >= 1 + sizeof stamp)
+        std::memcpy(&stamp, &packet[1], sizeof stamp);
+    return stamp;
+}
 
-// What one ordinary client does: per round a page of the player list (awaited), a state change and a
-// chat line to its partner (awaited at the partner).
-struct OnlineLoad::Script {
-    enum class Step { Page, AwaitPage, Chat, AwaitChat, Done };
-    Step step = Step::Page;
-    int round = 0;
-    size_t partner = 0;
-    size_t pagesBefore = 0;
-    std::string line;
-    Clock::time_point sentAt;
-};
+// A chat line names its sender, its round and the time it left: "line <sender> <round> <stamp>".
+std::string ChatLine(size_t sender, int round) {
+    return "line " + std::to_string(sender) + " " + std::to_string(round) + " " +
+           std::to_string(Stamp(LoadClient::Clock::now()));
+}
+
+}  // namespace
 
 OnlineLoad::OnlineLoad(int clients, int rounds, int turns) : m_rounds(rounds), m_turns(turns) {
     m_master = std::make_unique<MasterServerProcess>(std::vector<std::string>{"--name", "Load"});
     for (int i = 0; i < clients; ++i)
         m_clients.push_back(std::make_unique<LoadClient>());
+    m_records.resize(m_clients.size());
 }
 
 OnlineLoad::~OnlineLoad() = default;
 
 OnlineLoad::Figures OnlineLoad::Run() {
     Figures figures;
-    m_deadline = Clock::now() + kTimeLimit;
-    if (!m_master->IsRunning())
+    if (!m_master->IsRunning()) {
         figures.Failure = "the stand-in master server did not start";
-    else if (m_clients.size() < 4)
-        figures.Failure = "the load needs at least four clients";
-    else if (LogInAll(figures))
-        PlayAlongside(figures);
+        return figures;
+    }
+    if (m_clients.size() < 4 || m_clients.size() % 2 != 0) {
+        figures.Failure = "the load needs an even number of clients, at least four";
+        return figures;
+    }
+    const Clock::time_point start = Clock::now();
+    m_deadline = start + kTimeLimit;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < m_clients.size(); ++i)
+        threads.emplace_back([this, i] { RunClient(i); });
+    for (std::thread& thread : threads)
+        thread.join();
+    figures.Failure = m_failure;
+    if (m_loggedIn == m_clients.size()) {
+        Clock::time_point last = start;
+        for (const Record& record : m_records)
+            last = std::max(last, record.loggedIn);
+        figures.LoginsPerSecond = static_cast<double>(m_clients.size()) / (Milliseconds(last - start) / 1000);
+    }
+    std::vector<double> pages, turns;
+    for (const Record& record : m_records) {
+        pages.insert(pages.end(), record.pageTimes.begin(), record.pageTimes.end());
+        turns.insert(turns.end(), record.turnTimes.begin(), record.turnTimes.end());
+    }
+    figures.Pages = pages.size();
+    figures.PageP99Ms = Percentile99(pages);
+    figures.TurnP99Ms = Percentile99(turns);
     CountLines(figures);
     CountGamePackets(figures);
     return figures;
 }
 
-void OnlineLoad::TickAll() {
-    for (const auto& client : m_clients)
-        client->Tick();
+void OnlineLoad::Fail(const std::string& reason) {
+    if (!m_failed.exchange(true))
+        m_failure = reason;
 }
 
-bool OnlineLoad::LogInAll(Figures& figures) {
-    const Clock::time_point start = Clock::now();
-    for (size_t i = 0; i < m_clients.size(); ++i) {
-        const std::string name = "Load" + std::to_string(i);
-        m_clients[i]->Manager().Open(0);
-        m_clients[i]->Manager().Connect(name.c_str(), "", m_master->Address().c_str());
-    }
-    for (;;) {
-        TickAll();
-        if (std::all_of(m_clients.begin(), m_clients.end(), [](const auto& c) { return !c->Guid().IsNull(); }))
-            break;
+bool OnlineLoad::TickUntil(size_t index, const std::function<bool()>& done) {
+    LoadClient& client = *m_clients[index];
+    while (!done()) {
+        if (m_failed)
+            return false;
         if (Clock::now() > m_deadline) {
-            figures.Failure = "not every client logged in in time";
+            Fail("the load did not finish within " + std::to_string(kTimeLimit.count()) + " s");
             return false;
         }
+        client.Tick();
     }
-    figures.LoginsPerSecond = static_cast<double>(m_clients.size()) / (Milliseconds(Clock::now() - start) / 1000);
     return true;
 }
 
-void OnlineLoad::SendTurn(int turn) {
-    const int shooter = turn % 2;
-    const uint32_t first = static_cast<uint32_t>(turn) * 3;
-    // The cue orientation, the shot's keyframes (several chunks) and the turn result.
-    for (const auto& [code, size] : {std::pair<uint8_t, size_t>{129, 21}, {133, 2600}, {134, 40}}) {
-        std::vector<uint8_t> packet = GamePacket(code, first + static_cast<uint32_t>(m_sent[shooter].size() % 3), size);
-        m_clients[shooter]->Manager().SendGameData(packet, 0, ClientOnlineManagerTnl::kTargetOpponent);
-        m_sent[shooter].push_back(std::move(packet));
+// Logs in, waits for every other client, plays its part, then keeps ticking (answering pings and
+// delivering what others still send) until every client has finished.
+void OnlineLoad::RunClient(size_t index) {
+    LoadClient& client = *m_clients[index];
+    const std::string name = "Load" + std::to_string(index);
+    client.Manager().Open(0);
+    client.Manager().Connect(name.c_str(), "", m_master->Address().c_str());
+    if (!TickUntil(index, [&] { return !client.Guid().IsNull(); }))
+        return;
+    m_records[index].loggedIn = Clock::now();
+    ++m_loggedIn;
+    if (!TickUntil(index, [&] { return m_loggedIn == m_clients.size(); }))
+        return;
+    if (index < 2)
+        PlayGame(index);
+    else
+        Talk(index);
+    ++m_finished;
+    TickUntil(index, [&] { return m_finished == m_clients.size(); });
+}
+
+// Per round: a page of the player list (awaited), a state change, a chat line to the partner, and the
+// partner's line of the same round awaited.
+void OnlineLoad::Talk(size_t index) {
+    LoadClient& client = *m_clients[index];
+    Record& record = m_records[index];
+    const CGuid partner = m_clients[index ^ 1]->Guid();
+    for (int round = 0; round < m_rounds; ++round) {
+        const size_t pagesBefore = client.PageArrivals().size();
+        const Clock::time_point asked = Clock::now();
+        const auto first = static_cast<uint32_t>((index * 7 + static_cast<size_t>(round) * 24) % m_clients.size());
+        client.Manager().QueryPlayers(CGuid(), 0, first, 24, 255);
+        if (!TickUntil(index, [&] { return client.PageArrivals().size() > pagesBefore; }))
+            return;
+        record.pageTimes.push_back(Milliseconds(client.PageArrivals().back() - asked));
+        client.Manager().SetState(round % 2 == 0 ? PlayerAway : PlayerReady, true);
+        record.linesSent.push_back(ChatLine(index, round));
+        client.Manager().SendChat(partner, record.linesSent.back().c_str());
+        if (!TickUntil(index, [&] { return client.LineArrivals().size() > static_cast<size_t>(round); }))
+            return;
     }
 }
 
-bool OnlineLoad::TurnArrived(int turn) const {
-    const int shooter = turn % 2;
-    return m_clients[1 - shooter]->gameData.size() >= m_sent[shooter].size();
-}
-
-bool OnlineLoad::PlayAlongside(Figures& figures) {
-    std::vector<Script> scripts(m_clients.size());
-    for (size_t i = 2; i < m_clients.size(); ++i)
-        scripts[i].partner = (i % 2 == 0 && i + 1 == m_clients.size()) ? 2 : (i ^ 1);
-    std::vector<double> pageTimes, chatTimes, firstLineTimes;
-
-    // The game of the first two: negotiation, then turns in which the shooter's packets must all
-    // arrive before the other one shoots.
-    enum class Game { Invite, AwaitInvitation, AwaitStart, Shoot, AwaitTurn, Done };
-    Game game = Game::Invite;
-    int turn = 0;
-    LoadClient& inviter = *m_clients[0];
-    LoadClient& invited = *m_clients[1];
-
-    for (;;) {
-        TickAll();
-        bool busy = false;
-        switch (game) {
-            case Game::Invite: {
-                GameSettings card;
-                card.PlayerA = inviter.Guid();
-                card.PlayerB = invited.Guid();
-                card.Type = 1;
-                card.Coins = 10;
-                card.Points = 3;
-                card.Room = 2;
-                card.FirstShot = inviter.Guid();
-                card.ShotTime = 30;
-                invited.takeInvitations = true;
-                inviter.Manager().StartNegotiation(invited.Guid());
-                inviter.Manager().SendInvitation(card);
-                game = Game::AwaitInvitation;
-                break;
-            }
-            case Game::AwaitInvitation:
-                if (!invited.invitations.empty()) {
-                    invited.Manager().SendInvitation(invited.invitations.back().Settings);
-                    game = Game::AwaitStart;
-                }
-                break;
-            case Game::AwaitStart:
-                if (!inviter.starts.empty() && !invited.starts.empty())
-                    game = Game::Shoot;
-                break;
-            case Game::Shoot:
-                SendTurn(turn);
-                game = Game::AwaitTurn;
-                break;
-            case Game::AwaitTurn:
-                if (TurnArrived(turn))
-                    game = ++turn == m_turns ? Game::Done : Game::Shoot;
-                break;
-            case Game::Done:
-                break;
-        }
-        busy = game != Game::Done;
-
-        for (size_t i = 2; i < m_clients.size(); ++i) {
-            Script& script = scripts[i];
-            LoadClient& client = *m_clients[i];
-            switch (script.step) {
-                case Script::Step::Page:
-                    script.pagesBefore = client.PageArrivals().size();
-                    script.sentAt = Clock::now();
-                    client.Manager().QueryPlayers(
-                        CGuid(), 0, static_cast<uint32_t>((i * 7 + script.round * 24) % m_clients.size()), 24, 255);
-                    script.step = Script::Step::AwaitPage;
-                    break;
-                case Script::Step::AwaitPage:
-                    if (client.PageArrivals().size() <= script.pagesBefore)
-                        break;
-                    pageTimes.push_back(Milliseconds(client.PageArrivals().back() - script.sentAt));
-                    client.Manager().SetState(script.round % 2 == 0 ? PlayerAway : PlayerReady, true);
-                    script.step = Script::Step::Chat;
-                    break;
-                case Script::Step::Chat:
-                    script.line = "line " + std::to_string(i) + "." + std::to_string(script.round);
-                    script.sentAt = Clock::now();
-                    client.Manager().SendChat(m_clients[script.partner]->Guid(), script.line.c_str());
-                    m_lines.push_back(std::to_string(script.partner) + " " + script.line);
-                    script.step = Script::Step::AwaitChat;
-                    break;
-                case Script::Step::AwaitChat: {
-                    const auto& arrivals = m_clients[script.partner]->LineArrivals();
-                    const auto found = arrivals.find(script.line);
-                    if (found == arrivals.end())
-                        break;
-                    (script.round == 0 ? firstLineTimes : chatTimes)
-                        .push_back(Milliseconds(found->second.front() - script.sentAt));
-                    script.step = ++script.round == m_rounds ? Script::Step::Done : Script::Step::Page;
-                    break;
-                }
-                case Script::Step::Done:
-                    break;
-            }
-            busy = busy || script.step != Script::Step::Done;
-        }
-        if (!busy)
-            break;
-        if (Clock::now() > m_deadline) {
-            figures.Failure = "the load did not finish in time";
-            break;
-        }
+// The inviter (side 0) offers eight-ball for a stake, the invited takes it; then they shoot in turn,
+// each shot being the cue orientation, the keyframes (several chunks) and the turn result, and the
+// next shot waits until the last one has arrived.
+void OnlineLoad::PlayGame(size_t side) {
+    LoadClient& own = *m_clients[side];
+    const CGuid opponent = m_clients[1 - side]->Guid();
+    Record& record = m_records[side];
+    if (side == 0) {
+        GameSettings card;
+        card.PlayerA = own.Guid();
+        card.PlayerB = opponent;
+        card.Type = 1;
+        card.Coins = 10;
+        card.Points = 3;
+        card.Room = 2;
+        card.FirstShot = own.Guid();
+        card.ShotTime = 30;
+        own.Manager().StartNegotiation(opponent);
+        own.Manager().SendInvitation(card);
+    } else {
+        own.takeInvitations = true;
+        if (!TickUntil(side, [&] { return !own.invitations.empty(); }))
+            return;
+        own.Manager().SendInvitation(own.invitations.back().Settings);
     }
-    figures.Pages = pageTimes.size();
-    figures.PageP99Ms = Percentile99(pageTimes);
-    figures.ChatP99Ms = Percentile99(chatTimes);
-    figures.FirstLineP99Ms = Percentile99(firstLineTimes);
-    return figures.Failure.empty();
+    if (!TickUntil(side, [&] { return !own.starts.empty(); }))
+        return;
+    size_t awaited = 0;
+    for (int turn = 0; turn < m_turns; ++turn) {
+        if (static_cast<size_t>(turn % 2) == side) {
+            const int64_t sentAt = Stamp(Clock::now());
+            for (const auto& [code, size] : {std::pair<uint8_t, size_t>{129, 21}, {133, 2600}, {134, 40}}) {
+                record.packetsSent.push_back(GamePacket(code, sentAt, size));
+                own.Manager().SendGameData(record.packetsSent.back(), 0, ClientOnlineManagerTnl::kTargetOpponent);
+            }
+            continue;
+        }
+        awaited += 3;
+        if (!TickUntil(side, [&] { return own.gameData.size() >= awaited; }))
+            return;
+        record.turnTimes.push_back(Milliseconds(Clock::now() - FromStamp(PacketStamp(own.gameData[awaited - 3]))));
+    }
 }
 
 // Every line sent must have arrived once at its addressee, and nothing else.
 void OnlineLoad::CountLines(Figures& figures) const {
-    size_t arrivals = 0;
-    for (const auto& client : m_clients)
-        for (const auto& [text, times] : client->LineArrivals())
-            arrivals += times.size();
-    figures.ChatLines = m_lines.size();
-    for (const std::string& entry : m_lines) {
-        const size_t space = entry.find(' ');
-        const LoadClient& addressee = *m_clients[std::stoul(entry.substr(0, space))];
-        const auto found = addressee.LineArrivals().find(entry.substr(space + 1));
-        if (found == addressee.LineArrivals().end())
-            ++figures.ChatLinesLost;
-        else if (found->second.size() > 1)
+    std::vector<double> chat, firstLines;
+    for (size_t index = 0; index < m_clients.size(); ++index) {
+        const auto& arrivals = m_clients[index]->LineArrivals();
+        const std::vector<std::string>& sent = m_records[index ^ 1].linesSent;
+        figures.ChatLines += m_records[index].linesSent.size();
+        for (const std::string& line : sent) {
+            const auto found = arrivals.find(line);
+            if (found == arrivals.end()) {
+                ++figures.ChatLinesLost;
+                continue;
+            }
             figures.ChatLinesRepeated += found->second.size() - 1;
+            const size_t stampAt = line.rfind(' ');
+            const double ms = Milliseconds(found->second.front() - FromStamp(std::stoll(line.substr(stampAt + 1))));
+            (line.find(" 0 ") != std::string::npos ? firstLines : chat).push_back(ms);
+        }
+        for (const auto& [line, times] : arrivals)
+            if (std::find(sent.begin(), sent.end(), line) == sent.end())
+                figures.ChatLinesRepeated += times.size();
     }
-    const size_t delivered = figures.ChatLines - figures.ChatLinesLost + figures.ChatLinesRepeated;
-    if (arrivals > delivered)
-        figures.ChatLinesRepeated += arrivals - delivered;
+    figures.ChatP99Ms = Percentile99(chat);
+    figures.FirstLineP99Ms = Percentile99(firstLines);
 }
 
 // Each player's packets must have arrived at the other whole, once and in order.
 void OnlineLoad::CountGamePackets(Figures& figures) const {
-    for (int side = 0; side < 2; ++side) {
-        const std::vector<std::vector<uint8_t>>& sent = m_sent[side];
-        const std::vector<std::vector<uint8_t>>& received = m_clients.size() > 1 ? m_clients[1 - side]->gameData : sent;
+    for (size_t side = 0; side < 2; ++side) {
+        const std::vector<std::vector<uint8_t>>& sent = m_records[side].packetsSent;
+        const std::vector<std::vector<uint8_t>>& received = m_clients[1 - side]->gameData;
         figures.GamePackets += sent.size();
         const size_t common = std::min(sent.size(), received.size());
         for (size_t i = 0; i < common; ++i)

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kRounds = 5;
-constexpr int kTurns = 40;
+constexpr int kRounds = 10;
+constexpr int kTurns = 30;
 
 void OnlineLoadBench(benchmark::State& state) {
     for (auto _ : state) {
@@ -20,6 +20,7 @@ void OnlineLoadBench(benchmark::State& state) {
         state.counters["page_p99_ms"] = figures.PageP99Ms;
         state.counters["chat_p99_ms"] = figures.ChatP99Ms;
         state.counters["first_line_p99_ms"] = figures.FirstLineP99Ms;
+        state.counters["turn_p99_ms"] = figures.TurnP99Ms;
         state.counters["pages"] = static_cast<double>(figures.Pages);
         state.counters["chat_lines"] = static_cast<double>(figures.ChatLines);
         state.counters["lines_lost"] = static_cast<double>(figures.ChatLinesLost);
