@@ -9,8 +9,9 @@
 #     --ports       UDP port of the master server, HTTPS and HTTP ports of the web service
 #                   (28000,28443,28080; 0 lets the system choose)
 #     --wait        how long the services may take to answer (20)
-# The services write to master-server.log and web-service.log in the run folder. Extra settings of the
-# lobby client (a test script, a running-copy folder) pass through the environment.
+# The services write to master-server.log and web-service.log in the run folder (the run before keeps
+# its logs as *.previous.log). Extra settings of the lobby client (a test script, a running-copy
+# folder) pass through the environment.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
@@ -25,7 +26,7 @@ while [ "$#" -gt 0 ]; do
     --run-folder) run="$(realpath -m "$2")"; shift ;;
     --ports) ports=$2; shift ;;
     --wait) wait_seconds=$2; shift ;;
-    *) sed -n '5,13p' "$0" >&2; exit 2 ;;
+    *) sed -n '5,11p' "$0" >&2; exit 2 ;;
     esac
     shift
 done
@@ -138,6 +139,12 @@ await_service() {
     exit 1
 }
 
+# The previous run's logs stay beside the new ones, for a problem noticed only after a restart.
+for log in master-server web-service; do
+    if [ -f "$run/$log.log" ]; then
+        mv -f "$run/$log.log" "$run/$log.previous.log"
+    fi
+done
 # Children get no copy of the run lock: it goes when this script ends.
 "$build/bin/master-server" --port "$master_port" --name "Local" --db "$run/accounts.db" \
     >"$run/master-server.log" 2>&1 {run_lock}>&- &
