@@ -26,6 +26,7 @@ while [ "$#" -gt 0 ]; do
     --run-folder) run="$(realpath -m "$2")"; shift ;;
     --ports) ports=$2; shift ;;
     --wait) wait_seconds=$2; shift ;;
+    -h | --help) sed -n '5,11p' "$0"; exit 0 ;;
     *) sed -n '5,11p' "$0" >&2; exit 2 ;;
     esac
     shift
