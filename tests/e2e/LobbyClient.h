@@ -16,7 +16,6 @@ public:
 
     // Starts the lobby with the script and returns its run; it writes what it reports to the run's output.
     ProgramRun& Start(const std::vector<std::string>& script);
-    const std::string& Folder() const { return m_folder; }
 
 private:
     std::string m_folder;

@@ -42,14 +42,19 @@ ProgramRun::ProgramRun(const std::vector<std::string>& arguments, const std::vec
         execve(argPointers[0], argPointers.data(), envPointers.data());
         _exit(127);
     }
-    if (m_pid > 0)
+    if (m_pid > 0) {
         setpgid(m_pid, m_pid);
+        m_group = m_pid;
+    }
     close(output);
 }
 
+// Whatever the program started and left behind (a lobby restarted by the installer, a module) goes too.
 ProgramRun::~ProgramRun() {
     if (m_pid > 0)
         Wait(0);
+    if (m_group > 0)
+        kill(-m_group, SIGKILL);
 }
 
 int ProgramRun::Wait(int seconds) {
@@ -62,13 +67,11 @@ int ProgramRun::Wait(int seconds) {
             kill(-m_pid, SIGKILL);
             waitpid(m_pid, &status, 0);
             m_pid = -1;
-            m_ended = true;
             return -1000;
         }
         sys::SleepMs(20);
     }
     m_pid = -1;
-    m_ended = true;
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
     return WEXITSTATUS(status);

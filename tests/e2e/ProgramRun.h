@@ -16,7 +16,6 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
-    bool Started() const { return m_pid > 0 || m_ended; }
     // The exit code (128 + the signal when one ended it), or -1000 when it had not ended in time; the
     // process group is then killed.
     int Wait(int seconds);
@@ -30,6 +29,6 @@ public:
 
 private:
     pid_t m_pid = -1;
-    bool m_ended = false;
+    pid_t m_group = -1;
     std::string m_outputFile;
 };
