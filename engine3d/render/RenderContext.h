@@ -55,6 +55,8 @@ public:
     // Another running copy of the module, found across processes by the window class: its window comes to
     // the front (restored when hidden or minimised). False when no other copy answers.
     static bool ActivateRunningCopy();
+    // The own main window to the front: restored when hidden or minimised, raised, made foreground and active.
+    void BringWindowToFront();
     bool IsWindowed() const;
     gfx::D3DFORMAT GetBackBufferFormat();
     gfx::D3DFORMAT FindDepthStencilFormat(gfx::D3DFORMAT renderTargetFormat);
@@ -95,7 +97,6 @@ private:
     void OnActivateApp(bool active);
     void OnPaint(win::HWND window);
     intptr_t RunningCopyProcedure(uint32_t message, uint64_t wParam, const win::CopyData* data);
-    void BringWindowToFront();
 
     Direct3DFactory m_factory;
     IRenderApplication* m_application = nullptr;

@@ -7,6 +7,9 @@ void SceneController::Release() {
     ReleaseChildren();
     CacheStorage<RenderGroup>::Instance().Forget();
     CacheStorage<RenderItem>::Instance().Forget();
+    for (void (*forget)() : m_namedStores)
+        forget();
+    m_namedStores.clear();
 }
 
 RenderGroup* SceneController::CreateGroup(RenderGroup* parent, const std::string& name) {

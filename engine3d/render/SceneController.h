@@ -8,6 +8,7 @@
 #include "engine3d/resources/CacheStorage.h"
 
 #include <string>
+#include <vector>
 
 class SceneController : public RenderGroup, public Singleton<SceneController> {
 public:
@@ -18,6 +19,15 @@ public:
 
     RenderGroup* CreateGroup(RenderGroup* parent, const std::string& name);
     RenderItem* CreateRenderItem(RenderGroup* parent, const std::string& name);
+    // A node of triangle strips drawn from memory; Strip is its class (the cue's shadow strip, which the
+    // engine does not know). A named strip is recorded in the store of Strip until the tree is released.
+    template <class Strip>
+    Strip* CreateRenderStrip(RenderGroup* parent, const std::string& name) {
+        if (!name.empty())
+            m_namedStores.push_back([] { CacheStorage<Strip>::Instance().Forget(); });
+        auto* strip = new Strip();
+        return Hang(strip, strip, parent, name);
+    }
 
     // Hangs a node made elsewhere (the user-interface elements) under its parent and records a named
     // object in the store of its type; part is the object's render part. A name that its store
@@ -32,4 +42,7 @@ public:
 
 protected:
     SceneController() = default;
+
+private:
+    std::vector<void (*)()> m_namedStores;
 };

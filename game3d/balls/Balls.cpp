@@ -223,9 +223,12 @@ void Balls::UpdateWorldMatrices() {
     }
 }
 
-void Balls::RenderForAiming(const gfx::D3DXMATRIX& view) {
+// The aiming view culls with its own volume and places every ball it draws: the camera's frame left
+// the balls outside its own picture where they last stood.
+void Balls::RenderForAiming(const gfx::D3DXMATRIX& view, const ViewVolume& volume) {
     if (!m_ballGroup)
         return;
+    const float R = static_cast<float>(TableGeometry::Instance().BallRadius);
     gfx::D3DXMATRIX tilt, tilted, transposed;
     gfx::D3DXMatrixRotationX(&tilt, -0.65f);
     gfx::D3DXMatrixMultiply(&tilted, &view, &tilt);
@@ -236,7 +239,13 @@ void Balls::RenderForAiming(const gfx::D3DXMATRIX& view) {
     for (size_t b = 0; b < m_ballItems.size() && b < states.size(); ++b) {
         enabled[b] = m_ballItems[b]->IsEnabled();
         meshes[b] = m_ballItems[b]->GetMesh();
-        m_ballItems[b]->SetEnabled(!states[b].Pocketed);
+        const gfx::D3DXVECTOR3 centre(static_cast<float>(states[b].DisplayPosition.X), R,
+                                      static_cast<float>(states[b].DisplayPosition.Y));
+        const bool shown = !states[b].Pocketed && volume.ContainsSphere(centre, R);
+        m_ballItems[b]->SetEnabled(shown);
+        if (shown)
+            m_ballItems[b]->SetWorldMatrix(
+                RotationTranslation(states[b].DisplayOrientation, centre.x, centre.y, centre.z));
         m_ballItems[b]->SetTextureMatrix(
             ReflectionMatrix(transposed, static_cast<uint32_t>(b), states[b].DisplayPosition));
         m_ballItems[b]->SetMesh(m_draftMesh);

@@ -55,7 +55,7 @@ public:
 
     // Drawing, once per frame after the playback step.
     void UpdateWorldMatrices();
-    void RenderForAiming(const gfx::D3DXMATRIX& view);
+    void RenderForAiming(const gfx::D3DXMATRIX& view, const ViewVolume& volume);
     void UseNoCubeTechnique();
     // For ResourceController::SetCubeTextureFallback.
     static void NoCubeFallback() { Instance().UseNoCubeTechnique(); }

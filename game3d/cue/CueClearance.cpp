@@ -249,3 +249,12 @@ bool CueClearance::ClearBalls(const gfx::D3DXVECTOR3& d, const gfx::D3DXVECTOR3&
     lift = std::max(lift, L);
     return L > 0.0;
 }
+
+double CueClearance::Lift(const gfx::D3DXVECTOR3& d, const gfx::D3DXVECTOR3& t,
+                          const std::vector<ClearanceBall>& balls) const {
+    double lift = 0.0;
+    ClearTable(d, t, lift);
+    ClearRailsAtTip(d, t, lift);
+    ClearBalls(d, t, lift, balls);
+    return lift;
+}

@@ -36,6 +36,9 @@ public:
     bool ClearBalls(const gfx::D3DXVECTOR3& d, const gfx::D3DXVECTOR3& t, double& lift,
                     const std::vector<ClearanceBall>& balls) const;
 
+    // The lift that clears the table, the rails at the tip and the balls, in that order.
+    double Lift(const gfx::D3DXVECTOR3& d, const gfx::D3DXVECTOR3& t, const std::vector<ClearanceBall>& balls) const;
+
     // The ray from origin along the unit dir against the sphere; the near crossing when origin is
     // outside, the far one when inside, never behind the origin.
     static bool IntersectRaySphere(const gfx::D3DXVECTOR3& origin, const gfx::D3DXVECTOR3& dir,

@@ -2,10 +2,13 @@
 
 #include <cstring>
 
-bool CuePoseGate::Take(const gfx::D3DXMATRIX& world) {
-    if (std::memcmp(&world, &m_shown, sizeof world) == 0 && !m_forceSend)
+bool CuePoseGate::Differs(const gfx::D3DXMATRIX& a, const gfx::D3DXMATRIX& b) {
+    return std::memcmp(&a, &b, sizeof a) != 0;
+}
+
+bool CuePoseGate::Take(const gfx::D3DXMATRIX& world, const gfx::D3DXMATRIX& shown) {
+    if (!Differs(world, shown) && !m_forceSend)
         return false;
     m_forceSend = false;
-    m_shown = world;
     return true;
 }

@@ -6,14 +6,13 @@
 
 class CuePoseGate {
 public:
-    // The shown pose starts as a new render item's: the identity.
-    CuePoseGate() { gfx::D3DXMatrixIdentity(&m_shown); }
+    static bool Differs(const gfx::D3DXMATRIX& a, const gfx::D3DXMATRIX& b);
 
-    // True (and the pose taken as the one shown) when world differs from it or a send was requested.
-    bool Take(const gfx::D3DXMATRIX& world);
+    // True when world differs from the shown pose or a send was requested; the request is then spent.
+    bool Take(const gfx::D3DXMATRIX& world, const gfx::D3DXMATRIX& shown);
     void RequestSend() { m_forceSend = true; }
+    void Clear() { m_forceSend = false; }
 
 private:
-    gfx::D3DXMATRIX m_shown;
     bool m_forceSend = false;
 };

@@ -62,14 +62,63 @@ bool NetPlay::CreateLinkWindow() {
 bool NetPlay::Send(const LinkMessage& message) {
     if (m_lobbyWindow.IsNull())
         return false;
-    const win::CopyData data{message.code, message.size, message.data};
-    for (int attempt = 0; attempt < SendTries; ++attempt) {
-        intptr_t result = 0;
-        if (win::MessageWindow::SendTimeout(m_lobbyWindow, win::WM_COPYDATA, 0, &data, LinkSendTimeoutMs, &result) &&
-            result == static_cast<intptr_t>(LinkAck))
-            return true;
+    if (m_outgoing.size() >= MaxOutgoing) {
+        std::fprintf(stderr, "link: dropped message %u, the lobby client takes none\n", message.code);
+        return false;
     }
-    return false;
+    Outgoing outgoing;
+    outgoing.code = message.code;
+    outgoing.hasData = message.data != nullptr;
+    if (outgoing.hasData) {
+        const auto* bytes = static_cast<const uint8_t*>(message.data);
+        outgoing.bytes.assign(bytes, bytes + message.size);
+    }
+    m_outgoing.push_back(std::move(outgoing));
+    Deliver(SendWaitMs);
+    return true;
+}
+
+void NetPlay::Deliver(uint32_t waitMs) {
+    const uint32_t deadline = sys::TimeGetTime() + waitMs;
+    while (!m_outgoing.empty()) {
+        Outgoing& head = m_outgoing.front();
+        if (!m_inFlight.IsWaiting()) {
+            const win::CopyData data{head.code, static_cast<uint32_t>(head.bytes.size()),
+                                     head.hasData ? head.bytes.data() : nullptr};
+            if (!m_inFlight.Start(m_lobbyWindow, win::WM_COPYDATA, 0, &data)) {
+                GiveUpTry();
+                continue;
+            }
+            head.startedAt = sys::TimeGetTime();
+        }
+        const int32_t left = static_cast<int32_t>(deadline - sys::TimeGetTime());
+        intptr_t result = 0;
+        const auto state = m_inFlight.Poll(left > 0 ? static_cast<uint32_t>(left) : 0, &result);
+        if (state == win::MessageWindow::PendingSend::State::Answered && result == static_cast<intptr_t>(LinkAck)) {
+            m_outgoing.pop_front();
+            continue;
+        }
+        if (state == win::MessageWindow::PendingSend::State::Waiting) {
+            if (sys::TimeGetTime() - head.startedAt < LinkSendTimeoutMs)
+                return;
+            m_inFlight.Cancel();
+        }
+        GiveUpTry();
+        if (static_cast<int32_t>(deadline - sys::TimeGetTime()) <= 0)
+            return;
+    }
+}
+
+void NetPlay::GiveUpTry() {
+    if (++m_outgoing.front().tries < SendTries)
+        return;
+    std::fprintf(stderr, "link: gave up message %u, the lobby client does not answer\n", m_outgoing.front().code);
+    m_outgoing.pop_front();
+}
+
+void NetPlay::Drain() {
+    while (!m_outgoing.empty())
+        Deliver(LinkSendTimeoutMs);
 }
 
 bool NetPlay::SendCoalesced(const LinkMessage* message) {
@@ -89,8 +138,12 @@ bool NetPlay::SendAfterFlush(uint32_t code, const void* data, uint32_t size) {
     return SendNow(code, data, size);
 }
 
-// What is still held at shutdown is dropped.
-bool NetPlay::SendClosing() { return SendNow(LinkClosing, nullptr, 0); }
+// What is still held back at shutdown is dropped; what is queued goes out first.
+bool NetPlay::SendClosing() {
+    const bool queued = SendNow(LinkClosing, nullptr, 0);
+    Drain();
+    return queued;
+}
 
 bool NetPlay::SendCueOrientation(const std::vector<uint8_t>& bytes) {
     const LinkMessage message{LinkCueOrientation, static_cast<uint32_t>(bytes.size()), bytes.data()};
@@ -148,7 +201,8 @@ intptr_t NetPlay::WindowProc(uint32_t message, uint64_t wParam, const win::CopyD
         return LinkAck;
     if (message != win::WM_COPYDATA)
         return win::MessageWindow::DefaultProcedure(message, wParam, data);
-    if (data == nullptr)
+    // A full queue refuses the message, so the lobby client tries again instead of losing it.
+    if (data == nullptr || m_received.size() >= MaxReceived)
         return 0;
     Enqueue(LinkMessage{static_cast<uint32_t>(data->dwData), data->cbData, data->lpData});
     return LinkAck;
@@ -167,6 +221,7 @@ void NetPlay::Enqueue(const LinkMessage& message) {
 }
 
 void NetPlay::Update(double) {
+    Deliver(0);
     if (!m_online || m_game == nullptr)
         return;
     if (!m_game->IsCurrentRemote())

@@ -21,13 +21,24 @@ class NetPlay : public Singleton<NetPlay> {
 public:
     static constexpr int SendTries = 5;
     static constexpr size_t MaxLinkIdBytes = 255;
+    // Messages kept for a lobby client that does not take them: beyond these, received ones are refused
+    // (the sender tries again) and new outgoing ones are dropped.
+    static constexpr size_t MaxReceived = 1024;
+    static constexpr size_t MaxOutgoing = 1024;
+    // How long one send call may wait for answers before the frame goes on.
+    static constexpr uint32_t SendWaitMs = 20;
 
     // Reads the link identifier from the command line and copies the start-up record into `out`.
     bool Connect(InitialData& out);
     void SetGame(NetPlayGame* game) { m_game = game; }
     bool IsOnline() const { return m_online; }
 
+    // Queues the message behind those not yet answered and delivers what it can within SendWaitMs; the
+    // rest goes out at the next call or update. False without a lobby client or with a full queue.
     bool Send(const LinkMessage& message);
+    // Waits until every queued message is answered or given up (at shutdown).
+    void Drain();
+    size_t Unanswered() const { return m_outgoing.size(); }
     bool SendCoalesced(const LinkMessage* message);
     void Flush(bool force);
 
@@ -64,6 +75,18 @@ private:
         bool hasData = false;
     };
 
+    struct Outgoing {
+        uint32_t code = 0;
+        std::vector<uint8_t> bytes;
+        bool hasData = false;
+        int tries = 0;
+        uint32_t startedAt = 0;
+    };
+
+    // Delivers queued messages in order for up to waitMs; a message unanswered for LinkSendTimeoutMs
+    // is tried again, and given up after SendTries tries.
+    void Deliver(uint32_t waitMs);
+    void GiveUpTry();
     bool CopyStartupRecord(InitialData& out) const;
     bool CreateLinkWindow();
     bool SendNow(uint32_t code, const void* data, uint32_t size);
@@ -80,5 +103,7 @@ private:
     std::string m_memoryName;
     LinkHoldBack m_holdBack;
     std::deque<Received> m_received;
+    std::deque<Outgoing> m_outgoing;
+    win::MessageWindow::PendingSend m_inFlight;
     NetPlayGame* m_game = nullptr;
 };

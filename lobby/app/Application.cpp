@@ -3,6 +3,7 @@
 #include "lobby/app/TestDriver.h"
 #include "lobby/gui/GuiManager.h"
 #include "lobby/gui/ResourceBinder.h"
+#include "platform/sys/Process.h"
 #include "platform/win/Win.h"
 
 #include <fstream>
@@ -139,6 +140,8 @@ int Application::Run() {
     gui.LayoutDialogs();
     BeforeShow();
     win::ShowWindow(m_mainWindow, m_fullScreen ? win::SW_SHOWMAXIMIZED : win::SW_SHOWNORMAL);
+    // An update installer that restarted this program waits for this word.
+    sys::Process::NotifyInputIdle();
     win::MSG msg;
     int exitCode = 0;
     for (;;) {

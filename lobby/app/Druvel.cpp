@@ -31,11 +31,19 @@ constexpr int kRegister = 42;
 constexpr int kChooseServer = 43;
 constexpr int kServerListBack = 44;
 constexpr int kLobbyBack = 45;
+constexpr int kLobbySend = 46;
+constexpr int kLobbyWatch = 48;
+constexpr int kLobbyPlay = 49;
 constexpr int kCashier = 50;
+constexpr int kCardSend = 51;
+constexpr int kCardDecline = 52;
 constexpr int kPracticePlay = 53;
 constexpr uint8_t kStateBusy = 1;
 constexpr uint8_t kStateReadyForced = 128;
 constexpr uint32_t kServerQueryMs = 5000;
+constexpr uint32_t kPlayerQueryMs = 10000;
+constexpr int kPortAttempts = 8;
+constexpr uint32_t kRejectLocal = 4;
 constexpr uint32_t kServerReplyMs = 7000;
 // The idle step waits this long for window or network work: no core spins, and input waits at most a
 // few milliseconds, well under a frame.
@@ -59,6 +67,10 @@ void SeedRandomNumbers() {
 
 }  // namespace
 
+Druvel::Druvel()
+    : m_games(*this, {m_invRejectedBox, m_spectRejectedBox, m_waitJoinBox, m_moduleErrorBox}),
+      m_update(*this, m_updateProgressBox, m_updateResultBox) {}
+
 Druvel& GetDruvel() { return dynamic_cast<Druvel&>(*Application::Current()); }
 
 bool Druvel::Init() {
@@ -66,6 +78,7 @@ bool Druvel::Init() {
     RegisterResources();
     m_help.SetHelpText(m_helpText);
     RegisterDialogs();
+    Singleton<NetDirector>::Instance().SetHandler(&m_games);
     GuiManager::Instance().ShowDialog(DlgStart::kId, false);
     return true;
 }
@@ -73,6 +86,7 @@ bool Druvel::Init() {
 void Druvel::BeforeShow() { m_news.OpenNews(); }
 
 void Druvel::Exit() {
+    Singleton<NetDirector>::Instance().SetHandler(nullptr);
     ClientOnlineManager* online = GetClientOnlineManager();
     if (online && online->IsOpen())
         online->Close();
@@ -87,6 +101,7 @@ void Druvel::RegisterDialogs() {
     gui.AddDialog(&m_name, DlgName::kId, "Nick name");
     gui.AddDialog(&m_servers, DlgServers::kId, "Available Servers");
     gui.AddDialog(&m_lobby, DlgLobby::kId, "Players Online");
+    gui.AddDialog(&m_invite, DlgInvite::kId, "Invitation page");
     gui.AddDialog(&m_practice, DlgPractice::kId, "Practice");
     gui.AddDialog(&m_settings, DlgSettings::kId, "Settings");
     gui.AddDialog(&m_help, DlgHelp::kId, "Help");
@@ -149,6 +164,22 @@ void Druvel::OnCommand(int commandId, int buttonId) {
         case MsgBox_SpectRejected::kId:
             ShowLobby();
             return;
+        case MsgBox_WaitJoin::kId:
+            if (buttonId == MsgBox::Abort)
+                m_games.AbortWatch();
+            return;
+        case MsgBox_UpdateStart::kId:
+            m_update.OnUpdateFound(buttonId);
+            return;
+        case MsgBox_UpdateProgress::kId:
+            m_update.OnProgressButton();
+            return;
+        case MsgBox_UpdateResult::kId:
+            m_update.InstallUpdate();
+            return;
+        case kPracticePlay:
+            m_games.StartPractice(m_practice);
+            return;
         case MsgBox_3DModuleError::kId:
             QuitApplication();
             return;
@@ -175,6 +206,22 @@ void Druvel::OnCommand(int commandId, int buttonId) {
         case kChooseServer:
             ChooseServer();
             return;
+        case kLobbySend:
+            SendChatLine();
+            return;
+        case kLobbyWatch:
+            Watch();
+            return;
+        case kLobbyPlay:
+            OpenInvitationCard();
+            return;
+        case kCardSend:
+            SendInvitation();
+            return;
+        case kCardDecline:
+            if (ClientOnlineManager* online = GetClientOnlineManager())
+                online->DeclineInvitation();
+            return;
         default:
             return;
     }
@@ -186,6 +233,7 @@ void Druvel::Idle() {
     if (online && online->IsOpen())
         online->Tick(this);
     Singleton<NetDirector>::Instance().KeepAlive();
+    m_games.Step();
     if (m_goOfflinePending) {
         if (online)
             online->GoOffline();
@@ -195,9 +243,15 @@ void Druvel::Idle() {
     const Dialog* current = GuiManager::Instance().GetCurrentDialog();
     if (!current)
         return;
-    // The lobby's 10 s player refresh comes with the lobby's player list.
-    if (current->GetId() == DlgServers::kId && Elapsed(sys::TimeGetTime(), m_lastServerQuery, kServerQueryMs))
+    const uint32_t now = sys::TimeGetTime();
+    if (current->GetId() == DlgLobby::kId && Elapsed(now, m_lastPlayerQuery, kPlayerQueryMs)) {
+        m_lastPlayerQuery = now;
+        m_lobby.QueryPage();
+    }
+    if (current->GetId() == DlgServers::kId && Elapsed(now, m_lastServerQuery, kServerQueryMs))
         QueryServers();
+    if (current->GetId() == MsgBox_UpdateProgress::kId)
+        m_update.Step();
 }
 
 // Without an update to offer, the road goes on to the web site's guest entry.
@@ -240,7 +294,9 @@ void Druvel::ShowServerList() {
         return;
     if (online->IsOpen())
         online->GoOffline();
-    else
+    // Another client on this machine may hold the port drawn (two started in the same millisecond
+    // draw the same one): the next number is tried.
+    for (int attempt = 0; attempt < kPortAttempts && !online->IsOpen(); ++attempt)
         online->Open(static_cast<uint16_t>(5000 + sys::Rand15() % 55000));
     if (m_settings.IsLanMode()) {
         QueryServers();
@@ -304,6 +360,42 @@ void Druvel::ShowLobby() {
     GuiManager::Instance().ShowDialog(DlgLobby::kId, true);
 }
 
+void Druvel::OpenInvitationCard() {
+    ClientOnlineManager* online = GetClientOnlineManager();
+    const Peer* player = m_lobby.GetSelectedPlayer();
+    if (!online || !player)
+        return;
+    const Peer opponent = *player;
+    online->StopWatching();
+    GameSettings settings = online->GetGameSettings();
+    settings.Points = 0;
+    settings.Points2 = 0;
+    if (!m_invite.OpenCard(online->GetOwnPlayer(), opponent, settings))
+        return;
+    online->StartNegotiation(opponent.Guid);
+    GuiManager::Instance().ShowDialog(DlgInvite::kId, true);
+}
+
+void Druvel::SendInvitation() {
+    GameSettings settings;
+    m_invite.ReadSettings(settings);
+    m_invite.EnableCard(false, true);
+    if (ClientOnlineManager* online = GetClientOnlineManager())
+        online->SendInvitation(settings);
+}
+
+void Druvel::SendChatLine() {
+    const std::string text = m_lobby.GetMessage();
+    m_lobby.ClearMessage(true);
+    OnUserText(m_nickName.c_str(), text.c_str());
+    const CGuid to = m_lobby.GetSelectedGuid();
+    ClientOnlineManager* online = GetClientOnlineManager();
+    if (online && GetBotLevel(to.GetGuid()) == 0)
+        online->SendChat(to, text.c_str());
+}
+
+void Druvel::Watch() { m_games.Watch(m_lobby.GetSelectedGuid()); }
+
 void Druvel::CloseSession() {
     ClientOnlineManager* online = GetClientOnlineManager();
     if (online && online->IsOpen())
@@ -363,27 +455,41 @@ void Druvel::OnCommand(int, const void*, int) {}
 
 // ---- real-time network ----
 
-void Druvel::OnPlayerList(uint32_t, uint32_t, uint32_t, const std::vector<Peer>&) {
+void Druvel::OnPlayerList(uint32_t playersOnline, uint32_t firstIndex, uint32_t playersAfter,
+                          const std::vector<Peer>& page) {
     m_lastPlayerQuery = sys::TimeGetTime();
+    m_lobby.FillPlayers(m_serverName, playersOnline, firstIndex, playersAfter, page, true);
 }
 
-void Druvel::OnGameRatings(const CGuid&, uint8_t, int16_t, int16_t) {}
+void Druvel::OnGameRatings(const CGuid& player, uint8_t gameType, int16_t value1, int16_t value2) {
+    m_invite.ShowRatings(player, gameType, value1, value2);
+}
 
-// The server's stored wishes become the own ones and are sent back, so that invitations find common games.
+// The server's allowed wishes go to the lobby's switches, and what they show is sent back, so that
+// invitations find common games.
 void Druvel::OnClientState(const ClientState& filter) {
-    m_preferences[0] = filter.Games;
-    m_preferences[1] = filter.PlayFor;
+    m_lobby.ApplyPreferences(filter);
+    const ClientState wishes = m_lobby.GetPreferences();
+    const uint8_t preferences[2] = {wishes.Games, wishes.PlayFor};
     if (ClientOnlineManager* online = GetClientOnlineManager())
-        online->SetPreferences(m_preferences);
+        online->SetPreferences(preferences);
 }
 
-void Druvel::OnServerText(const char* text) { Singleton<NetDirector>::Instance().SendChat("SERVER", text); }
+void Druvel::OnServerText(const char* text) {
+    m_lobby.AddChatLine("SERVER", text ? text : "");
+    Singleton<NetDirector>::Instance().SendChat("SERVER", text);
+}
 
 void Druvel::OnUserText(const char* senderName, const char* text) {
+    m_lobby.AddChatLine(senderName ? senderName : "", text ? text : "");
     Singleton<NetDirector>::Instance().SendChat(senderName, text);
 }
 
-void Druvel::OnGameData(const std::vector<uint8_t>&) {}
+void Druvel::OnGameData(const std::vector<uint8_t>& packet) {
+    ModuleMessagePacket message;
+    if (message.Assign(packet.data(), packet.size()))
+        Singleton<NetDirector>::Instance().SendGameData(message);
+}
 
 void Druvel::OnServerInfo(const ServerInfo& info) { m_servers.UpdateServer(info, sys::TimeGetTime() + kServerReplyMs); }
 
@@ -408,12 +514,12 @@ void Druvel::OnMasterConnected() {
         RedrawBox(m_waitServerBox, "Connection established.\nChecking your status. Please, wait...");
 }
 
-void Druvel::OnPeerConnectFailed(const CGuid&, const char*) {}
-void Druvel::OnPeerDisconnected(const CGuid&, const char*) {}
-void Druvel::OnPeerConnected(const CGuid&) {}
-void Druvel::OnSpectatorJoined(const CGuid&) {}
-void Druvel::OnSpectatorLeft(const CGuid&) {}
-void Druvel::OnPeerStateChanged(const CGuid&) {}
+void Druvel::OnPeerConnectFailed(const CGuid& peer, const char* text) { m_games.OnPeerConnectFailed(peer, text); }
+void Druvel::OnPeerDisconnected(const CGuid& peer, const char*) { m_lobby.UpdatePlayer({"", peer, {}}); }
+void Druvel::OnPeerConnected(const CGuid& peer) { m_lobby.UpdatePlayer({"", peer, {}}); }
+void Druvel::OnSpectatorJoined(const CGuid& spectator) { m_lobby.UpdatePlayer({"", spectator, {}}); }
+void Druvel::OnSpectatorLeft(const CGuid& spectator) { m_lobby.UpdatePlayer({"", spectator, {}}); }
+void Druvel::OnPeerStateChanged(const CGuid& peer) { m_lobby.UpdatePlayer({"", peer, {}}); }
 
 void Druvel::OnSpectatorRejected(const CGuid&, const char* text) {
     if (!IsCurrent(MsgBox_WaitJoin::kId))
@@ -428,22 +534,60 @@ void Druvel::OnLoggedIn(const CGuid&) {
     if (!IsCurrent(MsgBox_WaitServer::kId) && !IsCurrent(DlgLobby::kId))
         return;
     m_lastPlayerQuery = sys::TimeGetTime();
+    m_lobby.QueryPage();
+    m_lobby.FillPlayers(m_serverName, 0, 0, 0, {}, false);
+    m_lobby.ClearChat();
     ShowLobby();
 }
 
-bool Druvel::OnInvitation(const CGuid&, const GameSettings&, bool) { return false; }
+bool Druvel::OnInvitation(const CGuid& sender, const GameSettings& settings, bool fresh) {
+    ClientOnlineManager* online = GetClientOnlineManager();
+    if (!online || (!IsCurrent(DlgLobby::kId) && !IsCurrent(DlgInvite::kId)))
+        return false;
+    const Peer* player = online->FindPlayer(sender);
+    if (!player || !m_invite.ShowInvitation(online->GetOwnPlayer(), *player, settings, !fresh))
+        return false;
+    GuiManager::Instance().ShowDialog(DlgInvite::kId, true);
+    return true;
+}
 
-void Druvel::OnInvitationRejected(uint32_t) {}
+void Druvel::OnInvitationRejected(uint32_t reason) {
+    if (!IsCurrent(DlgInvite::kId))
+        return;
+    if (reason == kRejectLocal) {
+        ShowLobby();
+        return;
+    }
+    switch (reason) {
+        case 0:
+            m_invRejectedBox.SetText("Peer cannot accept your invitation now. It is disconnected.");
+            break;
+        case 1:
+            m_invRejectedBox.SetText("Peer cannot accept your invitation now. It is busy.");
+            break;
+        case 5:
+            m_invRejectedBox.SetText("Server goes offline, your invitation rejected.");
+            break;
+        default:
+            m_invRejectedBox.SetText("");
+    }
+    if (ClientOnlineManager* online = GetClientOnlineManager())
+        online->SetState(kStateBusy, true);
+    GuiManager::Instance().ShowDialog(MsgBox_InvRejected::kId, true);
+}
 
-void Druvel::OnGameStarted(const CGuid&, const GameSettings&) {}
+void Druvel::OnGameStarted(const CGuid& opponentOrHost, const GameSettings& settings) {
+    m_games.OnGameStarted(opponentOrHost, settings);
+}
 
 void Druvel::OnGameFinished(const GameFinish& result) {
     Singleton<NetDirector>::Instance().SendGameOver(result);
     if (ClientOnlineManager* online = GetClientOnlineManager())
         online->SetState(kStateBusy, true);
+    m_lobby.RefreshCoins();
 }
 
-void Druvel::OnStatus(int32_t, int32_t, int32_t, uint32_t) {}
+void Druvel::OnStatus(int32_t, int32_t, int32_t, uint32_t) { m_lobby.RefreshCoins(); }
 
 void Druvel::OnArgument(const std::string& token) {
     if (token == "window")

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "lobby/app/Application.h"
+#include "lobby/app/GameLauncher.h"
+#include "lobby/app/UpdateFlow.h"
 #include "lobby/dialogs/DlgDailyNews.h"
 #include "lobby/dialogs/DlgHelp.h"
+#include "lobby/dialogs/DlgInvite.h"
 #include "lobby/dialogs/DlgLobby.h"
 #include "lobby/dialogs/DlgLogin.h"
 #include "lobby/dialogs/DlgName.h"
@@ -36,6 +39,8 @@ namespace lobby {
 
 class Druvel : public ClientOnlineHandler, public WebHandler, public Application {
 public:
+    Druvel();
+
     // The command dispatcher: boxes report (box id, button id), dialogs (item id, 0).
     void OnCommand(int commandId, int buttonId) override;
     bool Init() override;
@@ -56,12 +61,18 @@ public:
     void ChooseServer();
     void ConnectToServer();
     void ShowLobby();
+    // The card for the lobby's selected player; shown when the two share a game and a way to play.
+    void OpenInvitationCard();
+    void SendInvitation();
     // Closes the online services that are open and shows the main menu.
     void CloseSession();
     const std::string& GetHelpText() const { return m_helpText; }
     const std::string& GetNickName() const { return m_nickName; }
     DlgServers& GetServerList() { return m_servers; }
     DlgDailyNews& GetDailyNews() { return m_news; }
+    GameLauncher& GetGameLauncher() { return m_games; }
+    DlgLobby& GetLobby() { return m_lobby; }
+    DlgInvite& GetInvite() { return m_invite; }
 
     // ClientOnlineHandler.
     void OnPlayerList(uint32_t playersOnline, uint32_t firstIndex, uint32_t playersAfter,
@@ -102,12 +113,16 @@ private:
     bool IsCurrent(int id) const;
     // Sets a shown box's text and repaints it.
     void RedrawBox(MsgBox& box, const std::string& text);
+    // The lobby's message: on the own board, and to the selected player unless it is a computer.
+    void SendChatLine();
+    void Watch();
 
     DlgStart m_start;
     DlgLogin m_login;
     DlgName m_name;
     DlgServers m_servers;
     DlgLobby m_lobby;
+    DlgInvite m_invite;
     DlgPractice m_practice;
     DlgSettings m_settings;
     DlgHelp m_help;
@@ -125,14 +140,14 @@ private:
     MsgBox_UpdateProgress m_updateProgressBox;
     MsgBox_UpdateResult m_updateResultBox;
     MsgBox_3DModuleError m_moduleErrorBox;
+    GameLauncher m_games;
+    UpdateFlow m_update;
     std::string m_helpText;
     bool m_goOfflinePending = false;
     std::string m_serverName;
     std::string m_nickName;
     uint32_t m_lastPlayerQuery = 0;
     uint32_t m_lastServerQuery = 0;
-    // The games and play-for bits last agreed with the master server.
-    uint8_t m_preferences[2] = {0, 0};
 };
 
 // The program's controller.

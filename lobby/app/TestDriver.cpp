@@ -4,6 +4,9 @@
 #include "lobby/app/Druvel.h"
 #include "lobby/browser/HTMLWindow.h"
 #include "lobby/gui/GuiManager.h"
+#include "lobby/gui/SignedSwitchControl.h"
+#include "online/module/NetDirector.h"
+#include "online/net/ClientOnlineManager.h"
 #include "platform/browser/Browser.h"
 #include "platform/sys/Browser.h"
 #include "platform/sys/Clock.h"
@@ -109,6 +112,69 @@ void TestDriver::Run(const std::string& line) {
         };
         m_awaitedWhat = "the daily news page";
         m_awaitEnd = sys::TimeGetTime() + ms;
+    } else if (command == "awaitplayer" || command == "awaitchat") {
+        // awaitplayer <ms> <name>[|<cell>...]: until the lobby's page shows the player's row beginning
+        // with those cells;
+        // awaitchat <ms> <text>: until a chat board line holds the text.
+        uint32_t ms = 0;
+        std::string text;
+        words >> ms;
+        std::getline(words >> std::ws, text);
+        if (command == "awaitplayer")
+            m_awaited = [text] { return LobbyRowShows(text); };
+        else
+            m_awaited = [text] {
+                for (const auto& [name, message] : ChatLines())
+                    if (message.find(text) != std::string::npos)
+                        return true;
+                return false;
+            };
+        m_awaitedWhat = command == "awaitplayer" ? "player " + text : "chat line " + text;
+        m_awaitEnd = sys::TimeGetTime() + ms;
+    } else if (command == "awaititem") {
+        // awaititem <id> <ms> <text>: until the current dialog's item shows the text.
+        int id = 0;
+        uint32_t ms = 0;
+        std::string text;
+        words >> id >> ms;
+        std::getline(words >> std::ws, text);
+        m_awaited = [id, text] {
+            Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
+            const FrameItem* item = dialog ? dialog->FindItem(id) : nullptr;
+            return item && item->GetText() == text;
+        };
+        m_awaitedWhat = "item " + std::to_string(id) + " " + text;
+        m_awaitEnd = sys::TimeGetTime() + ms;
+    } else if (command == "awaitstate") {
+        // awaitstate <state> <ms>: until the own player's state is that value.
+        int state = 0;
+        uint32_t ms = 0;
+        words >> state >> ms;
+        m_awaited = [state] {
+            const ClientOnlineManager* online = GetClientOnlineManager();
+            return online && online->GetOwnPlayer().State.State == state;
+        };
+        m_awaitedWhat = "own state " + std::to_string(state);
+        m_awaitEnd = sys::TimeGetTime() + ms;
+    } else if (command == "state") {
+        // The own state and the game settings last agreed.
+        const ClientOnlineManager* online = GetClientOnlineManager();
+        if (online) {
+            const GameSettings& game = online->GetGameSettings();
+            std::fprintf(stderr, "state %d game %d coins %d time %d room %d\n", online->GetOwnPlayer().State.State,
+                         game.Type, game.Coins, game.ShotTime, game.Room);
+        }
+    } else if (command == "pick") {
+        std::string name;
+        std::getline(words >> std::ws, name);
+        PickPlayer(name);
+    } else if (command == "players") {
+        ReportPlayers();
+    } else if (command == "chat") {
+        for (const auto& [name, message] : ChatLines())
+            std::fprintf(stderr, "chat %s|%s\n", name.c_str(), message.c_str());
+    } else if (command == "card") {
+        ReportCard();
     } else if (command == "type") {
         std::string text;
         std::getline(words >> std::ws, text);
@@ -136,9 +202,128 @@ void TestDriver::Run(const std::string& line) {
         Snapshot(path);
     } else if (command == "quit") {
         QuitApplication();
-    } else {
+    } else if (!RunGameLine(command, words)) {
         std::fprintf(stderr, "test script: unknown line '%s'\n", line.c_str());
     }
+}
+
+void TestDriver::Await(std::function<bool()> done, const std::string& what, uint32_t ms) {
+    m_awaited = std::move(done);
+    m_awaitedWhat = what;
+    m_awaitEnd = sys::TimeGetTime() + ms;
+}
+
+namespace {
+
+// A player's identifier as a script names it: "bot <level>", or a file holding the identifier's text
+// (another process wrote it there).
+CGuid ScriptPlayer(std::istringstream& words) {
+    std::string first;
+    words >> first;
+    GUID guid{};
+    if (first == "bot") {
+        int level = 0;
+        words >> level;
+        guid.Data4[0] = static_cast<uint8_t>(level);
+        return CGuid(guid);
+    }
+    std::ifstream in(first);
+    std::string text;
+    in >> text;
+    ParseGuid(text.c_str(), guid);
+    return CGuid(guid);
+}
+
+std::string GuidText(const CGuid& guid) {
+    std::string text;
+    guid.ToString(text);
+    return text;
+}
+
+}  // namespace
+
+bool TestDriver::RunGameLine(const std::string& command, std::istringstream& words) {
+    ClientOnlineManager& online = *GetClientOnlineManager();
+    if (command == "ownfile") {
+        // ownfile <path>: the own identifier for another process's script.
+        std::string path;
+        words >> path;
+        std::ofstream(path + ".part") << GuidText(online.GetOwnPlayer().Guid) << "\n";
+        std::rename((path + ".part").c_str(), path.c_str());
+    } else if (command == "awaitfile") {
+        std::string path;
+        uint32_t ms = 0;
+        words >> path >> ms;
+        Await([path] { return std::ifstream(path).good(); }, "file " + path, ms);
+    } else if (command == "awaitboard") {
+        // awaitboard <ms> <sender>|<text>: a chat board line from that sender whose message starts so.
+        uint32_t ms = 0;
+        std::string wanted;
+        words >> ms;
+        std::getline(words >> std::ws, wanted);
+        const size_t bar = wanted.find('|');
+        const std::string sender = wanted.substr(0, bar);
+        const std::string text = bar == std::string::npos ? "" : wanted.substr(bar + 1);
+        Await(
+            [sender, text] {
+                for (const auto& [name, message] : ChatLines())
+                    if (name == sender && message.rfind(text, 0) == 0)
+                        return true;
+                return false;
+            },
+            "chat board line " + wanted, ms);
+    } else if (command == "invite") {
+        // invite <player> <game type> <room> <shot time>: a game offered as the card would offer it.
+        GameSettings settings;
+        settings.PlayerA = online.GetOwnPlayer().Guid;
+        settings.PlayerB = ScriptPlayer(words);
+        int type = 0, room = 0, shotTime = 0;
+        words >> type >> room >> shotTime;
+        settings.Type = static_cast<uint8_t>(type);
+        settings.Room = static_cast<uint8_t>(room);
+        settings.ShotTime = static_cast<uint16_t>(shotTime);
+        online.StartNegotiation(settings.PlayerB);
+        online.SendInvitation(settings);
+    } else if (command == "watch") {
+        GetDruvel().GetGameLauncher().Watch(ScriptPlayer(words));
+    } else if (command == "modulechat") {
+        // A command for the module-side test program, which obeys lines from "test".
+        std::string text;
+        std::getline(words >> std::ws, text);
+        Singleton<NetDirector>::Instance().SendChat("test", text);
+    } else if (command == "say") {
+        // A chat line to the opponent or the watched host, as the lobby's chat field sends it in a game.
+        std::string text;
+        std::getline(words >> std::ws, text);
+        online.SendChat(CGuid(), text.c_str());
+    } else if (command == "awaitmodule" || command == "awaitnomodule") {
+        uint32_t ms = 0;
+        words >> ms;
+        const bool running = command == "awaitmodule";
+        Await([running] { return Singleton<NetDirector>::Instance().IsRunning() == running; },
+              running ? "a running module" : "the module's end", ms);
+    } else if (command == "clickswitch") {
+        // clickswitch <n>: a click on the current dialog's n-th labelled switch, which shows its next choice.
+        int wanted = 0;
+        words >> wanted;
+        Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
+        for (int i = 0, found = 0; dialog && i < dialog->ChildCount(); ++i) {
+            auto* control = dynamic_cast<SignedSwitchControl*>(dialog->GetChild(i));
+            if (control && found++ == wanted) {
+                ClickRect(control->GetSwitch()->GetRect());
+                return true;
+            }
+        }
+        std::fprintf(stderr, "test script: no switch %d on the current dialog\n", wanted);
+    } else if (command == "visible") {
+        std::fprintf(stderr, "visible %d\n", win::IsWindowVisible(GetMainWindow()) ? 1 : 0);
+    } else if (command == "balance") {
+        const Peer& own = online.GetOwnPlayer();
+        std::fprintf(stderr, "balance %d %d\n", own.State.Rating, own.State.Coins);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // Presses and releases the left button over the centre of the current dialog's item, as a person would.
@@ -197,9 +382,80 @@ void TestDriver::ReportServers() const {
                      server.PlayersCount, server.MaxPlayers);
 }
 
+// The row of the lobby's player list whose name cell shows the name, or -1.
+int TestDriver::LobbyRow(const std::string& name) {
+    GList& list = GetDruvel().GetLobby().GetPlayerList();
+    const GColumn* names = list.GetColumn(0);
+    for (int row = 0; names && row < list.GetFilledRows(); ++row)
+        if (names->GetCell(row)->GetText() == name)
+            return row;
+    return -1;
+}
+
+bool TestDriver::LobbyRowShows(const std::string& cells) {
+    const int row = LobbyRow(cells.substr(0, cells.find('|')));
+    if (row == -1)
+        return false;
+    GList& list = GetDruvel().GetLobby().GetPlayerList();
+    std::string shown;
+    for (int column = 0; column < list.ColumnCount(); ++column)
+        shown += list.GetColumn(column)->GetCell(row)->GetText() + "|";
+    return shown.rfind(cells + "|", 0) == 0;
+}
+
+void TestDriver::PickPlayer(const std::string& name) const {
+    const int row = LobbyRow(name);
+    if (GuiManager::Instance().GetCurrentDialog() != &GetDruvel().GetLobby() || row == -1) {
+        std::fprintf(stderr, "test script: no player %s shown\n", name.c_str());
+        return;
+    }
+    ClickRect(GetDruvel().GetLobby().GetPlayerList().GetColumn(0)->GetCell(row)->GetRect());
+}
+
+// The header, the pager and every row of the lobby's page as its cells show them.
+void TestDriver::ReportPlayers() const {
+    DlgLobby& lobby = GetDruvel().GetLobby();
+    GList& list = lobby.GetPlayerList();
+    std::fprintf(stderr, "header %s\n", lobby.GetHeader().c_str());
+    const FrameItem* pager = list.GetPagerItem(GList::kPageTextId);
+    std::fprintf(stderr, "pager %s\n", pager ? pager->GetText().c_str() : "");
+    for (int row = 0; row < list.GetFilledRows(); ++row) {
+        std::string cells;
+        for (int column = 0; column < list.ColumnCount(); ++column)
+            cells += (column ? "|" : "") + list.GetColumn(column)->GetCell(row)->GetText();
+        std::fprintf(stderr, "player %s\n", cells.c_str());
+    }
+}
+
+// The chat board's shown lines: sender cell and message cell.
+std::vector<std::pair<std::string, std::string>> TestDriver::ChatLines() {
+    GListScroll& board = GetDruvel().GetLobby().GetChatBoard();
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (int row = 0; row < board.GetFilledRows(); ++row)
+        lines.emplace_back(board.GetColumn(0)->GetCell(row)->GetText(), board.GetColumn(1)->GetCell(row)->GetText());
+    return lines;
+}
+
+// The card's title, each setting with its change row, the message line and both buttons.
+void TestDriver::ReportCard() const {
+    DlgInvite& card = GetDruvel().GetInvite();
+    std::fprintf(stderr, "card %s\n", card.GetTitle().GetText().c_str());
+    for (int index = 0; index < DlgInvite::kSettingCount; ++index)
+        std::fprintf(stderr, "setting %s|%s\n", card.GetSetting(index).GetText().c_str(),
+                     card.GetChangeRow(index).GetText().c_str());
+    std::fprintf(stderr, "received %s\n", card.GetReceivedLine().GetText().c_str());
+    for (int id : {DlgInvite::Decline, DlgInvite::Send}) {
+        const FrameItem* button = card.FindItem(id);
+        std::fprintf(stderr, "button %d %s%s\n", id, button ? button->GetText().c_str() : "",
+                     button && button->IsDisabled() ? " (disabled)" : "");
+    }
+}
+
 void TestDriver::ReportShownMessageBoxes() {
     if (!sys::IsTestMode())
         return;
+    for (const win::BeepRecord& beep : win::TakeBeeps())
+        std::fprintf(stderr, "beep %u Hz %u ms\n", beep.frequency, beep.milliseconds);
     for (const sys::ShownMessageBox& box : sys::TakeShownMessageBoxes())
         std::fprintf(stderr, "message box: %s: %s\n", box.caption.c_str(), box.text.c_str());
     for (const std::string& page : sys::TakeOpenedPages())

@@ -1,6 +1,7 @@
 // Dialog 7: the two players' names and the settings of a practice game.
 #pragma once
 
+#include "gamelink/InitialData.h"
 #include "lobby/gui/Dialog.h"
 #include "lobby/gui/SelectMenu.h"
 #include "lobby/gui/SignedEditControl.h"
@@ -25,6 +26,8 @@ public:
     int GetFirstShot() const { return m_firstShot.GetIndex(); }
     int GetTimeLimit() const { return m_timeLimit.GetIndex(); }
     int GetRoom() const { return m_room.GetIndex(); }
+    // The start-up record of a practice game from the current choices; the rack is the caller's.
+    void FillInitialData(InitialData& record) const;
 
 private:
     FrameItem m_title;

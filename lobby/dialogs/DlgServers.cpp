@@ -40,9 +40,28 @@ DlgServers::DlgServers() : m_list(kRowsPerPage, 24, 28, true, true, true), m_men
 
 void DlgServers::OnShow() { m_list.ClampSelection(false); }
 
+void DlgServers::OnListPrevPage(FrameItem*) {
+    m_firstRow = std::max(m_firstRow - kRowsPerPage, 0);
+    Refill();
+}
+
+void DlgServers::OnListNextPage(FrameItem*) {
+    if (m_firstRow + kRowsPerPage < RowCount())
+        m_firstRow += kRowsPerPage;
+    Refill();
+}
+
 const ServerInfo* DlgServers::GetSelected() const {
     const int row = m_list.GetSelectedRow();
-    return row >= 0 && row < RowCount() ? &m_rows[static_cast<size_t>(row)].first : nullptr;
+    if (row < 0 || m_firstRow + row >= RowCount())
+        return nullptr;
+    return &m_rows[static_cast<size_t>(m_firstRow + row)].first;
+}
+
+void DlgServers::ShowPager(bool redraw) {
+    m_list.SetPagerText(GList::PageText(static_cast<uint64_t>(m_firstRow), m_rows.size(), kRowsPerPage), redraw);
+    m_list.SetPrevPageDisabled(m_firstRow == 0, redraw);
+    m_list.SetNextPageDisabled(m_firstRow + kRowsPerPage >= RowCount(), redraw);
 }
 
 void DlgServers::ShowStatus(const char* text) {
@@ -52,25 +71,31 @@ void DlgServers::ShowStatus(const char* text) {
 
 void DlgServers::Clear(bool redraw) {
     m_rows.clear();
+    m_firstRow = 0;
     m_list.ClearRows(redraw);
+    ShowPager(redraw);
     ShowStatus(kWaiting);
     SetItemDisabled(Connect, true, redraw);
     if (redraw)
         GuiManager::Instance().InvalidateItem(&m_status);
 }
 
+// Rows off the shown page are not written.
 void DlgServers::WriteRow(int row) {
+    if (row < m_firstRow || row >= m_firstRow + kRowsPerPage)
+        return;
     const ServerInfo& server = m_rows[static_cast<size_t>(row)].first;
     char ping[kCellText] = "----";
     if (server.Ping != -1)
         std::snprintf(ping, sizeof ping, "%d", server.Ping);
     char players[kCellText];
     std::snprintf(players, sizeof players, "%d/%d", server.PlayersCount, server.MaxPlayers);
-    m_list.SetRow(row, {server.ServerName, server.Description, ping, players});
+    m_list.SetRow(row - m_firstRow, {server.ServerName, server.Description, ping, players});
 }
 
 void DlgServers::SetServers(const std::vector<ServerInfo>& servers, uint32_t deadline) {
     m_rows.clear();
+    m_firstRow = 0;
     for (const ServerInfo& server : servers)
         m_rows.emplace_back(server, deadline);
     Refill();
@@ -89,7 +114,9 @@ void DlgServers::UpdateServer(const ServerInfo& server, uint32_t deadline) {
         m_list.SelectRow(0, true);
     ShowStatus(nullptr);
     GuiManager::Instance().InvalidateItem(&m_status);
-    m_list.RepaintRow(row);
+    if (row >= m_firstRow)
+        m_list.RepaintRow(row - m_firstRow);
+    ShowPager(true);
     SetItemDisabled(Connect, false, true);
 }
 
@@ -105,8 +132,11 @@ void DlgServers::DropExpired(uint32_t now) {
 
 void DlgServers::Refill() {
     m_list.ClearRows(false);
+    if (m_firstRow >= RowCount())
+        m_firstRow = std::max(RowCount() - 1, 0) / kRowsPerPage * kRowsPerPage;
     for (int row = 0; row < RowCount(); ++row)
         WriteRow(row);
+    ShowPager(false);
     if (RowCount() > 0)
         m_list.SelectRow(0, false);
     SetItemDisabled(Connect, m_rows.empty(), true);

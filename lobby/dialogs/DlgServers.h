@@ -24,6 +24,9 @@ public:
 
     // The list keeps its selection within its rows.
     void OnShow() override;
+    // Pages of 15 servers.
+    void OnListPrevPage(FrameItem* list) override;
+    void OnListNextPage(FrameItem* list) override;
 
     // The selected row's server, or null.
     const ServerInfo* GetSelected() const;
@@ -44,12 +47,15 @@ public:
 private:
     void WriteRow(int row);
     void ShowStatus(const char* text);
+    void ShowPager(bool redraw);
 
     FrameItem m_title;
     FrameItem m_status;
     GList m_list;
     SelectMenu m_menu;
     std::vector<std::pair<ServerInfo, uint32_t>> m_rows;
+    // The index of the first server shown.
+    int m_firstRow = 0;
 };
 
 }  // namespace lobby

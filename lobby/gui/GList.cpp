@@ -56,8 +56,11 @@ GList::GList(int rowsPerPage, int rowHeight, int headerHeight, bool selectable, 
         buttons->SetAlignment(0x14);
         buttons->SetOffset(10, 0, false);
         buttons->SetNotify(Notify::Parent);
-        buttons->AddItem("prev page", kPrevPageId, false);
-        buttons->AddItem("next page", kNextPageId, false);
+        // The pager's own smaller face keeps both labels inside their buttons.
+        for (const auto& [text, id] : {std::pair{"prev page", kPrevPageId}, std::pair{"next page", kNextPageId}})
+            if (FrameItem* button = buttons->AddItem(text, id, false))
+                button->fontSet = 4;
+        buttons->SetSpacing(6, 0);
         m_pager->AddChild(buttons, false);
     }
     SetSize(0x84, 0, 0);
@@ -186,6 +189,13 @@ void GList::SetPagerText(const std::string& text, bool repaint) {
     pageText->SetText(text);
     if (repaint)
         GuiManager::Instance().InvalidateItem(pageText);
+}
+
+std::string GList::PageText(uint64_t first, uint64_t total, int rowsPerPage) {
+    const uint64_t rows = static_cast<uint64_t>(std::max(rowsPerPage, 1));
+    const uint64_t pages = std::max<uint64_t>(1, (total + rows - 1) / rows);
+    const uint64_t page = std::min<uint64_t>(first / rows + 1, pages);
+    return "page " + std::to_string(page) + " from " + std::to_string(pages);
 }
 
 void GList::SetPageButtonDisabled(int id, bool disabled, bool repaint) {

@@ -45,6 +45,9 @@ public:
     void Repaint();
 
     void SetPagerText(const std::string& text, bool repaint);
+    // "page %d from %d" for a page whose first row is the first'th of total rows: the number of whole
+    // or partial pages, at least one.
+    static std::string PageText(uint64_t first, uint64_t total, int rowsPerPage);
     void SetPrevPageDisabled(bool disabled, bool repaint);
     void SetNextPageDisabled(bool disabled, bool repaint);
 

@@ -34,6 +34,7 @@ public:
     // Has the GUI manager repaint the whole control or only the switch.
     void RepaintSwitch(bool whole);
     SwitchStringFrame* GetSwitch() { return &m_switch; }
+    FrameItem* GetLabel() { return &m_label; }
 
 private:
     FrameItem m_label;

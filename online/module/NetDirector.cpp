@@ -3,6 +3,7 @@
 #include "gamelink/LinkMessage.h"
 #include "platform/sys/Clock.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -10,6 +11,15 @@
 NetDirector::~NetDirector() { Teardown(); }
 
 bool NetDirector::Start(const std::string& linkId, const InitialData* record) {
+    if (!BeginStart(linkId, record))
+        return false;
+    StartState state = StartState::Waiting;
+    while (state == StartState::Waiting)
+        state = PollStart(IdleWaitMs);
+    return state == StartState::Started;
+}
+
+bool NetDirector::BeginStart(const std::string& linkId, const InitialData* record) {
     if (record == nullptr)
         return false;
     Teardown();
@@ -24,8 +34,33 @@ bool NetDirector::Start(const std::string& linkId, const InitialData* record) {
         Teardown();
         return false;
     }
-    m_running = true;
+    m_starting = true;
+    m_startTime = sys::TimeGetTime();
     return true;
+}
+
+// The module is given IdleWaitMs to take messages, must still run then, and is given IdleWaitMs more.
+NetDirector::StartState NetDirector::PollStart(uint32_t waitMs) {
+    if (!m_starting)
+        return m_running ? StartState::Started : StartState::Failed;
+    const uint32_t elapsed = sys::TimeGetTime() - m_startTime;
+    const uint32_t phaseEnd = elapsed < IdleWaitMs ? IdleWaitMs : 2 * IdleWaitMs;
+    const uint32_t wait = std::min(waitMs, phaseEnd > elapsed ? phaseEnd - elapsed : 0u);
+    const auto result = m_module.WaitForInputIdle(wait);
+    const uint32_t now = sys::TimeGetTime() - m_startTime;
+    bool failed = result == sys::Process::WaitResult::Failed ||
+                  (result == sys::Process::WaitResult::Timeout && now >= 2 * IdleWaitMs);
+    if (!failed && (result == sys::Process::WaitResult::Idle || now >= IdleWaitMs))
+        failed = !IsModuleStillActive();
+    if (failed) {
+        Teardown();
+        return StartState::Failed;
+    }
+    if (result != sys::Process::WaitResult::Idle)
+        return StartState::Waiting;
+    m_starting = false;
+    m_running = true;
+    return StartState::Started;
 }
 
 bool NetDirector::CreateLinkWindow() {
@@ -40,14 +75,12 @@ bool NetDirector::StartModule(const std::string& linkId) {
     const std::filesystem::path path = std::filesystem::absolute(ModuleProgram, error);
     if (error || !sys::Process::IsExecutable(path.string()))
         return false;
-    if (!m_module.Start(path.string(), {linkId}, path.parent_path().string()))
-        return false;
-    const auto first = m_module.WaitForInputIdle(IdleWaitMs);
+    return m_module.Start(path.string(), {linkId}, path.parent_path().string());
+}
+
+bool NetDirector::IsModuleStillActive() {
     int exitCode = 0;
-    if (!m_module.GetExitCode(&exitCode) || exitCode != sys::Process::StillActive)
-        return false;
-    return first == sys::Process::WaitResult::Idle ||
-           m_module.WaitForInputIdle(IdleWaitMs) == sys::Process::WaitResult::Idle;
+    return m_module.GetExitCode(&exitCode) && exitCode == sys::Process::StillActive;
 }
 
 bool NetDirector::FindModuleWindow() {
@@ -201,6 +234,7 @@ void NetDirector::OnModuleLost() {
 
 void NetDirector::Teardown() {
     m_running = false;
+    m_starting = false;
     m_linkWindow.Destroy();
     m_mapping.Close();
     m_moduleWindow = {};

@@ -24,8 +24,17 @@ public:
 
     void SetHandler(NetDirectorHandler* handler) { m_handler = handler; }
 
-    // Starts "Kestrine.bin" of the current folder for one game, ending any link before.
+    enum class StartState { Waiting, Started, Failed };
+
+    // Starts "Kestrine.bin" of the current folder for one game, ending any link before, and waits
+    // until the module takes messages.
     bool Start(const std::string& linkId, const InitialData* record);
+    // The same start without the wait: the caller polls PollStart until it is no longer Waiting, so
+    // that its own window and network keep going meanwhile. False when the module could not be started.
+    bool BeginStart(const std::string& linkId, const InitialData* record);
+    // Waits at most waitMs for the started module; the whole start gives it twice IdleWaitMs.
+    StartState PollStart(uint32_t waitMs);
+    bool IsStarting() const { return m_starting; }
     bool IsRunning() const { return m_running; }
     // Called on every idle step of the lobby client.
     void KeepAlive();
@@ -43,6 +52,7 @@ protected:
 private:
     bool CreateLinkWindow();
     bool StartModule(const std::string& linkId);
+    bool IsModuleStillActive();
     bool FindModuleWindow();
     bool WaitForModuleWindow();
     bool IsModuleAlive(bool force);
@@ -57,6 +67,8 @@ private:
     win::MessageWindow::Handle m_moduleWindow;
     sys::SharedMemory m_mapping;
     bool m_running = false;
+    bool m_starting = false;
+    uint32_t m_startTime = 0;
     std::string m_linkClass;
     std::string m_mappingName;
     uint32_t m_lastContact = 0;

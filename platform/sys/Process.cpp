@@ -155,6 +155,8 @@ bool Process::GetExitCode(int* code) {
     return true;
 }
 
+int Process::CurrentId() { return static_cast<int>(getpid()); }
+
 void Process::NotifyInputIdle() {
     static bool notified = false;
     if (notified)

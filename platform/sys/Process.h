@@ -35,6 +35,8 @@ public:
     bool GetExitCode(int* code);
     int Id() const { return m_pid; }
 
+    // This process's own identifier.
+    static int CurrentId();
     // Started side: tells the parent, once, that this process now takes messages.
     static void NotifyInputIdle();
     // This process's own arguments, the program path first.

@@ -252,11 +252,11 @@ std::vector<char> BuildRequest(uint32_t message, uint64_t wParam, const CopyData
     const bool hasData = data != nullptr && data->lpData != nullptr;
     const RequestHeader header{FrameMagic,       message, wParam, data ? data->dwData : 0, data ? data->cbData : 0,
                                hasData ? 1u : 0u};
-    std::vector<char> frame(sizeof header);
+    // Sized once and copied into: growing the frame by an insert trips a false bounds warning of the compiler.
+    std::vector<char> frame(sizeof header + (hasData ? data->cbData : 0));
     std::memcpy(frame.data(), &header, sizeof header);
-    if (hasData)
-        frame.insert(frame.end(), static_cast<const char*>(data->lpData),
-                     static_cast<const char*>(data->lpData) + data->cbData);
+    if (hasData && data->cbData > 0)
+        std::memcpy(frame.data() + sizeof header, data->lpData, data->cbData);
     return frame;
 }
 
@@ -272,13 +272,19 @@ public:
                 return false;
             Step(wait);
         }
+        return Answer(result);
+    }
+
+    bool Done() const { return m_failed || m_got >= sizeof m_reply; }
+
+    // The answer once done; false when the exchange failed or the answer is garbled.
+    bool Answer(intptr_t* result) const {
         if (m_failed || m_reply.magic != FrameMagic)
             return false;
         *result = static_cast<intptr_t>(m_reply.result);
         return true;
     }
 
-private:
     void Step(int waitMs) {
         const WatchList own = WatchOwnWindows();
         std::vector<pollfd> fds{pollfd{m_fd, static_cast<short>(POLLIN | (Unsent() ? POLLOUT : 0)), 0}};
@@ -292,6 +298,7 @@ private:
         ServeReady(own, 1, fds);
     }
 
+private:
     bool Unsent() const { return m_sent < m_request.size(); }
 
     void WriteMore() {
@@ -429,5 +436,49 @@ bool MessageWindow::PumpAll(uint32_t waitMs) {
 }
 
 intptr_t MessageWindow::DefaultProcedure(uint32_t, uint64_t, const CopyData*) { return 0; }
+
+struct MessageWindow::PendingSend::Exchange {
+    int fd;
+    win::Exchange exchange;
+    ~Exchange() { close(fd); }
+};
+
+MessageWindow::PendingSend::PendingSend() = default;
+
+MessageWindow::PendingSend::~PendingSend() = default;
+
+bool MessageWindow::PendingSend::Start(const Handle& target, uint32_t message, uint64_t wParam, const CopyData* data) {
+    m_exchange.reset();
+    if (data != nullptr && data->cbData > MaxPayload)
+        return false;
+    int error = 0;
+    const int fd = Connect(target.endpoint, &error);
+    if (fd < 0)
+        return false;
+    if (!IsSameUser(fd)) {
+        close(fd);
+        return false;
+    }
+    m_exchange.reset(new Exchange{fd, win::Exchange(fd, BuildRequest(message, wParam, data))});
+    return true;
+}
+
+MessageWindow::PendingSend::State MessageWindow::PendingSend::Poll(uint32_t waitMs, intptr_t* result) {
+    if (!m_exchange)
+        return State::Idle;
+    const auto deadline = DeadlineAfter(waitMs);
+    do
+        m_exchange->exchange.Step(RemainingMs(deadline));
+    while (!m_exchange->exchange.Done() && RemainingMs(deadline) > 0);
+    if (!m_exchange->exchange.Done())
+        return State::Waiting;
+    const bool answered = m_exchange->exchange.Answer(result);
+    m_exchange.reset();
+    return answered ? State::Answered : State::Failed;
+}
+
+void MessageWindow::PendingSend::Cancel() { m_exchange.reset(); }
+
+bool MessageWindow::PendingSend::IsWaiting() const { return m_exchange != nullptr; }
 
 }  // namespace win

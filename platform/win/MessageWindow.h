@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace win {
@@ -62,6 +63,31 @@ public:
     static bool PumpAll(uint32_t waitMs);
 
     static intptr_t DefaultProcedure(uint32_t message, uint64_t wParam, const CopyData* data);
+
+    // A send whose answer the caller collects bit by bit, so that a loop that must not stall (a frame
+    // loop) never waits long for a slow receiver, and a slow answer is never taken for a lost message.
+    class PendingSend {
+    public:
+        enum class State { Idle, Waiting, Answered, Failed };
+
+        PendingSend();
+        ~PendingSend();
+        PendingSend(const PendingSend&) = delete;
+        PendingSend& operator=(const PendingSend&) = delete;
+
+        // Connects and queues the request (the data is copied); false when the window cannot be reached.
+        bool Start(const Handle& target, uint32_t message, uint64_t wParam, const CopyData* data);
+        // Waits up to `waitMs` (0: only what is ready), serving this process's windows meanwhile.
+        // Answered puts the answer in `result` and ends the send, as Failed does.
+        State Poll(uint32_t waitMs, intptr_t* result);
+        // Gives the send up; the receiver may still run it.
+        void Cancel();
+        bool IsWaiting() const;
+
+    private:
+        struct Exchange;
+        std::unique_ptr<Exchange> m_exchange;
+    };
 
 private:
     uint64_t m_id = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
@@ -123,5 +124,14 @@ HCURSOR GetCursor();
 int GetSystemMetrics(int index);
 // SPI_GETWORKAREA: the usable part of the primary display (without panels).
 bool SystemParametersInfo(UINT action, RECT* result);
+// A tone on the default sound output, returning at once; false without a sound output. In test mode
+// nothing sounds: the tone is recorded for TakeBeeps.
+bool Beep(DWORD frequency, DWORD milliseconds);
+struct BeepRecord {
+    DWORD frequency;
+    DWORD milliseconds;
+};
+// Test mode only: the tones asked for so far, oldest first.
+std::vector<BeepRecord> TakeBeeps();
 
 }  // namespace win

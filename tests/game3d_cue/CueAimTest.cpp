@@ -1,6 +1,6 @@
 #include "game3d/cue/CueAim.h"
 
-#include "game3d/cue/CueHost.h"
+#include "FakeCueHost.h"
 
 #include <gtest/gtest.h>
 
@@ -163,16 +163,12 @@ TEST(CueAimTest, ComputerPoseAimsAlongThePlan) {
 
 namespace {
 
-class ClockHost : public CueHost {
+class ClockHost : public FakeCueHost {
 public:
-    gfx::D3DXVECTOR3 GetCueBallCentre() const override { return {}; }
-    void GetClearanceBalls(std::vector<ClearanceBall>&) const override {}
     bool TryStopClock() override {
         ++Asked;
         return Stops;
     }
-    bool TakeShot(const gfx::D3DXVECTOR3&, const gfx::D3DXVECTOR3&, float) override { return true; }
-    void RequestAimReset() override {}
 
     bool Stops = true;
     int Asked = 0;

@@ -3,7 +3,7 @@
 #include "engine3d/scene/TableGeometry.h"
 #include "game3d/bot/BotOpponent.h"
 #include "game3d/cue/CueClearance.h"
-#include "game3d/cue/CueHost.h"
+#include "FakeCueHost.h"
 
 #include <gtest/gtest.h>
 
@@ -27,29 +27,7 @@ public:
     std::vector<float> Lifts;
 };
 
-class RecordingHost : public CueHost {
-public:
-    gfx::D3DXVECTOR3 GetCueBallCentre() const override { return Centre; }
-    void GetClearanceBalls(std::vector<ClearanceBall>& balls) const override { balls = Balls; }
-    bool TryStopClock() override { return ClockStops; }
-    bool TakeShot(const gfx::D3DXVECTOR3& tip, const gfx::D3DXVECTOR3& direction, float speed) override {
-        ++Shots;
-        Tip = tip;
-        Direction = direction;
-        Speed = speed;
-        return ShotMade;
-    }
-    void RequestAimReset() override { ++AimResets; }
-
-    gfx::D3DXVECTOR3 Centre;
-    std::vector<ClearanceBall> Balls;
-    bool ClockStops = true;
-    bool ShotMade = true;
-    int Shots = 0;
-    int AimResets = 0;
-    gfx::D3DXVECTOR3 Tip, Direction;
-    float Speed = 0.0f;
-};
+class RecordingHost : public FakeCueHost {};
 
 class CueComputerAimTest : public ::testing::Test {
 protected:
@@ -90,16 +68,17 @@ TEST_F(CueComputerAimTest, StrikeHandsTheShotToTheBallSet) {
     struct Case {
         const char* name;
         bool clockStops, shotMade;
-        int shots, resets;
+        int shots, resets, resumes;
         bool result;
     };
+    // A strike without a shot hands the stopped clock back, so the turn goes on.
     const Case cases[] = {
-        {"shot made", true, true, 1, 1, true},
-        {"clock refuses", false, true, 0, 0, false},
-        {"strike without a shot", true, false, 1, 1, false},
+        {"shot made", true, true, 1, 1, 0, true},
+        {"clock refuses", false, true, 0, 0, 0, false},
+        {"strike without a shot", true, false, 1, 1, 1, false},
     };
     for (const Case& c : cases) {
-        host = {};
+        host = RecordingHost();
         host.Centre = {500.0f, R, 900.0f};
         host.ClockStops = c.clockStops;
         host.ShotMade = c.shotMade;
@@ -108,6 +87,7 @@ TEST_F(CueComputerAimTest, StrikeHandsTheShotToTheBallSet) {
         EXPECT_EQ(Aim(), c.result) << c.name;
         EXPECT_EQ(host.Shots, c.shots) << c.name;
         EXPECT_EQ(host.AimResets, c.resets) << c.name;
+        EXPECT_EQ(host.Resumes, c.resumes) << c.name;
         if (c.shots == 0)
             continue;
         EXPECT_EQ(host.Speed, 3000.0f) << c.name;

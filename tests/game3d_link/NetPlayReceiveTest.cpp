@@ -152,3 +152,12 @@ TEST_F(NetPlayReceiveTest, TheWindowAnswersPingsAndCopiesPayloads) {
     view.assign(view.size(), 0xFF);
     EXPECT_EQ(Frame(), Calls{"view"});
 }
+
+TEST_F(NetPlayReceiveTest, AFullReceiveQueueRefusesSoTheLobbyTriesAgain) {
+    const win::CopyData chat{LinkChat, 2, "x"};
+    for (size_t i = 0; i < NetPlay::MaxReceived; ++i)
+        ASSERT_EQ(Link().WindowProc(win::WM_COPYDATA, 0, &chat), static_cast<intptr_t>(LinkAck)) << i;
+    EXPECT_EQ(Link().WindowProc(win::WM_COPYDATA, 0, &chat), 0) << "refused, not acknowledged";
+    Frame();
+    EXPECT_EQ(Link().WindowProc(win::WM_COPYDATA, 0, &chat), static_cast<intptr_t>(LinkAck)) << "room again";
+}

@@ -25,10 +25,6 @@ std::vector<int> Dialogs(const std::string& errors) {
     return ids;
 }
 
-std::string PicturePath(const std::string& name) {
-    return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
-}
-
 // The main menu's entries lead to the settings and practice screens and back; "exit" and the window's
 // close button both ask first, and "no" returns to where the player was.
 TEST(DruvelEntry, MainMenuSettingsPracticeAndTheExitQuestion) {

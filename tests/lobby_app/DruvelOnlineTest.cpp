@@ -21,23 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWait = 120;
 
-std::string PicturePath(const std::string& name) {
-    return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
-}
-
-// The values the script reported after "tag ", one per reporting line, in order.
-std::vector<std::string> Reports(const std::string& errors, const std::string& tag) {
-    std::vector<std::string> values;
-    size_t at = 0;
-    while ((at = errors.find(tag + " ", at)) != std::string::npos) {
-        const size_t end = errors.find('\n', at);
-        if (at == 0 || errors[at - 1] == '\n')
-            values.push_back(errors.substr(at + tag.size() + 1, end - at - tag.size() - 1));
-        at = end;
-    }
-    return values;
-}
-
 std::vector<std::string> Dialogs(const std::string& errors) { return Reports(errors, "dialog"); }
 
 // Each test gets a web service (serving the given servers) over HTTPS with its own certificate; the

@@ -25,11 +25,22 @@ std::string DruvelProcess::MakeWorkFolder(const std::string& tag, bool bare) {
     return folder.string();
 }
 
+namespace {
+
+int g_runs = 0;
+
+}  // namespace
+
+std::string DruvelProcess::NextScriptPath(const std::string& folder) {
+    return folder + "/script-" + std::to_string(g_runs + 1) + ".txt";
+}
+
 DruvelProcess::DruvelProcess(const std::string& folder, const std::vector<std::string>& arguments,
                              const std::vector<std::string>& script)
     : m_folder(folder) {
-    static int runs = 0;
-    const std::string scriptFile = folder + "/script-" + std::to_string(++runs) + ".txt";
+    const std::string scriptFile = NextScriptPath(folder);
+    m_scriptFile = scriptFile;
+    const int runs = ++g_runs;
     std::ofstream out(scriptFile);
     for (const std::string& line : script)
         out << line << "\n";
@@ -89,4 +100,33 @@ int DruvelProcess::Wait(int seconds) {
 std::string DruvelProcess::Errors() const {
     std::ifstream in(m_errorFile);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string DruvelProcess::WaitForLine(const std::string& text, int seconds) const {
+    const uint32_t until = sys::TimeGetTime() + static_cast<uint32_t>(seconds) * 1000;
+    for (;;) {
+        std::ifstream in(m_errorFile);
+        for (std::string line; std::getline(in, line);)
+            if (line.find(text) != std::string::npos)
+                return line;
+        if (static_cast<int32_t>(sys::TimeGetTime() - until) >= 0)
+            return "";
+        sys::SleepMs(20);
+    }
+}
+
+std::string PicturePath(const std::string& name) {
+    return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
+
+std::vector<std::string> Reports(const std::string& errors, const std::string& tag) {
+    std::vector<std::string> values;
+    size_t at = 0;
+    while ((at = errors.find(tag + " ", at)) != std::string::npos) {
+        const size_t end = errors.find('\n', at);
+        if (at == 0 || errors[at - 1] == '\n')
+            values.push_back(errors.substr(at + tag.size() + 1, end - at - tag.size() - 1));
+        at = end;
+    }
+    return values;
 }

@@ -12,6 +12,9 @@ public:
     // unless bare is set.
     static std::string MakeWorkFolder(const std::string& tag, bool bare);
 
+    // Where the next program started in `folder` reads its script.
+    static std::string NextScriptPath(const std::string& folder);
+
     DruvelProcess(const std::string& folder, const std::vector<std::string>& arguments,
                   const std::vector<std::string>& script);
     ~DruvelProcess();
@@ -19,9 +22,18 @@ public:
     // The exit code, or -1000 when it had not ended after the wait (it is then killed).
     int Wait(int seconds);
     std::string Errors() const;
+    // Waits for a line of the program's stderr that holds `text` and gives it ("" when none came).
+    std::string WaitForLine(const std::string& text, int seconds) const;
+    const std::string& ScriptPath() const { return m_scriptFile; }
 
 private:
     std::string m_folder;
     pid_t m_pid = -1;
     std::string m_errorFile;
+    std::string m_scriptFile;
 };
+
+// A picture's path in the test program's build folder.
+std::string PicturePath(const std::string& name);
+// The values a test script reported after "tag ", one per reporting line, in order.
+std::vector<std::string> Reports(const std::string& errors, const std::string& tag);

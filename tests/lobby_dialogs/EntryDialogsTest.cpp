@@ -88,6 +88,32 @@ TEST(EntryDialogs, ServerRowsFollowTheListAndTheAnswers) {
     EXPECT_EQ(Row(servers, 1), (std::vector<std::string>{"Oak", "Tables for Oak", "9", "4/64"}));
 }
 
+// The pager counts pages of 15 servers (one page at least) and its buttons page through them.
+TEST(EntryDialogs, ServerPagesOfFifteen) {
+    DlgServers& servers = Dialogs().servers;
+    lobby::GList& list = servers.GetList();
+    const auto pager = [&list] { return list.GetPagerItem(lobby::GList::kPageTextId)->GetText(); };
+    servers.Clear(false);
+    EXPECT_EQ(pager(), "page 1 from 1");
+    std::vector<ServerInfo> many;
+    for (int i = 0; i < 16; ++i)
+        many.push_back(Server("IP:127.0.0.1:" + std::to_string(29200 + i), "Table " + std::to_string(i), 5, 1));
+    servers.SetServers({many.begin(), many.begin() + 15}, DlgServers::kNoDeadline);
+    EXPECT_EQ(pager(), "page 1 from 1") << "a full page is one page";
+    EXPECT_TRUE(list.GetPagerItem(lobby::GList::kNextPageId)->IsDisabled());
+    servers.UpdateServer(many[15], 9000);
+    EXPECT_EQ(pager(), "page 1 from 2");
+    EXPECT_FALSE(list.GetPagerItem(lobby::GList::kNextPageId)->IsDisabled());
+    servers.OnListNextPage(&list);
+    EXPECT_EQ(pager(), "page 2 from 2");
+    EXPECT_EQ(Row(servers, 0)[0], "Table 15");
+    EXPECT_EQ(Row(servers, 1)[0], "");
+    EXPECT_EQ(servers.GetSelected()->ServerName, "Table 15");
+    EXPECT_FALSE(list.GetPagerItem(lobby::GList::kPrevPageId)->IsDisabled());
+    servers.OnListPrevPage(&list);
+    EXPECT_EQ(Row(servers, 14)[0], "Table 14");
+}
+
 TEST(EntryDialogs, LocalServersThatStopAnsweringDisappear) {
     DlgServers& servers = Dialogs().servers;
     servers.Clear(false);

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -100,6 +101,16 @@ protected:
             if (chat == text)
                 return true;
         return false;
+    }
+
+    // Polls a begun start while serving the link, until it has ended one way or the other.
+    NetDirector::StartState PollStartToItsEnd() {
+        NetDirector::StartState state = NetDirector::StartState::Waiting;
+        EXPECT_TRUE(PumpUntil([&] {
+            state = Director().PollStart(0);
+            return state != NetDirector::StartState::Waiting;
+        }));
+        return state;
     }
 
     void StartModule() {
@@ -270,6 +281,36 @@ TEST_F(NetDirectorTest, StartFailsWithoutRecordOrProgram) {
     EXPECT_FALSE(Director().Start(m_linkId, &m_record));
     EXPECT_FALSE(Director().IsRunning());
     EXPECT_TRUE(m_handler.closed.empty());
+}
+
+// The start without its wait: the caller's loop serves the link while the module comes up, the module's
+// first message arrives meanwhile, and the start ends as one that waited would.
+TEST_F(NetDirectorTest, APolledStartLetsTheCallerServeTheLinkMeanwhile) {
+    ASSERT_TRUE(Director().BeginStart(m_linkId, &m_record));
+    EXPECT_TRUE(Director().IsStarting());
+    EXPECT_FALSE(Director().IsRunning());
+    const NetDirector::StartState state = PollStartToItsEnd();
+    EXPECT_EQ(state, NetDirector::StartState::Started);
+    EXPECT_FALSE(Director().IsStarting());
+    EXPECT_TRUE(Director().IsRunning());
+    ASSERT_TRUE(PumpUntil([&] { return !m_handler.moduleChats.empty(); }));
+    std::istringstream(m_handler.moduleChats.front().substr(6)) >> m_modulePid;
+}
+
+// A module that ends before it takes messages fails the polled start, and the link is torn down.
+TEST_F(NetDirectorTest, APolledStartFailsWhenTheModuleEndsFirst) {
+    fs::remove(m_folder / NetDirector::ModuleProgram);
+    {
+        std::ofstream script(m_folder / NetDirector::ModuleProgram);
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    fs::permissions(m_folder / NetDirector::ModuleProgram, fs::perms::owner_all);
+    ASSERT_TRUE(Director().BeginStart(m_linkId, &m_record));
+    const NetDirector::StartState state = PollStartToItsEnd();
+    EXPECT_EQ(state, NetDirector::StartState::Failed);
+    EXPECT_FALSE(Director().IsStarting());
+    EXPECT_FALSE(Director().IsRunning());
+    EXPECT_TRUE(m_handler.closed.empty()) << "the caller reports a failed start";
 }
 
 namespace {

@@ -6,13 +6,12 @@
 #include "online/module/NetDirector.h"
 #include "platform/sys/Guid.h"
 #include "tests/support/online/MasterServerProcess.h"
-#include "tests/support/online/SpawnPiped.h"
+#include "tests/support/online/PeerProcess.h"
 #include "tools/link-test-module/SamplePayloads.h"
 #include "tools/online-test-peer/GameTestController.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,46 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The other lobby client: its report lines arrive on a pipe that is read without blocking.
-class PeerProcess {
-public:
-    PeerProcess(const fs::path& folder, const std::string& master, const std::string& name) {
-        m_out = SpawnPiped({PV_BIN_DIR "/online-test-peer", "--master", master, "--name", name}, folder, &m_pid);
-        if (m_out >= 0)
-            fcntl(m_out, F_SETFL, O_NONBLOCK);
-    }
-
-    ~PeerProcess() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out >= 0)
-            close(m_out);
-    }
-
-    bool IsRunning() const { return m_pid > 0; }
-
-    // Takes what the peer has written so far into its lines.
-    void Read() {
-        char buffer[4096];
-        ssize_t size = 0;
-        while ((size = read(m_out, buffer, sizeof buffer)) > 0)
-            m_pending.append(buffer, static_cast<size_t>(size));
-        for (size_t end = m_pending.find('\n'); end != std::string::npos; end = m_pending.find('\n')) {
-            lines.push_back(m_pending.substr(0, end));
-            m_pending.erase(0, end + 1);
-        }
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-    std::string m_pending;
-};
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -125,7 +84,7 @@ protected:
 TEST_F(OnlineModuleGame, ShotsAndTurnResultsTravelBetweenTheModules) {
     MasterServerProcess master({});
     ASSERT_TRUE(master.IsRunning());
-    PeerProcess peer(m_root / "peer", master.Address(), "Bob");
+    PeerProcess peer((m_root / "peer").string(), master.Address(), "Bob");
     ASSERT_TRUE(peer.IsRunning());
     ASSERT_TRUE(PumpUntil(peer, [&] { return FindPrefix(peer.lines, "logged-in ") != nullptr; }));
     GUID bob{};

@@ -164,6 +164,38 @@ TEST(MessageWindow, DeadOrSilentReceiversFailTheSend) {
     silent.reset();
 }
 
+TEST(MessageWindow, APendingSendIsAnsweredAcrossPollsAndASilentOneKeepsWaiting) {
+    using State = MessageWindow::PendingSend::State;
+    const std::string className = UniqueClass();
+    ChildWindow child(className, true);
+    MessageWindow::PendingSend send;
+    intptr_t result = 0;
+    EXPECT_EQ(send.Poll(0, &result), State::Idle);
+    const CopyData data{3, 5, "hello"};
+    ASSERT_TRUE(send.Start(MessageWindow::Find(className, {}), WM_COPYDATA, 0, &data));
+    State state = State::Waiting;
+    for (int polls = 0; polls < 5000 && (state = send.Poll(0, &result)) == State::Waiting; ++polls)
+        sys::SleepMs(1);
+    EXPECT_EQ(state, State::Answered);
+    EXPECT_EQ(result, 8);
+    EXPECT_FALSE(send.IsWaiting());
+
+    const std::string silentClass = UniqueClass();
+    auto silent = std::make_unique<ChildWindow>(silentClass, false);
+    MessageWindow::Handle target;
+    for (int waits = 0; waits < 5000 && (target = MessageWindow::Find(silentClass, {})).IsNull(); ++waits)
+        sys::SleepMs(2);
+    ASSERT_TRUE(send.Start(target, WM_COPYDATA, 0, &data));
+    EXPECT_EQ(send.Poll(20, &result), State::Waiting);
+    EXPECT_EQ(send.Poll(0, &result), State::Waiting) << "still the same send, never a second one";
+    send.Cancel();
+    EXPECT_FALSE(send.IsWaiting());
+    kill(silent->Pid(), SIGKILL);
+    waitpid(silent->Pid(), nullptr, 0);
+    EXPECT_FALSE(send.Start(target, WM_COPYDATA, 0, &data)) << "a window gone cannot be reached";
+    silent.reset();
+}
+
 TEST(MessageWindow, GarbledRequestsAreDroppedAndServingGoesOn) {
     const std::string className = UniqueClass();
     int calls = 0;

@@ -1,8 +1,9 @@
 // Generates the table's and the rooms' textures into the 3D module's source folder ("BuilderData/"):
 // the cloth of each table with its nap, the rail, apron and leg woods of each room style with their
-// grain, the leather of the pocket coats, the line and spot marks of the snooker table, the soft
-// shadows that the balls and the cue cast on the table, and each room's floor, podium carpet, walls,
-// ceiling and posters, and the corridor beyond the doorways. Every image tiles where its mesh repeats it.
+// grain, the leather of the pocket coats, the line and spot marks of the snooker table, the cue, the
+// soft shadows that the balls and the cue cast on the table, and each room's floor, podium carpet,
+// walls, ceiling and posters, and the corridor beyond the doorways. Every image tiles where its mesh
+// repeats it.
 // Usage: gen_table_textures <output folder>
 #include "TextureNoise.h"
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,11 +105,102 @@ Colour BallShadow(float u, float v) {
     return {0.0f, 0.0f, 0.0f, 0.6f * umbra * umbra * (3.0f - 2.0f * umbra)};
 }
 
-// The cue's shadow: a soft band along u, darkest down its middle.
-Colour CueShadow(float, float v) {
-    const float d = std::fabs(v - 0.5f) * 2.0f;
-    const float t = std::clamp(1.0f - d, 0.0f, 1.0f);
-    return {0.0f, 0.0f, 0.0f, 0.5f * t * t};
+// The cue's length from the tip in millimetres at texture row v, as the rings of the "Cue" mesh
+// place v: the tip's leather up to 3.1 mm, the shaft to 700 mm, the butt to 1450 mm, the bumper.
+float CueDistance(float v) {
+    static const float kRings[][2] = {{0.0f, 0.07f}, {0.005f, 0.7f},   {0.01f, 1.5f},    {0.015f, 2.3f}, {0.02f, 3.1f},
+                                      {0.06f, 8.0f}, {0.305f, 700.0f}, {0.99f, 1450.0f}, {1.0f, 1455.0f}};
+    for (size_t i = 0; i + 1 < std::size(kRings); ++i) {
+        if (v <= kRings[i + 1][0]) {
+            const float t = (v - kRings[i][0]) / (kRings[i + 1][0] - kRings[i][0]);
+            return kRings[i][1] + t * (kRings[i + 1][1] - kRings[i][1]);
+        }
+    }
+    return kRings[std::size(kRings) - 1][1];
+}
+
+// Straight-grained wood along the cue: fine growth lines running its length, u around it.
+Colour CueGrain(const TextureNoise& noise, float u, float d, const Colour& light, const Colour& dark, float lines) {
+    const float figure = noise.Fractal(u * 6.0f, d / 90.0f, 6, 64, 3);
+    const float ring = 0.5f + 0.5f * std::sin((u * lines + figure * 0.9f) * 6.2831853f);
+    const float streak = noise.Fractal(u * 40.0f + 5.0f, d / 40.0f, 40, 64, 2);
+    const float pores = noise.Fractal(u * 96.0f, d / 4.0f, 96, 512, 1);
+    const Colour c = Mix(light, dark, std::clamp(0.55f * std::pow(ring, 4.0f) + 0.3f * streak, 0.0f, 1.0f));
+    return Scale(c, 0.93f + 0.1f * pores);
+}
+
+// A turned ring of the butt: ivory between two thin black lines.
+Colour CueRing(float d, float from, float to) {
+    const bool edge = d < from + 1.2f || d > to - 1.2f;
+    return edge ? Colour{0.05f, 0.05f, 0.05f} : Colour{0.92f, 0.89f, 0.8f};
+}
+
+// The cue ("txtr_cue1"): u runs round half of it (the mesh mirrors it), v from the tip to the butt.
+// A blue-chalked leather tip, an ivory ferrule, a pale maple shaft with fine grain, a steel joint,
+// a maple forearm with four ebony points, a black linen wrap, a rosewood sleeve with pearl
+// diamonds and a rubber bumper.
+Colour Cue(float u, float v) {
+    const TextureNoise noise(71);
+    const float d = CueDistance(v);
+    if (d < 3.1f) {
+        const float chalk = noise.Fractal(u * 12.0f, d * 3.0f, 12, 16, 3);
+        return Mix({0.42f, 0.28f, 0.17f}, {0.28f, 0.46f, 0.7f}, std::clamp(0.35f + 0.6f * chalk, 0.0f, 1.0f));
+    }
+    if (d < 24.0f)
+        return Scale({0.94f, 0.92f, 0.85f}, 0.95f + 0.05f * noise.Fractal(u * 20.0f, d, 20, 32, 2));
+    if (d < 700.0f) {
+        // Chalk dust fades up the first few centimetres of the shaft.
+        const Colour maple = CueGrain(noise, u, d, {0.96f, 0.87f, 0.68f}, {0.78f, 0.62f, 0.4f}, 18.0f);
+        const float dust = std::clamp(1.0f - (d - 24.0f) / 60.0f, 0.0f, 1.0f) * 0.25f;
+        return Mix(maple, {0.55f, 0.68f, 0.82f}, dust * noise.Fractal(u * 30.0f, d / 3.0f, 30, 256, 2));
+    }
+    if (d < 716.0f)
+        return d < 702.0f || d > 714.0f
+                   ? Colour{0.06f, 0.06f, 0.06f}
+                   : Scale({0.74f, 0.74f, 0.77f}, 0.9f + 0.15f * noise.Value(u * 64.0f, 0.0f, 64, 1));
+    if (d < 1010.0f) {
+        const float reach = std::clamp((d - 760.0f) / 250.0f, 0.0f, 1.0f) * 0.2f;
+        const float off = std::min(std::fabs(u - 0.25f), std::fabs(u - 0.75f));
+        if (off < reach)
+            return CueGrain(noise, u, d, {0.16f, 0.1f, 0.07f}, {0.05f, 0.03f, 0.02f}, 30.0f);
+        if (reach > 0.0f && off < reach + 0.012f)
+            return off < reach + 0.006f ? Colour{0.62f, 0.12f, 0.08f} : Colour{0.92f, 0.89f, 0.8f};
+        const Colour maple = CueGrain(noise, u, d, {0.92f, 0.78f, 0.54f}, {0.72f, 0.54f, 0.32f}, 12.0f);
+        const float eye = noise.Fractal(u * 96.0f, d / 1.5f, 96, 512, 1);
+        return eye > 0.8f ? Scale(maple, 0.86f) : maple;
+    }
+    if (d < 1016.0f)
+        return CueRing(d, 1010.0f, 1016.0f);
+    if (d < 1250.0f) {
+        const float thread = 0.5f + 0.5f * std::sin(d / 0.8f * 6.2831853f + u * 3.0f);
+        const float fleck = noise.Fractal(u * 90.0f, d / 1.5f, 90, 512, 2);
+        const Colour linen = Scale({0.1f, 0.1f, 0.11f}, 0.75f + 0.35f * thread + 0.2f * (fleck - 0.5f));
+        return fleck > 0.78f ? Mix(linen, {0.55f, 0.55f, 0.55f}, 0.6f) : linen;
+    }
+    if (d < 1256.0f)
+        return CueRing(d, 1250.0f, 1256.0f);
+    if (d < 1445.0f) {
+        const float off = std::min(std::fabs(u - 0.25f), std::fabs(u - 0.75f));
+        if (off / 0.06f + std::fabs(d - 1345.0f) / 16.0f < 1.0f)
+            return Mix({0.86f, 0.9f, 0.88f}, {0.7f, 0.82f, 0.9f}, noise.Fractal(u * 40.0f, d / 2.0f, 40, 512, 2));
+        return CueGrain(noise, u, d, {0.3f, 0.12f, 0.07f}, {0.09f, 0.035f, 0.02f}, 24.0f);
+    }
+    return Scale({0.05f, 0.05f, 0.05f}, 0.9f + 0.2f * noise.Value(u * 32.0f, d, 32, 8));
+}
+
+// What the cue's shadow lets through of each surface: white, its strength a little uneven, with
+// the brushed nap along the table on the slate and the rails' grain on the board.
+Colour CueShadowSlate(float u, float v) {
+    const TextureNoise noise(81);
+    const float nap = noise.Fractal(u * 48.0f, v * 6.0f, 48, 6, 3);
+    const float mottle = noise.Fractal(u * 5.0f, v * 5.0f, 5, 5, 2);
+    return {1.0f, 1.0f, 1.0f, std::clamp(0.8f + 0.12f * nap + 0.1f * mottle, 0.0f, 1.0f)};
+}
+
+Colour CueShadowBoard(float u, float v) {
+    const TextureNoise noise(82);
+    const float grain = noise.Fractal(u * 6.0f, v * 64.0f, 6, 64, 3);
+    return {1.0f, 1.0f, 1.0f, std::clamp(0.84f + 0.16f * grain, 0.0f, 1.0f)};
 }
 
 // Lime plaster: a soft mottle with faint trowel marks.
@@ -229,7 +322,9 @@ int main(int argc, char** argv) {
     ok = WriteImage(folder / "table_mark.png", 128, 128, Mark) && ok;
     ok = WriteImage(folder / "coat_leather.png", 256, 256, Leather({0.24f, 0.14f, 0.08f}, 21)) && ok;
     ok = WriteImage(folder / "ball_shadow.png", 64, 64, BallShadow) && ok;
-    ok = WriteImage(folder / "cue_shadow.png", 128, 32, CueShadow) && ok;
+    ok = WriteImage(folder / "cue1.png", 128, 2048, Cue) && ok;
+    ok = WriteImage(folder / "cue_shadow_slate.png", 256, 256, CueShadowSlate) && ok;
+    ok = WriteImage(folder / "cue_shadow_board.png", 256, 256, CueShadowBoard) && ok;
     uint32_t seed = 100;
     for (const RoomWood& wood : kRoomWoods) {
         const std::string style = wood.style;

@@ -1,15 +1,20 @@
 // The module side of the link's end-to-end test: links to the lobby like the 3D module, reports its
-// start-up record, then serves the link until the lobby tells it to close. Exit code -1 when the link
-// cannot be made.
+// start-up record, then serves the link until the lobby tells it to close or SIGTERM arrives (a practice
+// game's link takes no messages from the lobby). Exit code -1 when the link cannot be made.
 #include "game3d/link/NetPlay.h"
 #include "platform/win/MessageWindow.h"
 #include "tools/link-test-module/TestGame.h"
 
+#include <csignal>
 #include <unistd.h>
 
 #include <string>
 
 namespace {
+
+volatile std::sig_atomic_t g_terminate = 0;
+
+void OnTerminate(int) { g_terminate = 1; }
 
 std::string Describe(const InitialData& data) {
     return "ready " + std::to_string(getpid()) + " " + std::to_string(data.GameKind) + " " +
@@ -22,6 +27,7 @@ std::string Describe(const InitialData& data) {
 }  // namespace
 
 int main() {
+    std::signal(SIGTERM, OnTerminate);
     InitialData data = InitialData::ModuleDefault();
     NetPlay& link = NetPlay::Instance();
     if (!link.Connect(data))
@@ -31,7 +37,7 @@ int main() {
     // The lobby waits for this process to take messages before it serves its own window again.
     win::MessageWindow::PumpAll(0);
     link.SendChat(Describe(data));
-    while (!game.Quit()) {
+    while (!game.Quit() && !g_terminate) {
         win::MessageWindow::PumpAll(10);
         link.Update(0.01);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -65,6 +66,13 @@ MasterServer::MasterServer(const Options& options) : Settings(options) {
         account.Player.State = {0, 0, 0, record.Rating, record.Coins};
         Names.emplace(record.Name, record.Guid);
         Accounts.emplace(record.Guid, account);
+    }
+    for (uint32_t number = 1; number <= options.TestPlayers; ++number) {
+        Peer guest;
+        guest.Name = "Guest " + std::to_string(number);
+        guest.Guid.Generate();
+        guest.State = {kAllGames, 1, 0, kStartRating, 0};
+        Guests.push_back(guest);
     }
     Interface = std::make_unique<MyNetInterface>(rtnet::IPAddress::Any(options.Port), nullptr, &Published);
     Interface->AllowConnections("MasterServerConnection",
@@ -178,6 +186,7 @@ std::vector<Peer> MasterServer::ListPlayers() const {
     std::vector<Peer> players = Bots();
     for (const CGuid& guid : OnlineOrder)
         players.push_back(Accounts.at(guid).Player);
+    players.insert(players.end(), Guests.begin(), Guests.end());
     return players;
 }
 
@@ -250,6 +259,14 @@ void MasterServer::UpdateClientState(MasterClientConnection* from, const ClientS
     account->Player.State.Games = state.Games;
     account->Player.State.PlayFor = state.PlayFor;
     account->Player.State.State = state.State;
+    LogState(account->Player);
+}
+
+void MasterServer::LogState(const Peer& player) {
+    if (Settings.StateLog.empty())
+        return;
+    std::ofstream log(Settings.StateLog, std::ios::app);
+    log << player.Name << " " << int{player.State.State} << "\n";
 }
 
 void MasterServer::SendTextToAll(MasterClientConnection* from, const std::string& text) {

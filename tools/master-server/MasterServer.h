@@ -24,6 +24,10 @@ public:
         uint32_t PagePart = 8;
         // The account database; ":memory:" keeps the accounts for the run only.
         std::string Database = "master-server.db";
+        // Listed players with no client behind them ("Guest 1", ...), so that pages fill up.
+        uint32_t TestPlayers = 0;
+        // When set, every state a player reports is appended to this file as "name state".
+        std::string StateLog;
     };
 
     explicit MasterServer(const Options& options);
@@ -89,7 +93,10 @@ private:
     void Save(const std::vector<const Account*>& accounts);
     void UpdatePublishedCount();
 
+    void LogState(const Peer& player);
+
     Options Settings;
+    std::vector<Peer> Guests;
     AccountStore Store;
     std::string DatabaseError;
     ServerInfo Published;

@@ -1,5 +1,6 @@
 // The stand-in master server:
-// "master-server [--port N] [--password TEXT] [--name TEXT] [--page-part N] [--db PATH|:memory:]".
+// "master-server [--port N] [--password TEXT] [--name TEXT] [--page-part N] [--db PATH|:memory:]
+// [--test-players N] [--state-log PATH]".
 // Prints "port N" once it listens, then serves until it is terminated.
 #include "tools/master-server/MasterServer.h"
 
@@ -40,6 +41,10 @@ bool ParseOptions(int argc, char** argv, MasterServer::Options& options) {
             options.Name = value;
         else if (key == "--db" && *value != '\0')
             options.Database = value;
+        else if (key == "--test-players" && ParseNumber(value, 200, number))
+            options.TestPlayers = static_cast<uint32_t>(number);
+        else if (key == "--state-log" && *value != '\0')
+            options.StateLog = value;
         else
             return false;
     }
@@ -53,7 +58,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: master-server [--port N] [--password TEXT] [--name TEXT] [--page-part N] "
-                     "[--db PATH|:memory:]\n");
+                     "[--db PATH|:memory:] [--test-players N] [--state-log PATH]\n");
         return 2;
     }
     MasterServer server(options);

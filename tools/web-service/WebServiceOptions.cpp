@@ -36,6 +36,8 @@ std::optional<WebServiceOptions> WebServiceOptions::Parse(int argc, char** argv,
             options.certFile = value;
         else if (flag == "--key")
             options.keyFile = value;
+        else if (flag == "--update-rate-kb")
+            ok = ParseInt(value, 1, 1000000, options.updateRateKb);
         else if (flag == "--updates")
             options.updatesDir = value;
         else if (flag == "--site")

@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -40,6 +41,29 @@ bool ReadFile(const std::string& path, std::string& content) {
     return true;
 }
 
+constexpr size_t kThrottledChunk = 16 * 1024;
+
+// Update files at a set rate, so that a client's download takes a while; names that climb out of the
+// folder are refused.
+void AddThrottledUpdates(httplib::Server& server, const std::string& folder, int rateKb) {
+    server.Get(
+        R"(/Downloads/Versions/(.+))", [folder, rateKb](const httplib::Request& request, httplib::Response& response) {
+            const std::string name = request.matches[1];
+            auto content = std::make_shared<std::string>();
+            if (name.find("..") != std::string::npos || !ReadFile(folder + "/" + name, *content)) {
+                response.status = 404;
+                return;
+            }
+            response.set_content_provider(
+                content->size(), "application/octet-stream",
+                [content, rateKb](size_t offset, size_t length, httplib::DataSink& sink) {
+                    const size_t chunk = std::min(length, kThrottledChunk);
+                    std::this_thread::sleep_for(std::chrono::microseconds(chunk * 1000000 / (size_t(rateKb) * 1024)));
+                    return !g_stopping && sink.write(content->data() + offset, chunk);
+                });
+        });
+}
+
 void AddRoutes(httplib::Server& server, EntryPage& entry, const WebServiceOptions& options) {
     server.Post("/ClientsEntryPointS.aspx",
                 [&entry, &options](const httplib::Request& request, httplib::Response& response) {
@@ -61,7 +85,9 @@ void AddRoutes(httplib::Server& server, EntryPage& entry, const WebServiceOption
     });
     if (!server.set_mount_point("/DailyNews", newsDir))
         std::fprintf(stderr, "web-service: news folder not found: %s\n", newsDir.c_str());
-    if (!options.updatesDir.empty() && !server.set_mount_point("/Downloads/Versions", options.updatesDir))
+    if (!options.updatesDir.empty() && options.updateRateKb > 0)
+        AddThrottledUpdates(server, options.updatesDir, options.updateRateKb);
+    else if (!options.updatesDir.empty() && !server.set_mount_point("/Downloads/Versions", options.updatesDir))
         PrintLine("update folder not found: " + options.updatesDir);
     server.set_logger([](const httplib::Request& request, const httplib::Response&) {
         if (request.path.rfind("/Downloads/", 0) == 0 ||
@@ -92,6 +118,7 @@ int main(int argc, char** argv) {
             stderr,
             "web-service: %s\n"
             "usage: web-service [--port N] [--cert FILE --key FILE] [--http-port N] [--updates DIR]\n"
+            "                   [--update-rate-kb N]\n"
             "                   [--site DIR] [--server 'IP:a.b.c.d:port|name']... [--delay-ms N] [--omit-viewstate]\n",
             error.c_str());
         return 2;

@@ -1,11 +1,9 @@
 // The table: cloth on the slate and cushions, the pocket coats' leather, the polished wooden rails,
-// apron and legs, the snooker table's chalk marks, and the shadows that balls and cue cast on it.
+// apron and legs, the snooker table's chalk marks, and the shadows that the balls cast on it.
 texture txtr_table_mark < string file = "table_mark.png"; int autouse = 1; >;
 texture txtr_coat_corner < string file = "coat_leather.png"; >;
 texture txtr_coat_middle < string file = "coat_leather.png"; >;
 texture txtr_ball_shadow < string file = "ball_shadow.png"; >;
-texture txtr_cue_shadow_slate < string file = "cue_shadow.png"; >;
-texture txtr_cue_shadow_board < string file = "cue_shadow.png"; >;
 float LampHeight = 1050.0;
 
 mesh Cue < string file = "Cue"; >;

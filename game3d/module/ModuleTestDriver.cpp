@@ -1,0 +1,285 @@
+#include "game3d/module/ModuleTestDriver.h"
+
+#include "engine3d/render/RenderContext.h"
+#include "engine3d/scene/TableGeometry.h"
+#include "game3d/balls/Balls.h"
+#include "game3d/cue/CueHost.h"
+#include "game3d/module/RenderSystem.h"
+#include "game3d/play/Game.h"
+#include "game3d/view/Cinematograph.h"
+#include "platform/draw2d/Image.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/MessageBox.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+bool Due(uint32_t at) { return static_cast<int32_t>(sys::TimeGetTime() - at) >= 0; }
+
+double Length(const Point2D& v) { return std::hypot(v.X, v.Y); }
+
+Point2D Unit(const Point2D& v) {
+    const double length = Length(v);
+    return length > 0.0 ? Point2D{v.X / length, v.Y / length} : Point2D{0.0, 1.0};
+}
+
+// No ball but the ones skipped comes within a ball's width of the path from a to b.
+bool PathClear(const Point2D& a, const Point2D& b, uint32_t skipA, uint32_t skipB) {
+    const std::vector<BallState>& balls = Balls::Instance().BallStates();
+    const double width = 2.0 * TableGeometry::Instance().BallRadius;
+    const Point2D d{b.X - a.X, b.Y - a.Y};
+    const double length2 = d.X * d.X + d.Y * d.Y;
+    for (uint32_t i = 0; i < balls.size(); ++i) {
+        if (i == skipA || i == skipB || balls[i].Pocketed)
+            continue;
+        const Point2D& p = balls[i].DisplayPosition;
+        const double t = length2 > 0.0 ? ((p.X - a.X) * d.X + (p.Y - a.Y) * d.Y) / length2 : 0.0;
+        if (t <= 0.0 || t >= 1.0)
+            continue;
+        if (std::hypot(a.X + t * d.X - p.X, a.Y + t * d.Y - p.Y) < width)
+            return false;
+    }
+    return true;
+}
+
+// The balls the player on turn may aim at first, in the rule set's order of preference.
+std::vector<uint32_t> LegalBalls() {
+    Game& game = Game::Instance();
+    const std::vector<BallState>& balls = Balls::Instance().BallStates();
+    const uint32_t type = game.GetRules()->GetGameType();
+    std::vector<uint32_t> legal;
+    for (uint32_t b = 1; b < balls.size(); ++b) {
+        if (balls[b].Pocketed)
+            continue;
+        if (type == 3 && !legal.empty())
+            break;
+        if (type == 0) {
+            const uint32_t target = game.GetCurrentPlayer().Target;
+            const bool low = b < 8;
+            if (b == 8 || (target == 2 && !low) || (target == 3 && low))
+                continue;
+        }
+        legal.push_back(b);
+    }
+    if (legal.empty() && type == 0 && balls.size() > 8 && !balls[8].Pocketed)
+        legal.push_back(8);
+    return legal;
+}
+
+}  // namespace
+
+ModuleTestDriver::ModuleTestDriver() {
+    if (!sys::IsTestMode())
+        return;
+    if (const char* report = std::getenv("PV_MODULE_REPORT"))
+        m_reportPath = report;
+    if (const char* clock = std::getenv("PV_MODULE_CLOCK")) {
+        const double scale = std::strtod(clock, nullptr);
+        if (scale >= 1.0 && scale <= 16.0)
+            m_clockScale = scale;
+    }
+    const char* script = std::getenv("PV_MODULE_SCRIPT");
+    if (!script || !*script)
+        return;
+    std::ifstream in(script);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            m_lines.push_back(line);
+    m_active = true;
+}
+
+void ModuleTestDriver::Report(const std::string& line) const {
+    if (m_reportPath.empty())
+        return;
+    std::ofstream out(m_reportPath, std::ios::app);
+    out << line << '\n';
+}
+
+void ModuleTestDriver::ReportExit(int exitCode) const {
+    for (const sys::ShownMessageBox& box : sys::TakeShownMessageBoxes())
+        Report("message box " + box.caption);
+    Report("exit " + std::to_string(exitCode));
+}
+
+bool ModuleTestDriver::CanStrike() {
+    const Game& game = Game::Instance();
+    const Balls& balls = Balls::Instance();
+    return !Cinematograph::Instance().IsPlaying() && !balls.AreBallsMoving() && balls.PocketDrops().empty() &&
+           !game.IsGameOver() && !game.IsCurrentRemote() && !game.IsComputerOnTurn() &&
+           game.GetShotClockState() == ClockRunning;
+}
+
+std::string ModuleTestDriver::DescribeState() {
+    Game& game = Game::Instance();
+    const std::vector<BallState>& balls = Balls::Instance().BallStates();
+    std::ostringstream out;
+    out << "state over=" << game.IsGameOver() << " current=" << game.GetCurrentPlayerIndex()
+        << " remote=" << game.IsCurrentRemote() << " computer=" << game.IsComputerOnTurn()
+        << " moving=" << Balls::Instance().AreBallsMoving() << " intro=" << Cinematograph::Instance().IsPlaying()
+        << " placement=" << game.Placement() << " onTable=";
+    size_t onTable = 0;
+    for (const BallState& ball : balls)
+        onTable += ball.Pocketed ? 0 : 1;
+    out << onTable << " pointsA=" << int(game.GetPlayer(0).Points) << " pointsB=" << int(game.GetPlayer(1).Points)
+        << " pocketedA=" << game.GetPlayer(0).Pocketed.size() << " pocketedB=" << game.GetPlayer(1).Pocketed.size();
+    return out.str();
+}
+
+void ModuleTestDriver::Step() {
+    if (!m_active)
+        return;
+    if (m_playing) {
+        if (Game::Instance().IsGameOver() || Due(m_awaitEnd)) {
+            Report(Game::Instance().IsGameOver() ? "played to the end" : "timeout play");
+            m_playing = false;
+        } else if (CanStrike()) {
+            PlayTurn();
+        }
+        return;
+    }
+    if (m_lines.empty() || !Due(m_resumeAt))
+        return;
+    if (m_awaited) {
+        const bool done = m_awaited();
+        if (!done && !Due(m_awaitEnd))
+            return;
+        if (!done)
+            Report("timeout " + m_awaitedWhat);
+        m_awaited = nullptr;
+    }
+    const std::string line = m_lines.front();
+    m_lines.pop_front();
+    Run(line);
+}
+
+void ModuleTestDriver::Run(const std::string& line) {
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    if (command == "wait") {
+        uint32_t ms = 0;
+        words >> ms;
+        m_resumeAt = sys::TimeGetTime() + ms;
+    } else if (command == "await") {
+        std::string what;
+        uint32_t ms = 0;
+        words >> what >> ms;
+        Await(what, ms);
+    } else if (command == "shoot" || command == "pot") {
+        uint32_t ball = 1;
+        float speed = 3000.0f;
+        words >> ball >> speed;
+        const std::vector<BallState>& balls = Balls::Instance().BallStates();
+        bool struck = false;
+        if (ball < balls.size() && CanStrike())
+            struck = command == "pot" ? Pot(ball, speed) : Strike(balls[ball].DisplayPosition, speed);
+        Report(command + " " + std::to_string(ball) + (struck ? " struck" : " refused"));
+    } else if (command == "play") {
+        uint32_t ms = 0;
+        words >> ms;
+        m_playing = true;
+        m_awaitEnd = sys::TimeGetTime() + ms;
+    } else if (command == "report") {
+        Report(DescribeState());
+    } else if (command == "snapshot") {
+        words >> m_snapshotPath;
+    } else if (command == "lose-device") {
+        int checks = 0;
+        words >> checks;
+        if (gfx::Device* device = RenderContext::GetDevice())
+            device->SimulateLoss(checks);
+        Report("device lost");
+    } else if (command == "throw") {
+        throw std::runtime_error("test script: " + line);
+    } else if (command == "close") {
+        RenderSystem::Instance().Quit();
+    } else {
+        Report("unknown command " + command);
+    }
+}
+
+void ModuleTestDriver::Await(const std::string& what, uint32_t ms) {
+    m_awaitedWhat = what;
+    m_awaitEnd = sys::TimeGetTime() + ms;
+    if (what == "turn")
+        m_awaited = [] { return CanStrike(); };
+    else if (what == "rest")
+        m_awaited = [] { return !Balls::Instance().AreBallsMoving() && Balls::Instance().PocketDrops().empty(); };
+    else if (what == "over")
+        m_awaited = [] { return Game::Instance().IsGameOver(); };
+    else if (what == "device")
+        m_awaited = [] {
+            const gfx::Device* device = RenderContext::GetDevice();
+            return device && !device->IsLost() && !RenderContext::Instance().IsDeviceLost();
+        };
+    else if (what == "computer")
+        m_awaited = [] { return Game::Instance().IsComputerOnTurn(); };
+    else
+        Report("unknown await " + what);
+}
+
+bool ModuleTestDriver::Strike(const Point2D& aim, float speed) {
+    if (!m_cueHost || Balls::Instance().BallStates().empty())
+        return false;
+    const Point2D& cue = Balls::Instance().BallStates()[0].DisplayPosition;
+    const Point2D u = Unit({aim.X - cue.X, aim.Y - cue.Y});
+    const float radius = static_cast<float>(TableGeometry::Instance().BallRadius);
+    const gfx::D3DXVECTOR3 direction(static_cast<float>(u.X), 0.0f, static_cast<float>(u.Y));
+    const gfx::D3DXVECTOR3 centre(static_cast<float>(cue.X), radius, static_cast<float>(cue.Y));
+    // The tip meets the ball in the middle of its back: a plain centre-ball hit.
+    const gfx::D3DXVECTOR3 tip = centre - direction * radius;
+    return m_cueHost->TryStopClock() && m_cueHost->Strike(tip, direction, speed);
+}
+
+bool ModuleTestDriver::Pot(uint32_t ball, float speed) {
+    const std::vector<BallState>& balls = Balls::Instance().BallStates();
+    const Point2D cue = balls[0].DisplayPosition;
+    const Point2D target = balls[ball].DisplayPosition;
+    const double width = 2.0 * TableGeometry::Instance().BallRadius;
+    double best = 0.2;
+    Point2D aim = target;
+    for (const Point2D& pocket : TableGeometry::Instance().GetPockets()) {
+        const Point2D toPocket = Unit({pocket.X - target.X, pocket.Y - target.Y});
+        const Point2D ghost{target.X - toPocket.X * width, target.Y - toPocket.Y * width};
+        const Point2D toGhost = Unit({ghost.X - cue.X, ghost.Y - cue.Y});
+        const double straightness = toGhost.X * toPocket.X + toGhost.Y * toPocket.Y;
+        if (straightness > best && PathClear(cue, ghost, 0, ball) && PathClear(target, pocket, ball, 0)) {
+            best = straightness;
+            aim = ghost;
+        }
+    }
+    return Strike(aim, speed);
+}
+
+bool ModuleTestDriver::PlayTurn() {
+    const std::vector<uint32_t> legal = LegalBalls();
+    if (legal.empty())
+        return Strike(TableGeometry::Instance().Centre, 4000.0f);
+    const Point2D& cue = Balls::Instance().BallStates()[0].DisplayPosition;
+    for (uint32_t ball : legal) {
+        const Point2D& at = Balls::Instance().BallStates()[ball].DisplayPosition;
+        if (PathClear(cue, at, 0, ball))
+            return Pot(ball, 3500.0f);
+    }
+    return Strike(Balls::Instance().BallStates()[legal.front()].DisplayPosition, 5000.0f);
+}
+
+void ModuleTestDriver::OnFrameDrawn() {
+    if (m_snapshotPath.empty())
+        return;
+    gfx::Device* device = RenderContext::GetDevice();
+    const gfx::D3DSURFACE_DESC& size = RenderContext::Instance().GetBackBufferDesc();
+    std::vector<uint32_t> pixels;
+    const bool saved =
+        device && device->ReadBackBuffer(&pixels) == gfx::S_OK && pixels.size() == size_t(size.Width) * size.Height &&
+        draw2d::Image::FromArgb(pixels.data(), int(size.Width), int(size.Height)).SavePng(m_snapshotPath);
+    Report((saved ? "snapshot " : "snapshot failed ") + m_snapshotPath);
+    m_snapshotPath.clear();
+}
