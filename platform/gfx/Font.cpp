@@ -52,9 +52,11 @@ struct TextDrawing {
     GLuint buffer = 0;
 };
 
+// Never destroyed: a device released at exit (by a singleton made before the first text was drawn)
+// still looks its fonts up here.
 std::map<const ID3DXFont*, TextDrawing>& Drawings() {
-    static std::map<const ID3DXFont*, TextDrawing> drawings;
-    return drawings;
+    static auto* drawings = new std::map<const ID3DXFont*, TextDrawing>;
+    return *drawings;
 }
 
 void FreeDrawing(const ID3DXFont* font) {

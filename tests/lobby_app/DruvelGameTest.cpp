@@ -432,4 +432,25 @@ TEST_F(DruvelGames, WatchingAGame) {
     EXPECT_NE(errors.find("chat INFO:|Watcher left room."), std::string::npos) << errors;
 }
 
+// An invitation held back until the other player's connection is made: a player who went offline
+// cannot be reached, and the card gives way to box 17 with the reason.
+TEST_F(DruvelGames, AnUnreachablePlayerEndsTheHeldBackInvitationInBox17) {
+    ASSERT_NO_FATAL_FAILURE(StartServices());
+    const std::string listed = File("listed"), gone = File("gone");
+    DruvelProcess bruno(GameFolder("leaving"), {"window"},
+                        Join(EnterLobby("Bruno"), {"awaitfile " + listed + " 60000", "quit"}));
+    DruvelProcess run(
+        GameFolder("unreachable"), {"window"},
+        Join(EnterLobby("test"),
+             {"awaitplayer 30000 Bruno|1000|***|***", "ownfile " + listed, "awaitfile " + gone + " 30000", "pick Bruno",
+              "click 49", "await 6 5000", "click 51", "await 17 30000", "dialog", "text", "mouse move 5 5", "wait 300",
+              "shot " + PicturePath("lobby_game_box17.png"), "click 24", "await 5 5000", "dialog", "quit"}));
+    ExpectCleanEnd(bruno);
+    std::ofstream(gone) << "gone\n";
+    ExpectCleanEnd(run);
+    const std::string errors = run.Errors();
+    EXPECT_EQ(Reports(errors, "dialog"), (std::vector<std::string>{"17", "5"})) << errors;
+    EXPECT_EQ(Reports(errors, "text"), (std::vector<std::string>{"The player cannot be reached."})) << errors;
+}
+
 }  // namespace
