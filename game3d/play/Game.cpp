@@ -199,6 +199,7 @@ bool Game::ApplyTurnResult() {
     if (m_pendingTurnResult.empty())
         return false;
     TurnResultState state = CurrentTurnState();
+    const uint32_t shooter = m_currentPlayer;
     // A turn result that does not read whole changes nothing.
     const bool whole = ReadTurnResult(m_pendingTurnResult, state, IsSpectating());
     m_pendingTurnResult.clear();
@@ -211,6 +212,14 @@ bool Game::ApplyTurnResult() {
         m_rules->LoadState(state.RulesState);
         UpdateStateInfo(state.Outcome);
         m_services->UpdateIndicator(kScoreIndicator);
+        // The peer's shot decided the frame: this side reports its own end too, or its clock would run on and
+        // end the game as the peer's disconnection, a win for both.
+        if (state.Outcome >= OutcomeWin && !IsSpectating()) {
+            const bool lost = state.Outcome == OutcomeWin ? shooter != 0 : shooter == 0;
+            StopClock();
+            EndGame(state.Outcome == OutcomeLossByFouls ? EndFouls : EndPlayed, lost, false);
+            return true;
+        }
     } else {
         std::fprintf(stderr, "turn result rejected: the payload does not read whole\n");
     }

@@ -285,6 +285,40 @@ TEST_F(GameTest, TurnResultsInBothDirections) {
     EXPECT_EQ(game.GetShotClockState(), ClockRunning);
 }
 
+// The peer's shot that decides the frame ends it here too, from this side's view: we report our own end
+// (the lobby settles each side by its own report) and no clock is left to run out as a disconnection.
+TEST_F(GameTest, APeersDecidingShotEndsTheGameHereWithOurOwnResult) {
+    struct Case {
+        ShotOutcome outcome;
+        uint32_t reason;
+        bool weWon;
+    };
+    for (const Case& c : {Case{OutcomeWin, EndPlayed, false}, Case{OutcomeLoss, EndPlayed, true},
+                          Case{OutcomeLossByFouls, EndFouls, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        services.gameOvers.clear();
+        Start(0, PlayModeOnline, 60);
+        SafetyShot(1);
+        ASSERT_TRUE(game.IsCurrentRemote());
+
+        TurnResultState peerView;
+        peerView.Balls = services.states;
+        ASSERT_TRUE(ReadTurnResult(services.turnResults.back(), peerView, false));
+        peerView.Outcome = c.outcome;
+        std::vector<uint8_t> answer;
+        WriteTurnResult(peerView, answer);
+        game.ReceiveTurnResult(answer);
+        EXPECT_TRUE(game.ApplyTurnResult());
+
+        EXPECT_TRUE(game.IsGameOver());
+        ASSERT_EQ(services.gameOvers.size(), 1u);
+        EXPECT_EQ(services.gameOvers[0].first, c.reason);
+        EXPECT_EQ(services.gameOvers[0].second, c.weWon);
+        TimeUp();
+        EXPECT_EQ(services.gameOvers.size(), 1u);
+    }
+}
+
 TEST_F(GameTest, PeerTimeUpPassesTheTurnWithoutCounting) {
     Start(0, PlayModeOnline, 60, 1);
     game.GetRules()->LoadState({1});
