@@ -27,7 +27,9 @@ bool ResourceController::CreateAll() {
     if (!ResourceDevice::Get() || !OpenPack())
         return false;
     gfx::DrawState::Instance().Reset();
+    BeginBatch();
     bool created = Store::Instance().ForEach(&IResourceBase::Create);
+    CommitBatch();
     ClosePack();
     return created;
 }
@@ -37,7 +39,9 @@ bool ResourceController::RestoreAll() {
         return false;
     // A created or reset device starts from the default draw state.
     gfx::DrawState::Instance().Reset();
+    BeginBatch();
     bool restored = Store::Instance().ForEach(&IResourceBase::Restore);
+    CommitBatch();
     ClosePack();
     return restored;
 }
@@ -127,6 +131,8 @@ void ResourceController::ClosePack() { m_pack.reset(); }
 const std::vector<uint8_t>* ResourceController::FindPackEntry(const std::string& name) const {
     if (!m_pack)
         return nullptr;
+    if (const auto pending = m_batch.find(PackResourceId(name)); pending != m_batch.end())
+        return &pending->second;
     const std::vector<uint8_t>* entry = m_pack->Find(resmod::kRtRcData, PackResourceId(name));
     return entry && !entry->empty() ? entry : nullptr;
 }
@@ -154,6 +160,11 @@ bool ResourceController::ReadBlob(const std::string& name, size_t expectedSize, 
 bool ResourceController::WriteBlob(const std::string& name, const void* data, size_t size) {
     if (!data || size == 0)
         return false;
+    if (m_batching && m_pack) {
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        m_batch[PackResourceId(name)].assign(bytes, bytes + size);
+        return true;
+    }
     bool wasOpen = m_pack != nullptr;
     ClosePack();
     bool written = false;
@@ -161,6 +172,32 @@ bool ResourceController::WriteBlob(const std::string& name, const void* data, si
         written = update->Update(resmod::kRtRcData, PackResourceId(name), resmod::kLangEnUs, data, size) &&
                   update->End(false);
     }
+    if (wasOpen)
+        OpenPack();
+    return written;
+}
+
+void ResourceController::BeginBatch() {
+    m_batch.clear();
+    m_batching = true;
+}
+
+bool ResourceController::CommitBatch() {
+    m_batching = false;
+    if (m_batch.empty())
+        return true;
+    const bool wasOpen = m_pack != nullptr;
+    ClosePack();
+    bool written = false;
+    if (auto update = resmod::ResourceUpdate::Begin(m_packName, false)) {
+        written = true;
+        for (const auto& [id, bytes] : m_batch)
+            written = update->Update(resmod::kRtRcData, id, resmod::kLangEnUs, bytes.data(), bytes.size()) && written;
+        written = update->End(false) && written;
+    }
+    m_batch.clear();
+    if (!written)
+        std::fprintf(stderr, "resources: %s cannot be completed\n", m_packName.c_str());
     if (wasOpen)
         OpenPack();
     return written;

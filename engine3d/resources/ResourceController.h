@@ -10,6 +10,7 @@
 #include "platform/resmod/ResourceModule.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,10 +69,16 @@ private:
     template <class T>
     static T* FindOrRegister(const std::string& name);
     bool LoadPack();
+    // While all resources are made, the entries a first start adds are kept here and written in one
+    // update at the end: the pack is rewritten whole by every update.
+    void BeginBatch();
+    bool CommitBatch();
 
     std::string m_packName = "resources.dat";
     std::string m_sourceFolder = "BuilderData/";
     std::unique_ptr<resmod::ResourceModule> m_pack;
+    bool m_batching = false;
+    std::map<uint32_t, std::vector<uint8_t>> m_batch;
     EffectResource* m_mainEffect = nullptr;
     void (*cubeTextureFallback_)() = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sys {
@@ -29,6 +30,11 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit
     if (!file)
         return false;
     bytes.clear();
+    // Reserved up front: growing a large file's buffer chunk by chunk copies it over and over.
+    struct stat info {};
+    if (::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        static_cast<uint64_t>(info.st_size) <= limit)
+        bytes.reserve(static_cast<size_t>(info.st_size));
     uint8_t chunk[65536];
     size_t n = 0;
     while (bytes.size() <= limit && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
