@@ -11,6 +11,7 @@
 #include "platform/sys/Browser.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Random15.h"
+#include "platform/win/MessageWindow.h"
 #include "platform/win/Win.h"
 
 #include <algorithm>
@@ -232,6 +233,9 @@ void Druvel::Idle() {
     ClientOnlineManager* online = GetClientOnlineManager();
     if (online && online->IsOpen())
         online->Tick(this);
+    // The 3D module's messages wait for the lobby to take them: served on every step, not only while a
+    // keep-alive ping waits for its answer.
+    win::MessageWindow::PumpAll(0);
     Singleton<NetDirector>::Instance().KeepAlive();
     m_games.Step();
     if (m_goOfflinePending) {
