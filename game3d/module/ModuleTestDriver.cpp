@@ -144,6 +144,14 @@ void ModuleTestDriver::Step() {
         }
         return;
     }
+    // A picture asked for is taken by the next frame drawn, and the script waits for it. A full-screen
+    // module whose window is not the active one draws no frames: the picture's frame is drawn here.
+    if (!m_snapshotPath.empty()) {
+        const RenderContext& context = RenderContext::Instance();
+        if (context.RenderPauseCount() > 0 && RenderContext::GetDevice() && !context.IsDeviceLost())
+            RenderSystem::Instance().FrameRender();
+        return;
+    }
     if (m_lines.empty() || !Due(m_resumeAt))
         return;
     if (m_awaited) {

@@ -73,6 +73,17 @@ TEST_F(OnlineGames, InvitationCounterOfferAndAcceptanceStartBothWithOneRack) {
     EXPECT_EQ(alice.State(), PlayerPlaying);
     EXPECT_EQ(bob.State(), PlayerPlaying);
     EXPECT_EQ(alice.manager.GetGameSettings().Coins, 100);
+
+    // Their lobbies do not report the game; a third player's page shows both playing all the same,
+    // which is what lets him watch.
+    Client carol;
+    ASSERT_TRUE(LogIn(carol, "Carol", master));
+    carol.manager.QueryPlayers(CGuid(), 0, 0, 24, 255);
+    ASSERT_TRUE(PumpUntil({&carol}, [&] { return !carol.handler.pages.empty(); }));
+    int playing = 0;
+    for (const Peer& peer : carol.handler.pages.back())
+        playing += (peer.Name == "Alice" || peer.Name == "Bob") && peer.State.State == PlayerPlaying;
+    EXPECT_EQ(playing, 2);
 }
 
 // How long a game takes to start on loopback, from Alice's invitation to both starts when Bob's card

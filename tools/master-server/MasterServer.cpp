@@ -1,6 +1,7 @@
 #include "tools/master-server/MasterServer.h"
 
 #include "online/net/ClientOnlineManagerTnl.h"
+#include "online/net/PlayerState.h"
 #include "platform/rtnet/Random.h"
 
 #include <algorithm>
@@ -377,8 +378,12 @@ void MasterServer::StartGame(Account& inviter, const CGuid& invited, GameSetting
         settings.FirstShot = (rtnet::Random::GetUInt32() & 1) ? settings.PlayerB : settings.PlayerA;
     Unlink(inviter);
     DropPending(inviter);
+    // The players' own lobbies do not report a game they play: the server that starts it marks them, so
+    // that the others' player lists show "playing" and let them watch.
     inviter.Opponent = invited;
     inviter.Game = settings;
+    inviter.Player.State.State = PlayerPlaying;
+    LogState(inviter.Player);
     inviter.Connection->Call<&MasterServerInterface::m2cGameStarted>(invited, settings);
     Account* other = FindOnline(invited);
     if (!other)
@@ -387,6 +392,8 @@ void MasterServer::StartGame(Account& inviter, const CGuid& invited, GameSetting
     DropPending(*other);
     other->Opponent = inviter.Player.Guid;
     other->Game = settings;
+    other->Player.State.State = PlayerPlaying;
+    LogState(other->Player);
     other->Connection->Call<&MasterServerInterface::m2cGameStarted>(inviter.Player.Guid, settings);
 }
 
