@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -27,8 +28,10 @@ namespace fs = std::filesystem;
 
 constexpr int kWait = 180;
 constexpr int kDownloadSeconds = 12;
-constexpr const char* kOldBuild = "PellowVuva build 2 ver 1.8";
-constexpr const char* kNewBuild = "PellowVuva build 2 ver 1.9";
+// The end of the lobby program's version text ("PellowVuva build 2 ver 1.8"), which an optimising
+// compiler may keep in overlapping pieces rather than whole.
+constexpr std::string_view kOldBuild = "2 ver 1.8";
+constexpr std::string_view kNewBuild = "2 ver 1.9";
 constexpr const char* kNewVersion =
     "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
     "<Version Version=\"1.9\" Description=\"PellowVuva Online Billiards\" />\n";
@@ -88,14 +91,14 @@ std::vector<std::string> Reports(const std::string& output, const std::string& t
     return values;
 }
 
-// The new build of the lobby program: the installed one with the new version text.
+// The new build of the lobby program: the installed one with the new version text ("" when the text
+// is not found).
 std::string NewBuild(const std::string& program) {
     std::string build = program;
-    const size_t at = build.find(kOldBuild);
-    if (at == std::string::npos || build.find(kOldBuild, at + 1) != std::string::npos)
-        return "";
-    build.replace(at, std::string(kNewBuild).size(), kNewBuild);
-    return build;
+    size_t found = 0;
+    for (size_t at = build.find(kOldBuild); at != std::string::npos; at = build.find(kOldBuild, at + 1), ++found)
+        build.replace(at, kNewBuild.size(), kNewBuild);
+    return found ? build : "";
 }
 
 // The start screens before and after differ in the bottom right corner, where the version line stands.
@@ -182,7 +185,7 @@ protected:
 TEST_F(UpdateUnderXvfb, AnOfferedUpdateIsInstalledAndTheLobbyRestartsWithTheNewVersion) {
     const std::string oldHelp = Read(m_install / "GameHelp.txt");
     const std::string newProgram = NewBuild(Read(m_install / "Druvel.exe"));
-    ASSERT_FALSE(newProgram.empty()) << "the lobby program holds its version text once";
+    ASSERT_FALSE(newProgram.empty()) << "no version text in the lobby program";
     const std::string newHelp = oldHelp + "\r\nThis help belongs to version 1.9.\r\n";
     // The installer starts the lobby without "window", so it fills the screen, where X's own pointer rests
     // on the menu once the window is up; the script's pointer then leaves the menu for the picture.
@@ -195,10 +198,12 @@ TEST_F(UpdateUnderXvfb, AnOfferedUpdateIsInstalledAndTheLobbyRestartsWithTheNewV
                                                                     {kScriptName, restartScript}};
     const size_t total = Offer(files);
     ASSERT_NO_FATAL_FAILURE(StartWeb(total));
+    // The progress box is taken part way through the download, which lasts at least kDownloadSeconds.
+    const std::string whileDownloading = "wait " + std::to_string((kDownloadSeconds - 3) * 1000);
     Write(m_install / kScriptName,
           Lines({"await 1 20000", "dialog", "mouse move 5 5", "wait 300",
                  "shot " + PicturePath("e2e_update_before.png"), "click 35", "await 20 30000", "dialog", "text",
-                 "click 25", "await 21 5000", "dialog", "wait 9000", "text",
+                 "click 25", "await 21 5000", "dialog", whileDownloading, "text",
                  "shot " + PicturePath("e2e_update_download.png"), "await 22 120000", "dialog", "text", "click 24"}));
 
     ProgramRun run({(m_install / "Druvel.exe").string(), "window"}, Environment(), m_install.string(),
@@ -217,11 +222,8 @@ TEST_F(UpdateUnderXvfb, AnOfferedUpdateIsInstalledAndTheLobbyRestartsWithTheNewV
     EXPECT_NE(texts[1].find(" KB of " + totalKb + " KB copied."), std::string::npos) << texts[1];
     EXPECT_EQ(texts[2], "Game was successfully updated. Press OK to restart game");
 
-    for (const auto& [name, content] : files) {
-        if (name != kScriptName) {
-            EXPECT_TRUE(Read(m_install / name) == content) << name << " is not the new one";
-        }
-    }
+    for (const auto& [name, content] : files)
+        EXPECT_TRUE(Read(m_install / name) == content) << name << " is not the new one";
     EXPECT_NE(fs::status(m_install / "Druvel.exe").permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_FALSE(fs::exists(m_install / "Updates" / "1.9"));
     for (const fs::directory_entry& entry : fs::directory_iterator(m_install))
