@@ -216,8 +216,9 @@ void ModuleTestDriver::Run(const std::string& line) {
 void ModuleTestDriver::Await(const std::string& what, uint32_t ms) {
     m_awaitedWhat = what;
     m_awaitEnd = sys::TimeGetTime() + ms;
+    // A turn never comes once the game is over: the other player may have cleared the table alone.
     if (what == "turn")
-        m_awaited = [] { return CanStrike(); };
+        m_awaited = [] { return CanStrike() || Game::Instance().IsGameOver(); };
     else if (what == "rest")
         m_awaited = [] { return !Balls::Instance().AreBallsMoving() && Balls::Instance().PocketDrops().empty(); };
     else if (what == "over")

@@ -106,35 +106,26 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    // A whole game from the module's side: pictures of the aim and of the first shot rolling, the game
-    // played on to its end, a picture of the end, and the window closed.
+    // Once the game is over: a picture of the end, the module's state, and the window closed.
+    static std::vector<std::string> AfterTheEnd(const std::string& tag, std::vector<std::string> script) {
+        script.insert(script.end(),
+                      {"await over 280000", "wait 1500", "snapshot " + PicturePath("e2e_" + tag + "_end.png"), "report",
+                       "wait 500", "close"});
+        return script;
+    }
+
+    // A whole game from the module's side: pictures of the aim and of the first shot rolling, and the
+    // game played on to its end.
     static std::vector<std::string> WholeGame(const std::string& tag) {
-        return {"await turn 120000",
-                "snapshot " + PicturePath("e2e_" + tag + "_aim.png"),
-                "shoot 1 5000",
-                "wait 150",
-                "snapshot " + PicturePath("e2e_" + tag + "_shot.png"),
-                "await rest 60000",
-                "play 220000",
-                "await over 60000",
-                "wait 1500",
-                "snapshot " + PicturePath("e2e_" + tag + "_end.png"),
-                "report",
-                "wait 500",
-                "close"};
+        return AfterTheEnd(
+            tag, {"await turn 120000", "snapshot " + PicturePath("e2e_" + tag + "_aim.png"), "shoot 1 5000", "wait 150",
+                  "snapshot " + PicturePath("e2e_" + tag + "_shot.png"), "await rest 60000", "play 220000"});
     }
 
     // A watcher's module: it follows the relayed shots until the players' game ends, with a picture of
-    // the table it joined and of the end.
+    // the table it joined.
     static std::vector<std::string> WatchedGame(const std::string& tag) {
-        return {"wait 3000",
-                "snapshot " + PicturePath("e2e_" + tag + "_joined.png"),
-                "await over 280000",
-                "wait 1500",
-                "snapshot " + PicturePath("e2e_" + tag + "_end.png"),
-                "report",
-                "wait 500",
-                "close"};
+        return AfterTheEnd(tag, {"wait 3000", "snapshot " + PicturePath("e2e_" + tag + "_joined.png")});
     }
 
     // The balances a lobby reported ("balance <rating> <coins>"), in order.
