@@ -405,7 +405,13 @@ bool MessageWindow::SendTimeout(const Handle& target, uint32_t message, uint64_t
         return false;
     const auto deadline = DeadlineAfter(timeoutMs);
     int error = 0;
-    const int fd = Connect(target.endpoint, &error);
+    int fd = Connect(target.endpoint, &error);
+    // A window whose owner is busy for a while (a slow frame) has its queue of callers full; the send
+    // waits for room within its time, as it would wait for the answer.
+    while (fd < 0 && error == EAGAIN && RemainingMs(deadline) > 0) {
+        poll(nullptr, 0, 1);
+        fd = Connect(target.endpoint, &error);
+    }
     if (fd < 0)
         return false;
     bool answered = false;

@@ -35,13 +35,14 @@ std::string Text(const CopyData* data) {
 }
 
 // A window in a forked child: answers copy-data with the text's length and, for the text "call back",
-// first sends to the parent's window of the same class; ends on "quit".
+// first sends to the parent's window of the same class; ends on "quit". A busy child serves only after
+// busyMs.
 class ChildWindow {
 public:
-    ChildWindow(const std::string& className, bool serve) {
+    ChildWindow(const std::string& className, bool serve, uint32_t busyMs = 0) {
         m_pid = fork();
         if (m_pid == 0)
-            _exit(Run(className, serve));
+            _exit(Run(className, serve, busyMs));
         for (int waits = 0; serve && waits < 5000 && MessageWindow::Find(className, {}).IsNull(); ++waits)
             sys::SleepMs(2);
     }
@@ -52,7 +53,7 @@ public:
     pid_t Pid() const { return m_pid; }
 
 private:
-    static int Run(const std::string& className, bool serve) {
+    static int Run(const std::string& className, bool serve, uint32_t busyMs) {
         bool quit = false;
         MessageWindow window;
         window.Create(className, [&](uint32_t message, uint64_t, const CopyData* data) -> intptr_t {
@@ -74,6 +75,7 @@ private:
         });
         if (!serve)
             pause();
+        sys::SleepMs(busyMs);
         while (!quit)
             MessageWindow::PumpAll(50);
         return 0;
@@ -145,6 +147,18 @@ TEST(MessageWindow, ASenderWaitingServesItsOwnWindow) {
     }));
     EXPECT_EQ(Send(target, "call back"), Accepted);
     EXPECT_EQ(received, "back");
+}
+
+// Callers that only look whether the window lives queue up while its owner is busy (a slow frame); a send
+// behind more of them than the queue holds waits for room within its time instead of failing at once.
+TEST(MessageWindow, ASendWaitsForRoomWhileTheReceiverIsBusy) {
+    const std::string className = UniqueClass();
+    ChildWindow busy(className, true, 700);
+    const auto target = MessageWindow::Find(className, {});
+    ASSERT_FALSE(target.IsNull());
+    for (int probes = 0; probes < 200; ++probes)
+        EXPECT_TRUE(MessageWindow::IsWindow(target));
+    EXPECT_EQ(Send(target, "hello", 100), 105);
 }
 
 TEST(MessageWindow, DeadOrSilentReceiversFailTheSend) {
