@@ -160,21 +160,9 @@ bool ResourceController::ReadBlob(const std::string& name, size_t expectedSize, 
 bool ResourceController::WriteBlob(const std::string& name, const void* data, size_t size) {
     if (!data || size == 0)
         return false;
-    if (m_batching && m_pack) {
-        const uint8_t* bytes = static_cast<const uint8_t*>(data);
-        m_batch[PackResourceId(name)].assign(bytes, bytes + size);
-        return true;
-    }
-    bool wasOpen = m_pack != nullptr;
-    ClosePack();
-    bool written = false;
-    if (auto update = resmod::ResourceUpdate::Begin(m_packName, false)) {
-        written = update->Update(resmod::kRtRcData, PackResourceId(name), resmod::kLangEnUs, data, size) &&
-                  update->End(false);
-    }
-    if (wasOpen)
-        OpenPack();
-    return written;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    m_batch[PackResourceId(name)].assign(bytes, bytes + size);
+    return m_batching || WriteBatch();
 }
 
 void ResourceController::BeginBatch() {
@@ -184,6 +172,14 @@ void ResourceController::BeginBatch() {
 
 bool ResourceController::CommitBatch() {
     m_batching = false;
+    const bool written = WriteBatch();
+    if (!written)
+        std::fprintf(stderr, "resources: %s cannot be completed\n", m_packName.c_str());
+    return written;
+}
+
+// The kept entries in one update of the pack, which is opened again when it was open.
+bool ResourceController::WriteBatch() {
     if (m_batch.empty())
         return true;
     const bool wasOpen = m_pack != nullptr;
@@ -196,8 +192,6 @@ bool ResourceController::CommitBatch() {
         written = update->End(false) && written;
     }
     m_batch.clear();
-    if (!written)
-        std::fprintf(stderr, "resources: %s cannot be completed\n", m_packName.c_str());
     if (wasOpen)
         OpenPack();
     return written;

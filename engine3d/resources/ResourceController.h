@@ -73,6 +73,7 @@ private:
     // update at the end: the pack is rewritten whole by every update.
     void BeginBatch();
     bool CommitBatch();
+    bool WriteBatch();
 
     std::string m_packName = "resources.dat";
     std::string m_sourceFolder = "BuilderData/";
