@@ -121,8 +121,10 @@ TEST_F(DruvelLobby, TwoPlayersSeeEachOtherAndChat) {
     const std::string hello = "Hello Bruno, shall we play a rack of nine-ball tonight in the castle room?";
     const auto [a, b] =
         RunBoth(Script(LogIn("Alice"), {"awaitplayer 20000 Bruno", "pick Bruno", "type " + hello, "click 46",
-                                        "awaitchat 20000 ready when you are", "players", "chat", "mouse move 5 5",
-                                        "wait 300", "shot " + PicturePath("lobby_room.png"), "quit"}),
+                                        "awaitchat 20000 ready when you are",
+                                        // Bruno's choices reach Alice over their link a moment after his line.
+                                        "awaitplayer 20000 Bruno|1000|***|***|ready|+", "players", "chat",
+                                        "mouse move 5 5", "wait 300", "shot " + PicturePath("lobby_room.png"), "quit"}),
                 Script(LogIn("Bruno"), {"awaitplayer 20000 Alice", "pick Alice", "awaitchat 20000 Hello Bruno",
                                         "type ready when you are", "click 46", "wait 1500", "chat", "quit"}));
     const std::vector<std::string> players = Reports(a, "player");
