@@ -119,14 +119,16 @@ protected:
 TEST_F(DruvelLobby, TwoPlayersSeeEachOtherAndChat) {
     StartServices(0);
     const std::string hello = "Hello Bruno, shall we play a rack of nine-ball tonight in the castle room?";
-    const auto [a, b] =
-        RunBoth(Script(LogIn("Alice"), {"awaitplayer 20000 Bruno", "pick Bruno", "type " + hello, "click 46",
-                                        "awaitchat 20000 ready when you are",
-                                        // Bruno's choices reach Alice over their link a moment after his line.
-                                        "awaitplayer 20000 Bruno|1000|***|***|ready|+", "players", "chat",
-                                        "mouse move 5 5", "wait 300", "shot " + PicturePath("lobby_room.png"), "quit"}),
-                Script(LogIn("Bruno"), {"awaitplayer 20000 Alice", "pick Alice", "awaitchat 20000 Hello Bruno",
-                                        "type ready when you are", "click 46", "wait 1500", "chat", "quit"}));
+    const auto [a, b] = RunBoth(
+        Script(
+            LogIn("Alice"),
+            {"awaitplayer 20000 Bruno", "pick Bruno", "type " + hello, "click 46", "awaitchat 20000 ready when you are",
+             // Bruno's choices reach Alice over their link a moment after his line.
+             "awaitplayer 20000 Bruno|1000|***|***|ready|+", "players", "chat", "mouse move 5 5", "wait 300",
+             "shot " + PicturePath("lobby_room.png"), "type bye for now", "click 46", "wait 1500", "quit"}),
+        // Bruno stays until Alice has read the page: leaving would take him off it.
+        Script(LogIn("Bruno"), {"awaitplayer 20000 Alice", "pick Alice", "awaitchat 20000 Hello Bruno",
+                                "type ready when you are", "click 46", "awaitchat 40000 bye for now", "chat", "quit"}));
     const std::vector<std::string> players = Reports(a, "player");
     EXPECT_TRUE(Has(players, "Bot Beginner|1000|***|***|ready|")) << a;
     EXPECT_TRUE(Has(players, "Alice|1000|***|***|ready|")) << a;
