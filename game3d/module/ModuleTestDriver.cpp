@@ -137,10 +137,18 @@ void ModuleTestDriver::Step() {
         return;
     if (m_playing) {
         if (Game::Instance().IsGameOver() || Due(m_awaitEnd)) {
-            Report(Game::Instance().IsGameOver() ? "played to the end" : "timeout play");
+            // A game that did not end says where it stood, and whether the window was running its frames.
+            const RenderContext& context = RenderContext::Instance();
+            Report(Game::Instance().IsGameOver()
+                       ? "played to the end after " + std::to_string(m_turnsPlayed) + " shots"
+                       : "timeout play after " + std::to_string(m_turnsPlayed) + " shots: " + DescribeState() +
+                             " clock=" + std::to_string(Game::Instance().GetShotClockState()) +
+                             " active=" + std::to_string(context.IsActive()) +
+                             " paused=" + std::to_string(context.TimePauseCount()) + "/" +
+                             std::to_string(context.RenderPauseCount()));
             m_playing = false;
         } else if (CanStrike()) {
-            PlayTurn();
+            m_turnsPlayed += PlayTurn() ? 1 : 0;
         }
         return;
     }
@@ -193,6 +201,7 @@ void ModuleTestDriver::Run(const std::string& line) {
         uint32_t ms = 0;
         words >> ms;
         m_playing = true;
+        m_turnsPlayed = 0;
         m_awaitEnd = sys::TimeGetTime() + ms;
     } else if (command == "report") {
         Report(DescribeState());
@@ -267,10 +276,50 @@ bool ModuleTestDriver::Pot(uint32_t ball, float speed) {
     return Strike(aim, speed);
 }
 
+// With the cue ball in hand it goes down where a legal ball is an easy cut into a pocket. Struck as it
+// lies, a respotted cue ball meets the respotted eight straight on, follows it into the pocket and
+// comes back to the same spot: the same foul, turn after turn, for ever.
+void ModuleTestDriver::PlaceCueBall(const std::vector<uint32_t>& legal) {
+    Balls& set = Balls::Instance();
+    const std::vector<BallState>& balls = set.BallStates();
+    const CueBallPlacement placement = Game::Instance().Placement();
+    if (balls.empty() || balls[0].Pocketed ||
+        (placement != PlacementAnywhere && placement != PlacementHeadArea && placement != PlacementInD))
+        return;
+    const TableGeometry& table = TableGeometry::Instance();
+    const double width = 2.0 * table.BallRadius;
+    for (uint32_t ball : legal) {
+        const Point2D target = balls[ball].DisplayPosition;
+        for (const Point2D& pocket : table.GetPockets()) {
+            if (!PathClear(target, pocket, ball, 0))
+                continue;
+            const Point2D toPocket = Unit({pocket.X - target.X, pocket.Y - target.Y});
+            const Point2D ghost{target.X - toPocket.X * width, target.Y - toPocket.Y * width};
+            for (double degrees : {25.0, -25.0, 40.0, -40.0}) {
+                for (double widths : {5.0, 9.0}) {
+                    const double a = degrees * 3.14159265358979 / 180.0;
+                    const Point2D back{toPocket.X * std::cos(a) - toPocket.Y * std::sin(a),
+                                       toPocket.X * std::sin(a) + toPocket.Y * std::cos(a)};
+                    const Point2D wanted{ghost.X - back.X * widths * width, ghost.Y - back.Y * widths * width};
+                    Point2D at = wanted;
+                    if (!set.ConstrainBallPosition(0, at) || Length({at.X - wanted.X, at.Y - wanted.Y}) > 1e-6 ||
+                        !PathClear(at, ghost, 0, ball))
+                        continue;
+                    // The player's own drag, straight across the table (no camera turn).
+                    const Point2D& cue = balls[0].DisplayPosition;
+                    set.DragCueBall(at.X - cue.X, cue.Y - at.Y, 0.0f);
+                    return;
+                }
+            }
+        }
+    }
+}
+
 bool ModuleTestDriver::PlayTurn() {
     const std::vector<uint32_t> legal = LegalBalls();
     if (legal.empty())
         return Strike(TableGeometry::Instance().Centre, 4000.0f);
+    PlaceCueBall(legal);
     const Point2D& cue = Balls::Instance().BallStates()[0].DisplayPosition;
     for (uint32_t ball : legal) {
         const Point2D& at = Balls::Instance().BallStates()[ball].DisplayPosition;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CueHost;
 
@@ -44,6 +45,7 @@ private:
     void Await(const std::string& what, uint32_t ms);
     bool Strike(const Point2D& aim, float speed);
     bool Pot(uint32_t ball, float speed);
+    void PlaceCueBall(const std::vector<uint32_t>& legal);
     // The own player's next shot toward its lowest-numbered legal ball (or the best pot of one).
     bool PlayTurn();
 
@@ -56,6 +58,7 @@ private:
     std::string m_awaitedWhat;
     uint32_t m_awaitEnd = 0;
     bool m_playing = false;
+    uint32_t m_turnsPlayed = 0;
     std::string m_snapshotPath;
     CueHost* m_cueHost = nullptr;
 };
