@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -47,6 +48,14 @@ bool PathClear(const Point2D& a, const Point2D& b, uint32_t skipA, uint32_t skip
             return false;
     }
     return true;
+}
+
+// Where the cue ball's centre must be at contact to send the target ball to the pocket, and the
+// direction toward the pocket.
+Point2D GhostBall(const Point2D& target, const Point2D& pocket, Point2D& toPocket) {
+    const double width = 2.0 * TableGeometry::Instance().BallRadius;
+    toPocket = Unit({pocket.X - target.X, pocket.Y - target.Y});
+    return {target.X - toPocket.X * width, target.Y - toPocket.Y * width};
 }
 
 // The balls the player on turn may aim at first, in the rule set's order of preference.
@@ -137,15 +146,10 @@ void ModuleTestDriver::Step() {
         return;
     if (m_playing) {
         if (Game::Instance().IsGameOver() || Due(m_awaitEnd)) {
-            // A game that did not end says where it stood, and whether the window was running its frames.
-            const RenderContext& context = RenderContext::Instance();
+            // A game that did not end says where it stood.
             Report(Game::Instance().IsGameOver()
                        ? "played to the end after " + std::to_string(m_turnsPlayed) + " shots"
-                       : "timeout play after " + std::to_string(m_turnsPlayed) + " shots: " + DescribeState() +
-                             " clock=" + std::to_string(Game::Instance().GetShotClockState()) +
-                             " active=" + std::to_string(context.IsActive()) +
-                             " paused=" + std::to_string(context.TimePauseCount()) + "/" +
-                             std::to_string(context.RenderPauseCount()));
+                       : "timeout play after " + std::to_string(m_turnsPlayed) + " shots: " + DescribeState());
             m_playing = false;
         } else if (CanStrike()) {
             m_turnsPlayed += PlayTurn() ? 1 : 0;
@@ -260,12 +264,11 @@ bool ModuleTestDriver::Pot(uint32_t ball, float speed) {
     const std::vector<BallState>& balls = Balls::Instance().BallStates();
     const Point2D cue = balls[0].DisplayPosition;
     const Point2D target = balls[ball].DisplayPosition;
-    const double width = 2.0 * TableGeometry::Instance().BallRadius;
     double best = 0.2;
     Point2D aim = target;
     for (const Point2D& pocket : TableGeometry::Instance().GetPockets()) {
-        const Point2D toPocket = Unit({pocket.X - target.X, pocket.Y - target.Y});
-        const Point2D ghost{target.X - toPocket.X * width, target.Y - toPocket.Y * width};
+        Point2D toPocket;
+        const Point2D ghost = GhostBall(target, pocket, toPocket);
         const Point2D toGhost = Unit({ghost.X - cue.X, ghost.Y - cue.Y});
         const double straightness = toGhost.X * toPocket.X + toGhost.Y * toPocket.Y;
         if (straightness > best && PathClear(cue, ghost, 0, ball) && PathClear(target, pocket, ball, 0)) {
@@ -293,11 +296,11 @@ void ModuleTestDriver::PlaceCueBall(const std::vector<uint32_t>& legal) {
         for (const Point2D& pocket : table.GetPockets()) {
             if (!PathClear(target, pocket, ball, 0))
                 continue;
-            const Point2D toPocket = Unit({pocket.X - target.X, pocket.Y - target.Y});
-            const Point2D ghost{target.X - toPocket.X * width, target.Y - toPocket.Y * width};
+            Point2D toPocket;
+            const Point2D ghost = GhostBall(target, pocket, toPocket);
             for (double degrees : {25.0, -25.0, 40.0, -40.0}) {
                 for (double widths : {5.0, 9.0}) {
-                    const double a = degrees * 3.14159265358979 / 180.0;
+                    const double a = degrees * std::numbers::pi / 180.0;
                     const Point2D back{toPocket.X * std::cos(a) - toPocket.Y * std::sin(a),
                                        toPocket.X * std::sin(a) + toPocket.Y * std::cos(a)};
                     const Point2D wanted{ghost.X - back.X * widths * width, ghost.Y - back.Y * widths * width};

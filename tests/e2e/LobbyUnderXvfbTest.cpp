@@ -4,6 +4,7 @@
 // the computer. Every screen is kept as a picture beside the test binary.
 #include "online/net/ClientOnlineManagerTnl.h"
 #include "tests/e2e/LobbyClient.h"
+#include "tests/e2e/ProgramRun.h"
 #include "tests/e2e/XvfbDisplay.h"
 #include "tests/support/online/MasterServerProcess.h"
 #include "tests/support/online/OnlineTestClient.h"
@@ -25,10 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWait = 180;
-
-std::string PicturePath(const std::string& name) {
-    return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
-}
 
 // The picture exists at the lobby's virtual size, and the window's picture beside it is not blank.
 void ExpectPictures(const std::string& name) {

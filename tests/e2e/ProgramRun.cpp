@@ -3,6 +3,7 @@
 #include "platform/sys/Clock.h"
 
 #include <csignal>
+#include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -103,4 +104,8 @@ bool ProgramRun::IsRunning() const {
 std::string ProgramRun::Output() const {
     std::ifstream in(m_outputFile);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string PicturePath(const std::string& name) {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }

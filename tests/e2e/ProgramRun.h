@@ -32,3 +32,6 @@ private:
     pid_t m_group = -1;
     std::string m_outputFile;
 };
+
+// Where a test's pictures go: beside the test program, in the build folder.
+std::string PicturePath(const std::string& name);

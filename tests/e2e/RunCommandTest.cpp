@@ -22,10 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWait = 120;
 
-std::string PicturePath(const std::string& name) {
-    return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
-}
-
 // A loopback socket of that type bound to the port (0: any); -1 when the port is taken.
 int BindLoopback(int type, int port) {
     const int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);

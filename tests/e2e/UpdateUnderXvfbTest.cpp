@@ -38,10 +38,6 @@ constexpr const char* kNewVersion =
 // The lobby reads its script from this file, and so does the lobby the installer starts.
 constexpr const char* kScriptName = "script.txt";
 
-std::string PicturePath(const std::string& name) {
-    return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
-}
-
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
