@@ -2,6 +2,7 @@
 // what the player sees is read back through the test script's reports and pictures.
 #include "DruvelProcess.h"
 #include "platform/draw2d/Image.h"
+#include "platform/inet/HttpRequest.h"
 #include "tests/support/online/MasterServerProcess.h"
 #include "tests/support/services/TestCertificate.h"
 #include "tests/support/services/WebServiceProcess.h"
@@ -23,6 +24,31 @@ constexpr int kWait = 120;
 
 std::vector<std::string> Dialogs(const std::string& errors) { return Reports(errors, "dialog"); }
 
+struct FetchedPage {
+    long status = 0;
+    std::string title;
+};
+
+// A page as a browser asks for it: its status and the text of its title.
+FetchedPage Fetch(const std::string& url) {
+    inet::HttpRequest request;
+    inet::RequestSetup setup;
+    setup.url = url;
+    FetchedPage page;
+    if (!request.Send(setup))
+        return page;
+    page.status = request.StatusCode();
+    std::string body;
+    char buffer[4096];
+    for (std::size_t read = 0; (read = request.Read(buffer, sizeof buffer)) > 0;)
+        body.append(buffer, read);
+    const std::size_t open = body.find("<title>");
+    const std::size_t close = body.find("</title>");
+    if (open != std::string::npos && close != std::string::npos && close > open)
+        page.title = body.substr(open + 7, close - open - 7);
+    return page;
+}
+
 // Each test gets a web service (serving the given servers) over HTTPS with its own certificate; the
 // program finds it through the web site setting and trusts the certificate.
 class DruvelOnline : public ::testing::Test {
@@ -40,6 +66,8 @@ protected:
         unsetenv("PV_WEB_SITE_URL");
         unsetenv("PV_DISCOVERY_ADDRESS");
         unsetenv("PV_WEB_NEWS_URL");
+        unsetenv("PV_WEB_REGISTER_URL");
+        unsetenv("PV_WEB_CASHIER_URL");
         fs::remove_all(m_folder);
     }
 
@@ -190,6 +218,42 @@ TEST_F(DruvelOnline, PlayOnlineWithoutTheNewsPageGoesOnToTheUpdateCheck) {
     });
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"12", "1"})) << errors;
     EXPECT_TRUE(m_news.WaitForOutput("GET /DailyNews/latest.aspx")) << "the news page was asked for";
+}
+
+// "register" on the login screen and "cashier" in the lobby open the site's registration and cashier
+// pages in the player's browser. Pointed at the site's plain HTTP port, as the run command points them,
+// both answer a browser that knows no certificate of the site; the cashier answers over HTTPS too.
+TEST_F(DruvelOnline, RegisterAndCashierOpenTheSitesPagesInTheBrowser) {
+    MasterServerProcess master({"--name", "Club tables", "--password", "secret"});
+    ASSERT_TRUE(master.IsRunning());
+    StartWeb({master.Address() + "|Club tables"});
+    ASSERT_TRUE(m_news.Start({}));
+    const std::string plain = "http://127.0.0.1:" + std::to_string(m_news.Port());
+    setenv("PV_WEB_REGISTER_URL", (plain + "/CreateMemberWizard.aspx").c_str(), 1);
+    setenv("PV_WEB_CASHIER_URL", (plain + "/MemberPages/CashierPage.aspx").c_str(), 1);
+    const std::string errors = Run({
+        "await 1 5000", "click 35",    "await 4 10000", "awaitping 10000", "row 0",         "click 43",
+        "await 2 3000", "type Tester", "key 9",         "type secret",     "click 42",      "dialog",
+        "click 40",     "await 5 10000", "click 50",    "dialog",          "quit",
+    });
+    EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"2", "5"})) << "both pages open beside the dialogs";
+    const std::vector<std::string> opened = Reports(errors, "opened page:");
+    ASSERT_EQ(opened, (std::vector<std::string>{plain + "/CreateMemberWizard.aspx",
+                                                plain + "/MemberPages/CashierPage.aspx"}))
+        << errors;
+
+    unsetenv("SSL_CERT_FILE");
+    const FetchedPage registration = Fetch(opened[0]);
+    EXPECT_EQ(registration.status, 200);
+    EXPECT_EQ(registration.title, "PellowVuva Member Registration");
+    const FetchedPage cashier = Fetch(opened[1]);
+    EXPECT_EQ(cashier.status, 200);
+    EXPECT_EQ(cashier.title, "PellowVuva Cashier");
+    const std::string secureCashier = "https://127.0.0.1:" + std::to_string(m_web.Port()) + "/MemberPages/CashierPage.aspx";
+    EXPECT_EQ(Fetch(secureCashier).status, 0) << "the site's own certificate is not one a browser knows";
+    setenv("SSL_CERT_FILE", m_certificate.CertFile().c_str(), 1);
+    EXPECT_EQ(Fetch(secureCashier).title, "PellowVuva Cashier");
+    EXPECT_EQ(Fetch(plain + "/DailyNews/news.css").status, 200) << "the pages' style sheet";
 }
 
 // A listed server that never answers: "connect" ends in box 16; "retry" tries again, "back" returns.
