@@ -2,8 +2,8 @@
 // what the player sees is read back through the test script's reports and pictures.
 #include "DruvelProcess.h"
 #include "platform/draw2d/Image.h"
-#include "platform/inet/HttpRequest.h"
 #include "tests/support/online/MasterServerProcess.h"
+#include "tests/support/services/PageFetch.h"
 #include "tests/support/services/TestCertificate.h"
 #include "tests/support/services/WebServiceProcess.h"
 
@@ -23,31 +23,6 @@ namespace fs = std::filesystem;
 constexpr int kWait = 120;
 
 std::vector<std::string> Dialogs(const std::string& errors) { return Reports(errors, "dialog"); }
-
-struct FetchedPage {
-    long status = 0;
-    std::string title;
-};
-
-// A page as a browser asks for it: its status and the text of its title.
-FetchedPage Fetch(const std::string& url) {
-    inet::HttpRequest request;
-    inet::RequestSetup setup;
-    setup.url = url;
-    FetchedPage page;
-    if (!request.Send(setup))
-        return page;
-    page.status = request.StatusCode();
-    std::string body;
-    char buffer[4096];
-    for (std::size_t read = 0; (read = request.Read(buffer, sizeof buffer)) > 0;)
-        body.append(buffer, read);
-    const std::size_t open = body.find("<title>");
-    const std::size_t close = body.find("</title>");
-    if (open != std::string::npos && close != std::string::npos && close > open)
-        page.title = body.substr(open + 7, close - open - 7);
-    return page;
-}
 
 // Each test gets a web service (serving the given servers) over HTTPS with its own certificate; the
 // program finds it through the web site setting and trusts the certificate.
@@ -232,28 +207,43 @@ TEST_F(DruvelOnline, RegisterAndCashierOpenTheSitesPagesInTheBrowser) {
     setenv("PV_WEB_REGISTER_URL", (plain + "/CreateMemberWizard.aspx").c_str(), 1);
     setenv("PV_WEB_CASHIER_URL", (plain + "/MemberPages/CashierPage.aspx").c_str(), 1);
     const std::string errors = Run({
-        "await 1 5000", "click 35",    "await 4 10000", "awaitping 10000", "row 0",         "click 43",
-        "await 2 3000", "type Tester", "key 9",         "type secret",     "click 42",      "dialog",
-        "click 40",     "await 5 10000", "click 50",    "dialog",          "quit",
+        "await 1 5000",
+        "click 35",
+        "await 4 10000",
+        "awaitping 10000",
+        "row 0",
+        "click 43",
+        "await 2 3000",
+        "type Tester",
+        "key 9",
+        "type secret",
+        "click 42",
+        "dialog",
+        "click 40",
+        "await 5 10000",
+        "click 50",
+        "dialog",
+        "quit",
     });
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"2", "5"})) << "both pages open beside the dialogs";
     const std::vector<std::string> opened = Reports(errors, "opened page:");
-    ASSERT_EQ(opened, (std::vector<std::string>{plain + "/CreateMemberWizard.aspx",
-                                                plain + "/MemberPages/CashierPage.aspx"}))
+    ASSERT_EQ(opened,
+              (std::vector<std::string>{plain + "/CreateMemberWizard.aspx", plain + "/MemberPages/CashierPage.aspx"}))
         << errors;
 
     unsetenv("SSL_CERT_FILE");
-    const FetchedPage registration = Fetch(opened[0]);
-    EXPECT_EQ(registration.status, 200);
-    EXPECT_EQ(registration.title, "PellowVuva Member Registration");
-    const FetchedPage cashier = Fetch(opened[1]);
-    EXPECT_EQ(cashier.status, 200);
-    EXPECT_EQ(cashier.title, "PellowVuva Cashier");
-    const std::string secureCashier = "https://127.0.0.1:" + std::to_string(m_web.Port()) + "/MemberPages/CashierPage.aspx";
-    EXPECT_EQ(Fetch(secureCashier).status, 0) << "the site's own certificate is not one a browser knows";
+    const FetchedPage registration = FetchPage(opened[0]);
+    EXPECT_EQ(registration.Status, 200);
+    EXPECT_EQ(registration.Title, "PellowVuva Member Registration");
+    const FetchedPage cashier = FetchPage(opened[1]);
+    EXPECT_EQ(cashier.Status, 200);
+    EXPECT_EQ(cashier.Title, "PellowVuva Cashier");
+    const std::string secureCashier =
+        "https://127.0.0.1:" + std::to_string(m_web.Port()) + "/MemberPages/CashierPage.aspx";
+    EXPECT_EQ(FetchPage(secureCashier).Status, 0) << "the site's own certificate is not one a browser knows";
     setenv("SSL_CERT_FILE", m_certificate.CertFile().c_str(), 1);
-    EXPECT_EQ(Fetch(secureCashier).title, "PellowVuva Cashier");
-    EXPECT_EQ(Fetch(plain + "/DailyNews/news.css").status, 200) << "the pages' style sheet";
+    EXPECT_EQ(FetchPage(secureCashier).Title, "PellowVuva Cashier");
+    EXPECT_EQ(FetchPage(plain + "/DailyNews/news.css").Status, 200) << "the pages' style sheet";
 }
 
 // A listed server that never answers: "connect" ends in box 16; "retry" tries again, "back" returns.
