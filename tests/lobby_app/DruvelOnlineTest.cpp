@@ -64,6 +64,14 @@ protected:
         return errors;
     }
 
+    // The script from the start menu through the first listed server to its login screen, then the rest.
+    static std::vector<std::string> ToLoginScreen(const std::vector<std::string>& rest) {
+        std::vector<std::string> script = {"await 1 5000", "click 35", "await 4 10000", "awaitping 10000",
+                                           "row 0",        "click 43", "await 2 3000"};
+        script.insert(script.end(), rest.begin(), rest.end());
+        return script;
+    }
+
     // The daily news from a stand-in over plain HTTP, as the news address has it.
     void StartNews(const std::vector<std::string>& flags) {
         ASSERT_TRUE(m_news.Start(flags));
@@ -126,14 +134,7 @@ TEST_F(DruvelOnline, AWrongPasswordIsRefusedAndBackReturnsToTheList) {
     MasterServerProcess master({"--name", "Club tables", "--password", "secret"});
     ASSERT_TRUE(master.IsRunning());
     StartWeb({master.Address() + "|Club tables"});
-    const std::string errors = Run({
-        "await 1 5000",
-        "click 35",
-        "await 4 10000",
-        "awaitping 10000",
-        "row 0",
-        "click 43",
-        "await 2 3000",
+    const std::string errors = Run(ToLoginScreen({
         "dialog",
         "type Tester",
         "key 9",
@@ -151,7 +152,7 @@ TEST_F(DruvelOnline, AWrongPasswordIsRefusedAndBackReturnsToTheList) {
         "await 1 3000",
         "dialog",
         "quit",
-    });
+    }));
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"2", "16", "4", "1"})) << errors;
 }
 
@@ -206,14 +207,7 @@ TEST_F(DruvelOnline, RegisterAndCashierOpenTheSitesPagesInTheBrowser) {
     const std::string plain = "http://127.0.0.1:" + std::to_string(m_news.Port());
     setenv("PV_WEB_REGISTER_URL", (plain + "/CreateMemberWizard.aspx").c_str(), 1);
     setenv("PV_WEB_CASHIER_URL", (plain + "/MemberPages/CashierPage.aspx").c_str(), 1);
-    const std::string errors = Run({
-        "await 1 5000",
-        "click 35",
-        "await 4 10000",
-        "awaitping 10000",
-        "row 0",
-        "click 43",
-        "await 2 3000",
+    const std::string errors = Run(ToLoginScreen({
         "type Tester",
         "key 9",
         "type secret",
@@ -224,7 +218,7 @@ TEST_F(DruvelOnline, RegisterAndCashierOpenTheSitesPagesInTheBrowser) {
         "click 50",
         "dialog",
         "quit",
-    });
+    }));
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"2", "5"})) << "both pages open beside the dialogs";
     const std::vector<std::string> opened = Reports(errors, "opened page:");
     ASSERT_EQ(opened,
