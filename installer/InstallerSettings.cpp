@@ -60,15 +60,16 @@ bool InstallerSettings::Resolve(const std::string& currentFolder) {
         m_target = m_currentFolder;
     if (m_program.empty())
         m_program = Join(m_currentFolder, "Druvel.exe");
-    return ListSource();
+    ListSource();
+    return true;
 }
 
-bool InstallerSettings::ListSource() {
+void InstallerSettings::ListSource() {
     m_files.clear();
     std::error_code error;
     fs::directory_iterator entries(m_source, error);
     if (error)
-        return false;
+        return;
     for (const fs::directory_entry& entry : entries) {
         const std::string name = entry.path().filename().string();
         if (!name.empty() && name[0] != '.' && !entry.is_directory(error))
@@ -76,5 +77,4 @@ bool InstallerSettings::ListSource() {
     }
     // Directory order is arbitrary; a fixed order makes a run repeatable.
     std::sort(m_files.begin(), m_files.end());
-    return true;
 }

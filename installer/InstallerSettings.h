@@ -11,7 +11,8 @@ public:
     // so a folder name may itself hold "-".
     void Tokenise(const std::vector<std::string>& arguments);
     // Applies the tokens and defaults below the given current folder and lists the update's files.
-    // False when the current folder is unknown or the source folder cannot be listed.
+    // False only when the current folder is unknown; a source folder that cannot be listed holds
+    // no files, so the installer still starts the lobby client again.
     bool Resolve(const std::string& currentFolder);
 
     // Folder and name put together with one "/" between them where neither brings one.
@@ -27,7 +28,7 @@ public:
 
 private:
     void ApplyToken(const std::string& token);
-    bool ListSource();
+    void ListSource();
 
     std::vector<std::string> m_tokens;
     std::vector<std::string> m_files;

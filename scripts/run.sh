@@ -162,7 +162,10 @@ echo "run: master server on UDP port $master_port, web service on ports $web_por
 export SSL_CERT_FILE="$run/site.crt"
 export PV_WEB_SITE_URL="https://127.0.0.1:$web_port"
 export PV_WEB_NEWS_URL="http://127.0.0.1:$news_port/DailyNews/latest.aspx"
+# The player's own browser opens the registration and cashier pages and does not trust this run's
+# certificate, so both go to the plain HTTP port; the lobby's own HTTPS requests keep their checks.
 export PV_WEB_REGISTER_URL="http://127.0.0.1:$news_port/CreateMemberWizard.aspx"
+export PV_WEB_CASHIER_URL="http://127.0.0.1:$news_port/MemberPages/CashierPage.aspx"
 cd "$dist"
 ./Druvel.exe window {run_lock}>&- &
 lobby_pid=$!

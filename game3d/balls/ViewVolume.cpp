@@ -11,22 +11,24 @@ gfx::D3DXVECTOR4 Normalised(const gfx::D3DXVECTOR4& p) {
 
 }  // namespace
 
-// With row vectors, clip = (x, y, z, 1) * M; inside means -w <= x <= w, -w <= y <= w, 0 <= z <= w.
+// With row vectors, clip = (x, y, z, 1) * M; the side planes are -w <= x, y <= w and the far plane z <= w.
+// The near plane is taken as -w <= z, which lies nearer the eye than the projection's own near distance,
+// so it never culls a ball the picture would still show.
 void ViewVolume::Build(const gfx::D3DXMATRIX& view, const gfx::D3DXMATRIX& projection) {
     gfx::D3DXMATRIX m;
     gfx::D3DXMatrixMultiply(&m, &view, &projection);
     const gfx::D3DXVECTOR4 x = Column(m, 0), y = Column(m, 1), z = Column(m, 2), w = Column(m, 3);
-    m_planes[0] = Normalised(w + x);
-    m_planes[1] = Normalised(w - x);
-    m_planes[2] = Normalised(w + y);
-    m_planes[3] = Normalised(w - y);
-    m_planes[4] = Normalised(z);
-    m_planes[5] = Normalised(w - z);
+    m_planes[0] = Normalised(w - x);  // right
+    m_planes[1] = Normalised(w + x);  // left
+    m_planes[2] = Normalised(w + y);  // bottom
+    m_planes[3] = Normalised(w - y);  // top
+    m_planes[4] = Normalised(w - z);  // far
+    m_planes[5] = Normalised(w + z);  // near
 }
 
 bool ViewVolume::ContainsSphere(const gfx::D3DXVECTOR3& centre, float radius) const {
     for (const gfx::D3DXVECTOR4& p : m_planes)
-        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius)
+        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w <= -radius)
             return false;
     return true;
 }

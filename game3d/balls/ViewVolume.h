@@ -6,10 +6,11 @@
 
 class ViewVolume {
 public:
-    // The planes of view x projection (row vectors, clip depth 0..1); each plane's normal points inward
-    // and is of unit length.
+    // The planes of view x projection (row vectors) in the order right, left, bottom, top, far, near;
+    // each plane's normal points inward and is of unit length.
     void Build(const gfx::D3DXMATRIX& view, const gfx::D3DXMATRIX& projection);
-    // True when some part of the sphere lies inside; a sphere touching a plane from outside counts as inside.
+    // True when some part of the sphere lies inside; a sphere that only touches a plane from outside
+    // counts as outside.
     bool ContainsSphere(const gfx::D3DXVECTOR3& centre, float radius) const;
 
 private:

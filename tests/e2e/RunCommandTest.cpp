@@ -3,6 +3,7 @@
 // says so; a service that cannot start ends the run with its reason.
 #include "platform/sys/RunningCopy.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/support/services/PageFetch.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,34 @@ TEST_F(RunCommand, TheLobbyReachesBothServicesAndClosingItStopsThem) {
     EXPECT_TRUE(PortFree(SOCK_DGRAM, ports.master));
     EXPECT_TRUE(PortFree(SOCK_STREAM, ports.https));
     EXPECT_TRUE(PortFree(SOCK_STREAM, ports.http));
+}
+
+// The registration and cashier pages of the run open in an ordinary browser: the lobby's "cashier"
+// opens the cashier page on the plain HTTP port, where the registration page answers too, while the
+// run's own certificate is one such a browser does not trust.
+TEST_F(RunCommand, TheSitesPagesOpenInAnOrdinaryBrowser) {
+    const std::string fetched = (m_folder / "fetched").string();
+    auto run = Start({"await 1 10000", "click 35", "await 10 20000", "click 54", "await 4 20000", "awaitping 20000",
+                      "row 0", "click 43", "await 3 5000", "type Tester", "click 40", "await 5 20000", "click 50",
+                      "awaitfile " + fetched + " 60000", "quit"});
+    ASSERT_TRUE(run->WaitForOutput("their logs are in", kWait)) << run->Output();
+    const ServicePorts ports = AnnouncedPorts(run->Output());
+    ASSERT_NE(ports.http, 0) << run->Output();
+    const std::string plain = "http://127.0.0.1:" + std::to_string(ports.http);
+    const FetchedPage registration = FetchPage(plain + "/CreateMemberWizard.aspx");
+    const FetchedPage cashier = FetchPage(plain + "/MemberPages/CashierPage.aspx");
+    const FetchedPage secure =
+        FetchPage("https://127.0.0.1:" + std::to_string(ports.https) + "/MemberPages/CashierPage.aspx");
+    std::ofstream(fetched) << "done\n";
+    ASSERT_EQ(run->Wait(kWait), 0) << run->Output();
+    const std::string output = run->Output();
+    EXPECT_EQ(output.find("test script:"), std::string::npos) << output;
+    EXPECT_NE(output.find("\nopened page: " + plain + "/MemberPages/CashierPage.aspx\n"), std::string::npos) << output;
+    EXPECT_EQ(registration.Status, 200);
+    EXPECT_EQ(registration.Title, "PellowVuva Member Registration");
+    EXPECT_EQ(cashier.Status, 200);
+    EXPECT_EQ(cashier.Title, "PellowVuva Cashier");
+    EXPECT_EQ(secure.Status, 0) << "a browser without the run's certificate gets no answer over HTTPS";
 }
 
 // While a run goes, a second one in the same run folder refuses with a message; stopping the first

@@ -1,4 +1,5 @@
-// The view volume's sphere test: spheres inside, outside each of the six planes, and touching each.
+// The view volume's sphere test: spheres inside, outside each of the six planes, just inside them, and touching
+// the near and far planes exactly from outside.
 #include "game3d/balls/ViewVolume.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,16 @@ struct SphereCase {
     bool inside;
 };
 
-// A camera at the origin looking along +z, 90 degrees wide and high, near 10 and far 1000: the side
-// planes are x = ±z and y = ±z.
+// A camera at the origin looking along +z, 90 degrees wide and high, near 512 and far 768: the side
+// planes are x = ±z and y = ±z, the far plane z = 768 and the near plane (-w <= z) z = 384. These
+// distances make the near and far planes exact in float, so a sphere can touch them exactly.
 class ViewVolumeCases : public ::testing::TestWithParam<SphereCase> {};
 
 TEST_P(ViewVolumeCases, ContainsSphere) {
     gfx::D3DXMATRIX view, projection;
     const gfx::D3DXVECTOR3 eye(0, 0, 0), at(0, 0, 1), up(0, 1, 0);
     gfx::D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    gfx::D3DXMatrixPerspectiveFovLH(&projection, 3.14159265f / 2.0f, 1.0f, 10.0f, 1000.0f);
+    gfx::D3DXMatrixPerspectiveFovLH(&projection, 3.14159265f / 2.0f, 1.0f, 512.0f, 768.0f);
     ViewVolume volume;
     volume.Build(view, projection);
     const SphereCase& c = GetParam();
@@ -33,18 +35,20 @@ const float kDiagonal = std::sqrt(2.0f);
 
 INSTANTIATE_TEST_SUITE_P(
     Planes, ViewVolumeCases,
-    ::testing::Values(SphereCase{"middle", {0, 0, 500}, 5, true}, SphereCase{"behind the eye", {0, 0, -50}, 5, false},
-                      SphereCase{"before the near plane", {0, 0, 4}, 5, false},
-                      SphereCase{"touching the near plane", {0, 0, 5.01f}, 5, true},
-                      SphereCase{"beyond the far plane", {0, 0, 1006}, 5, false},
-                      SphereCase{"touching the far plane", {0, 0, 1004.99f}, 5, true},
-                      SphereCase{"left of the left plane", {-100 - 5.1f * kDiagonal, 0, 100}, 5, false},
-                      SphereCase{"touching the left plane", {-100 - 4.9f * kDiagonal, 0, 100}, 5, true},
-                      SphereCase{"right of the right plane", {100 + 5.1f * kDiagonal, 0, 100}, 5, false},
-                      SphereCase{"touching the right plane", {100 + 4.9f * kDiagonal, 0, 100}, 5, true},
-                      SphereCase{"below the bottom plane", {0, -100 - 5.1f * kDiagonal, 100}, 5, false},
-                      SphereCase{"touching the bottom plane", {0, -100 - 4.9f * kDiagonal, 100}, 5, true},
-                      SphereCase{"above the top plane", {0, 100 + 5.1f * kDiagonal, 100}, 5, false},
-                      SphereCase{"touching the top plane", {0, 100 + 4.9f * kDiagonal, 100}, 5, true}));
+    ::testing::Values(SphereCase{"middle", {0, 0, 600}, 5, true}, SphereCase{"behind the eye", {0, 0, -50}, 5, false},
+                      SphereCase{"before the near plane", {0, 0, 378.9f}, 5, false},
+                      SphereCase{"just inside the near plane", {0, 0, 379.01f}, 5, true},
+                      SphereCase{"touching the near plane from outside", {0, 0, 379}, 5, false},
+                      SphereCase{"beyond the far plane", {0, 0, 773.1f}, 5, false},
+                      SphereCase{"just inside the far plane", {0, 0, 772.99f}, 5, true},
+                      SphereCase{"touching the far plane from outside", {0, 0, 773}, 5, false},
+                      SphereCase{"left of the left plane", {-600 - 5.1f * kDiagonal, 0, 600}, 5, false},
+                      SphereCase{"just inside the left plane", {-600 - 4.9f * kDiagonal, 0, 600}, 5, true},
+                      SphereCase{"right of the right plane", {600 + 5.1f * kDiagonal, 0, 600}, 5, false},
+                      SphereCase{"just inside the right plane", {600 + 4.9f * kDiagonal, 0, 600}, 5, true},
+                      SphereCase{"below the bottom plane", {0, -600 - 5.1f * kDiagonal, 600}, 5, false},
+                      SphereCase{"just inside the bottom plane", {0, -600 - 4.9f * kDiagonal, 600}, 5, true},
+                      SphereCase{"above the top plane", {0, 600 + 5.1f * kDiagonal, 600}, 5, false},
+                      SphereCase{"just inside the top plane", {0, 600 + 4.9f * kDiagonal, 600}, 5, true}));
 
 }  // namespace

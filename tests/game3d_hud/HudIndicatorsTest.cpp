@@ -561,7 +561,8 @@ TEST_F(HudIndicatorsTest, AimingHelperNeedsItsKeyAndADevice) {
 }
 
 // The side view looks along the horizontal line of aim: the cue ball sits in the middle of the
-// picture, a ball on the line far beyond it is inside the view volume, one off to the side is not.
+// picture, a ball on the line far beyond it is inside the view volume, one off to the side or beyond
+// the band's end is not.
 TEST_F(HudIndicatorsTest, AimingViewLooksAlongTheLineOfAim) {
     const double radius = 28.575, centre = 1300.0;
     gfx::D3DXMATRIX view, projection;
@@ -580,8 +581,11 @@ TEST_F(HudIndicatorsTest, AimingViewLooksAlongTheLineOfAim) {
     EXPECT_TRUE(volume.ContainsSphere(ball, float(radius)));
     EXPECT_TRUE(volume.ContainsSphere({640.0f + dx * 1500, float(radius), 520.0f + dz * 1500}, float(radius)));
     EXPECT_FALSE(volume.ContainsSphere({640.0f - dz * 400, float(radius), 520.0f + dx * 400}, float(radius)));
-    EXPECT_FALSE(volume.ContainsSphere({640.0f - dx * 200, float(radius), 520.0f - dz * 200}, float(radius)))
-        << "behind the cue ball, nearer than the band's start";
+    EXPECT_FALSE(volume.ContainsSphere({640.0f + dx * 2700, float(radius), 520.0f + dz * 2700}, float(radius)))
+        << "beyond the band's end, three half-diagonals from the eye";
+    // The volume's near plane (w + z) lies behind the eye for an orthographic band: a ball between the
+    // eye and the band's start is inside it and left to the depth clip.
+    EXPECT_TRUE(volume.ContainsSphere({640.0f - dx * 200, float(radius), 520.0f - dz * 200}, float(radius)));
 }
 
 }  // namespace

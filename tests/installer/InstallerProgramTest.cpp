@@ -62,9 +62,16 @@ TEST_F(InstallerProgramTest, EmptyUpdateFolderIsRemovedAndTheProgramStarted) {
     EXPECT_FALSE(m_folder.Exists("Updates"));
 }
 
-TEST_F(InstallerProgramTest, MissingUpdateFolderFailsWithoutRestart) {
-    EXPECT_EQ(RunInstaller({"-src:Updates/9/"}), -1);
-    EXPECT_FALSE(m_folder.Exists("restarted.txt"));
+TEST_F(InstallerProgramTest, MissingUpdateFolderMovesNothingAndRestartsTheProgram) {
+    m_folder.Write("GameHelp.txt", "old help");
+    const std::vector<std::string> before = m_folder.Names();
+    EXPECT_EQ(RunInstaller({"-src:Updates/9/"}), 0);
+    EXPECT_TRUE(m_folder.Exists("restarted.txt"));
+    EXPECT_EQ(m_folder.Read("GameHelp.txt"), "old help");
+    EXPECT_FALSE(m_folder.Exists("Updates"));
+    std::vector<std::string> after = m_folder.Names();
+    std::erase(after, "restarted.txt");
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(InstallerProgramTest, FailedSecondMoveLeavesTheInstallationAsBefore) {

@@ -48,11 +48,17 @@ TEST(InstallerSettingsTest, DefaultsAndWholeTokens) {
     EXPECT_EQ(settings.Files(), std::vector<std::string>{"z.bin"});
 }
 
-TEST(InstallerSettingsTest, MissingSourceFolderFails) {
+TEST(InstallerSettingsTest, MissingSourceFolderListsNothingAndNoCurrentFolderFails) {
     InstallFolder folder;
+    folder.Write("Updates/x.bin", "x");
     InstallerSettings settings;
+    settings.Tokenise({"Zevevavudu.bin"});
+    ASSERT_TRUE(settings.Resolve(folder.Path()));
+    ASSERT_EQ(settings.Files(), std::vector<std::string>{"x.bin"});
     settings.Tokenise({"Zevevavudu.bin", "-src:nowhere"});
-    EXPECT_FALSE(settings.Resolve(folder.Path()));
+    EXPECT_TRUE(settings.Resolve(folder.Path()));
+    EXPECT_EQ(settings.Source(), folder.Path() + "/nowhere");
+    EXPECT_TRUE(settings.Files().empty());
     EXPECT_FALSE(settings.Resolve(""));
 }
 

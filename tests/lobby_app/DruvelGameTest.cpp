@@ -259,7 +259,8 @@ TEST_F(DruvelGames, AMissingModuleShowsBox23) {
 }
 
 // A game against a computer opponent: mode 3 with the opponent's name; the module's result goes to the
-// master server, whose answer reaches the module, and the balance is the new one.
+// master server, whose answer reaches the module; the game was offered for training, so the balance
+// stays as it was.
 TEST_F(DruvelGames, AGameAgainstAComputerOpponent) {
     ASSERT_NO_FATAL_FAILURE(StartServices());
     const std::string go = File("bot.go");
@@ -284,7 +285,7 @@ TEST_F(DruvelGames, AGameAgainstAComputerOpponent) {
     EXPECT_NE(run.Errors().find("chat test:|got 138 0 won"), std::string::npos) << run.Errors();
     const std::vector<std::string> balances = Reports(run.Errors(), "balance");
     ASSERT_EQ(balances.size(), 2u) << run.Errors();
-    EXPECT_NE(balances[0], balances[1]) << "the won game changed rating and coins";
+    EXPECT_EQ(balances[0], balances[1]) << "the won training game left rating and coins as they were";
     EXPECT_EQ(Reports(run.Errors(), "visible"), (std::vector<std::string>{"0", "1"})) << run.Errors();
     EXPECT_EQ(Reports(run.Errors(), "dialog"), (std::vector<std::string>{"5"})) << run.Errors();
 }

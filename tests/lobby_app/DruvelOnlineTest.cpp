@@ -3,6 +3,7 @@
 #include "DruvelProcess.h"
 #include "platform/draw2d/Image.h"
 #include "tests/support/online/MasterServerProcess.h"
+#include "tests/support/services/PageFetch.h"
 #include "tests/support/services/TestCertificate.h"
 #include "tests/support/services/WebServiceProcess.h"
 
@@ -40,6 +41,8 @@ protected:
         unsetenv("PV_WEB_SITE_URL");
         unsetenv("PV_DISCOVERY_ADDRESS");
         unsetenv("PV_WEB_NEWS_URL");
+        unsetenv("PV_WEB_REGISTER_URL");
+        unsetenv("PV_WEB_CASHIER_URL");
         fs::remove_all(m_folder);
     }
 
@@ -59,6 +62,14 @@ protected:
         EXPECT_EQ(code, 0) << errors;
         EXPECT_EQ(errors.find("test script:"), std::string::npos) << errors;
         return errors;
+    }
+
+    // The script from the start menu through the first listed server to its login screen, then the rest.
+    static std::vector<std::string> ToLoginScreen(const std::vector<std::string>& rest) {
+        std::vector<std::string> script = {"await 1 5000", "click 35", "await 4 10000", "awaitping 10000",
+                                           "row 0",        "click 43", "await 2 3000"};
+        script.insert(script.end(), rest.begin(), rest.end());
+        return script;
     }
 
     // The daily news from a stand-in over plain HTTP, as the news address has it.
@@ -123,14 +134,7 @@ TEST_F(DruvelOnline, AWrongPasswordIsRefusedAndBackReturnsToTheList) {
     MasterServerProcess master({"--name", "Club tables", "--password", "secret"});
     ASSERT_TRUE(master.IsRunning());
     StartWeb({master.Address() + "|Club tables"});
-    const std::string errors = Run({
-        "await 1 5000",
-        "click 35",
-        "await 4 10000",
-        "awaitping 10000",
-        "row 0",
-        "click 43",
-        "await 2 3000",
+    const std::string errors = Run(ToLoginScreen({
         "dialog",
         "type Tester",
         "key 9",
@@ -148,7 +152,7 @@ TEST_F(DruvelOnline, AWrongPasswordIsRefusedAndBackReturnsToTheList) {
         "await 1 3000",
         "dialog",
         "quit",
-    });
+    }));
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"2", "16", "4", "1"})) << errors;
 }
 
@@ -190,6 +194,50 @@ TEST_F(DruvelOnline, PlayOnlineWithoutTheNewsPageGoesOnToTheUpdateCheck) {
     });
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"12", "1"})) << errors;
     EXPECT_TRUE(m_news.WaitForOutput("GET /DailyNews/latest.aspx")) << "the news page was asked for";
+}
+
+// "register" on the login screen and "cashier" in the lobby open the site's registration and cashier
+// pages in the player's browser. Pointed at the site's plain HTTP port, as the run command points them,
+// both answer a browser that knows no certificate of the site; the cashier answers over HTTPS too.
+TEST_F(DruvelOnline, RegisterAndCashierOpenTheSitesPagesInTheBrowser) {
+    MasterServerProcess master({"--name", "Club tables", "--password", "secret"});
+    ASSERT_TRUE(master.IsRunning());
+    StartWeb({master.Address() + "|Club tables"});
+    ASSERT_TRUE(m_news.Start({}));
+    const std::string plain = "http://127.0.0.1:" + std::to_string(m_news.Port());
+    setenv("PV_WEB_REGISTER_URL", (plain + "/CreateMemberWizard.aspx").c_str(), 1);
+    setenv("PV_WEB_CASHIER_URL", (plain + "/MemberPages/CashierPage.aspx").c_str(), 1);
+    const std::string errors = Run(ToLoginScreen({
+        "type Tester",
+        "key 9",
+        "type secret",
+        "click 42",
+        "dialog",
+        "click 40",
+        "await 5 10000",
+        "click 50",
+        "dialog",
+        "quit",
+    }));
+    EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"2", "5"})) << "both pages open beside the dialogs";
+    const std::vector<std::string> opened = Reports(errors, "opened page:");
+    ASSERT_EQ(opened,
+              (std::vector<std::string>{plain + "/CreateMemberWizard.aspx", plain + "/MemberPages/CashierPage.aspx"}))
+        << errors;
+
+    unsetenv("SSL_CERT_FILE");
+    const FetchedPage registration = FetchPage(opened[0]);
+    EXPECT_EQ(registration.Status, 200);
+    EXPECT_EQ(registration.Title, "PellowVuva Member Registration");
+    const FetchedPage cashier = FetchPage(opened[1]);
+    EXPECT_EQ(cashier.Status, 200);
+    EXPECT_EQ(cashier.Title, "PellowVuva Cashier");
+    const std::string secureCashier =
+        "https://127.0.0.1:" + std::to_string(m_web.Port()) + "/MemberPages/CashierPage.aspx";
+    EXPECT_EQ(FetchPage(secureCashier).Status, 0) << "the site's own certificate is not one a browser knows";
+    setenv("SSL_CERT_FILE", m_certificate.CertFile().c_str(), 1);
+    EXPECT_EQ(FetchPage(secureCashier).Title, "PellowVuva Cashier");
+    EXPECT_EQ(FetchPage(plain + "/DailyNews/news.css").Status, 200) << "the pages' style sheet";
 }
 
 // A listed server that never answers: "connect" ends in box 16; "retry" tries again, "back" returns.

@@ -1,8 +1,11 @@
 // Games on loopback with the stand-in master server: invitations, counter-offers, refusals, starts with
-// shared rack values, results that the master's accounts keep across a restart, and lost links.
+// shared rack values, results settled by what each game was played for and kept across a restart, and
+// lost links.
 #include "online/net/PlayerState.h"
 #include "platform/rtnet/Clock.h"
 #include "tests/support/online/OnlineTestClient.h"
+
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -230,9 +233,9 @@ TEST_F(OnlineGames, ResultsSettleOnceBothReport) {
     ASSERT_TRUE(
         PumpUntil({&alice, &bob}, [&] { return !alice.handler.finishes.empty() && !bob.handler.finishes.empty(); }));
     EXPECT_EQ(alice.handler.finishes[0].Coins, 525);
-    EXPECT_EQ(alice.handler.finishes[0].Rating, 1010);
+    EXPECT_EQ(alice.handler.finishes[0].Rating, 1000);
     EXPECT_EQ(bob.handler.finishes[0].Coins, 475);
-    EXPECT_EQ(bob.handler.finishes[0].Rating, 990);
+    EXPECT_EQ(bob.handler.finishes[0].Rating, 1000);
     EXPECT_EQ(alice.manager.GetOwnPlayer().State.Coins, 525);
     EXPECT_EQ(alice.State(), PlayerReady);
     EXPECT_TRUE(alice.manager.GetOpponent().IsNull());
@@ -283,7 +286,7 @@ TEST_F(OnlineGames, OpponentLeavingTheMasterMidGameLosesAndTheOtherWins) {
     EXPECT_TRUE(alice.handler.finishes[0].Won);
     EXPECT_EQ(alice.handler.finishes[0].Reason, static_cast<uint32_t>(EndDisconnected));
     EXPECT_EQ(alice.handler.finishes[0].Coins, 530);
-    EXPECT_EQ(alice.handler.finishes[0].Rating, 1010);
+    EXPECT_EQ(alice.handler.finishes[0].Rating, 1000);
     EXPECT_TRUE(alice.manager.IsPeerConnected(bob.Guid()));
     EXPECT_EQ(bob.handler.finishes.size(), 1u);
     EXPECT_FALSE(bob.handler.finishes[0].Won);
@@ -337,7 +340,7 @@ TEST_F(ComputerGames, ResultReachesTheAccountsAndSurvivesARestart) {
         alice.manager.FinishGame(GameFinish{true, EndPlayed, 0, 0});
         ASSERT_TRUE(PumpUntil({&alice}, [&] { return !alice.handler.finishes.empty(); }));
         EXPECT_EQ(alice.handler.finishes[0].Coins, 540);
-        EXPECT_EQ(alice.handler.finishes[0].Rating, 1010);
+        EXPECT_EQ(alice.handler.finishes[0].Rating, 1000);
         master.Kill();
     }
     MasterServerProcess restarted({"--db", database});
@@ -346,7 +349,7 @@ TEST_F(ComputerGames, ResultReachesTheAccountsAndSurvivesARestart) {
     ASSERT_TRUE(LogIn(again, "Alice", restarted, "pw"));
     EXPECT_TRUE(again.Guid() == aliceGuid.GetGuid());
     EXPECT_EQ(again.manager.GetOwnPlayer().State.Coins, 540);
-    EXPECT_EQ(again.manager.GetOwnPlayer().State.Rating, 1010);
+    EXPECT_EQ(again.manager.GetOwnPlayer().State.Rating, 1000);
     again.manager.QueryGameRatings(aliceGuid, 4);
 
     Client impostor;
@@ -354,6 +357,105 @@ TEST_F(ComputerGames, ResultReachesTheAccountsAndSurvivesARestart) {
     impostor.manager.Connect("Alice", "guess", restarted.Address().c_str());
     ASSERT_TRUE(PumpUntil({&impostor, &again}, [&] { return !impostor.handler.masterFailures.empty(); }));
     EXPECT_EQ(impostor.handler.masterFailures[0], "Wrong password.");
+}
+
+// The stored numbers of one account, read from the master server's database beside it.
+struct StoredNumbers {
+    int Coins = -1;
+    int Rating = -1;
+    int Wins = -1;
+    int Games = -1;
+};
+
+StoredNumbers ReadStored(const std::string& database, const std::string& name) {
+    StoredNumbers numbers;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT coins, rating, wins, games FROM accounts WHERE name = ?", -1, &select,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(select, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(select) == SQLITE_ROW)
+            numbers = {sqlite3_column_int(select, 0), sqlite3_column_int(select, 1), sqlite3_column_int(select, 2),
+                       sqlite3_column_int(select, 3)};
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return numbers;
+}
+
+// One game after another between the same accounts; each row is what the card said and who won, and
+// both players' coins and rating afterwards as the master answers them.
+struct SettledGame {
+    const char* kind;
+    bool againstBob;  // otherwise against "Bot Expert"
+    uint16_t points;
+    uint16_t coins;
+    bool aliceWins;
+    uint16_t aliceCoins, aliceRating;
+    uint16_t bobCoins, bobRating;
+};
+
+// Games between accounts kept in a database file, against each other and against the computer.
+class Settlement : public ComputerGames {};
+
+// What the card played for decides what moves: training nothing, "Rating" the ratings, a stake the
+// coins; the wins and games of every finished game reach the stored accounts.
+TEST_F(Settlement, EachGameMovesOnlyWhatItWasPlayedFor) {
+    std::filesystem::create_directories(folder);
+    const std::string database = (folder / "accounts.db").string();
+    MasterServerProcess master({"--db", database});
+    ASSERT_TRUE(master.IsRunning());
+    Client alice, bob;
+    ASSERT_TRUE(LogIn(alice, "Alice", master));
+    ASSERT_TRUE(LogIn(bob, "Bob", master));
+    const SettledGame games[] = {
+        {"training against Bot Expert", false, 0, 0, true, 500, 1000, 500, 1000},
+        {"training against Bot Expert, lost", false, 0, 0, false, 500, 1000, 500, 1000},
+        {"training", true, 0, 0, true, 500, 1000, 500, 1000},
+        {"rated", true, 1, 0, false, 500, 990, 500, 1010},
+        {"for 25 coins", true, 0, 25, true, 525, 990, 475, 1010},
+        {"rated against Bot Expert", false, 1, 0, true, 525, 1000, 475, 1010},
+        {"for 10 coins against Bot Expert", false, 0, 10, false, 515, 1000, 475, 1010},
+    };
+    for (const SettledGame& game : games) {
+        SCOPED_TRACE(game.kind);
+        alice.handler.finishes.clear();
+        bob.handler.finishes.clear();
+        GameSettings card = Card(alice, game.againstBob ? bob.Guid() : Bot(3), game.coins);
+        card.Points = game.points;
+        card.Points2 = game.points;
+        if (game.againstBob) {
+            ASSERT_NO_FATAL_FAILURE(StartGame(alice, bob, card));
+            bob.manager.FinishGame(GameFinish{!game.aliceWins, EndPlayed, 0, 0});
+        } else {
+            alice.handler.starts.clear();
+            alice.manager.SendInvitation(card);
+            ASSERT_TRUE(PumpUntil({&alice, &bob}, [&] { return !alice.handler.starts.empty(); }));
+        }
+        alice.manager.FinishGame(GameFinish{game.aliceWins, EndPlayed, 0, 0});
+        ASSERT_TRUE(PumpUntil({&alice, &bob}, [&] {
+            return !alice.handler.finishes.empty() && (!game.againstBob || !bob.handler.finishes.empty());
+        }));
+        EXPECT_EQ(alice.handler.finishes[0].Coins, game.aliceCoins);
+        EXPECT_EQ(alice.handler.finishes[0].Rating, game.aliceRating);
+        EXPECT_EQ(alice.manager.GetOwnPlayer().State.Coins, game.aliceCoins);
+        EXPECT_EQ(alice.manager.GetOwnPlayer().State.Rating, game.aliceRating);
+        if (game.againstBob) {
+            EXPECT_EQ(bob.handler.finishes[0].Coins, game.bobCoins);
+            EXPECT_EQ(bob.handler.finishes[0].Rating, game.bobRating);
+        }
+    }
+    const StoredNumbers a = ReadStored(database, "Alice");
+    EXPECT_EQ(a.Coins, 515);
+    EXPECT_EQ(a.Rating, 1000);
+    EXPECT_EQ(a.Wins, 4);
+    EXPECT_EQ(a.Games, 7);
+    const StoredNumbers b = ReadStored(database, "Bob");
+    EXPECT_EQ(b.Coins, 475);
+    EXPECT_EQ(b.Rating, 1010);
+    EXPECT_EQ(b.Wins, 1);
+    EXPECT_EQ(b.Games, 3);
 }
 
 TEST(MasterServerDatabase, ADatabaseThatCannotBeOpenedStopsTheServer) {

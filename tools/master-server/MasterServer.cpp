@@ -39,6 +39,13 @@ std::vector<Peer> Bots() {
     return bots;
 }
 
+// A number raised or lowered by a step, kept within 0..65535.
+uint16_t Moved(uint16_t value, uint16_t step, bool up) {
+    if (up)
+        return static_cast<uint16_t>(std::min(value + step, 0xFFFF));
+    return static_cast<uint16_t>(value > step ? value - step : 0);
+}
+
 bool SameOffer(const GameSettings& a, const GameSettings& b) {
     return a.Type == b.Type && a.Coins == b.Coins && a.Points == b.Points && a.Points2 == b.Points2 &&
            a.Private == b.Private && a.Room == b.Room && a.FirstShot == b.FirstShot.GetGuid() &&
@@ -428,19 +435,19 @@ void MasterServer::RejectNegotiation(MasterClientConnection* from, uint32_t reas
     }
 }
 
+// The card's kind of game decides what a result moves, as the card itself reads it: a stake makes a coin
+// game, which moves the stake only; points without a stake make a rated game, which moves the rating only;
+// neither makes a training game, which moves nothing. Every finished game counts towards wins and games.
 bool MasterServer::Settle(Account& account, bool won) {
     if (account.Opponent.IsNull())
         return false;
     ClientState& state = account.Player.State;
-    const uint16_t stake = account.Game.Coins;
-    if (won) {
-        state.Rating = static_cast<uint16_t>(std::min(state.Rating + kRatingStep, 0xFFFF));
-        state.Coins = static_cast<uint16_t>(std::min(state.Coins + stake, 0xFFFF));
+    if (account.Game.Coins != 0)
+        state.Coins = Moved(state.Coins, account.Game.Coins, won);
+    else if (account.Game.Points != 0)
+        state.Rating = Moved(state.Rating, kRatingStep, won);
+    if (won)
         ++account.Stored.Wins;
-    } else {
-        state.Rating = static_cast<uint16_t>(state.Rating > kRatingStep ? state.Rating - kRatingStep : 0);
-        state.Coins = static_cast<uint16_t>(state.Coins > stake ? state.Coins - stake : 0);
-    }
     ++account.Stored.Games;
     account.Stored.Coins = state.Coins;
     account.Stored.Rating = state.Rating;

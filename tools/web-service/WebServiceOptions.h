@@ -17,7 +17,7 @@ struct WebServiceOptions {
     std::string keyFile;
     std::string updatesDir;  // served below /Downloads/Versions/
     int updateRateKb = 0;  // update files trickle out at this many KB per second; 0: at once
-    std::string siteDir = PV_SITE_DIR;  // the site's pages: DailyNews/latest.html and what it shows
+    std::string siteDir = PV_SITE_DIR;  // the site's pages: DailyNews/, CreateMemberWizard.html, MemberPages/
     std::vector<Server> servers;
     int replyDelayMs = 0;  // entry-page replies wait this long
     bool omitViewState = false;

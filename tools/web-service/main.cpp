@@ -1,5 +1,5 @@
 // Stand-in of the service's web site on loopback: the web API's entry page, the update script and
-// files, and the daily news page. Prints "listening <scheme> <port>" per port and one line per request.
+// files, the daily news page, and the registration and cashier pages. Prints "listening <scheme> <port>" per port and one line per request.
 #include "EntryPage.h"
 #include "WebServiceOptions.h"
 
@@ -32,7 +32,7 @@ void Delay(int milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-// The news page is a file of the site; without it the page is missing, as when the site is down.
+// The pages are files of the site; without one its page is missing, as when the site is down.
 bool ReadFile(const std::string& path, std::string& content) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -64,6 +64,19 @@ void AddThrottledUpdates(httplib::Server& server, const std::string& folder, int
         });
 }
 
+// A page of the site at its address, read from its file at each request (missing while the file is).
+void AddPage(httplib::Server& server, const std::string& address, const std::string& file) {
+    server.Get(address, [address, file](const httplib::Request&, httplib::Response& response) {
+        PrintLine("GET " + address);
+        std::string page;
+        if (!ReadFile(file, page)) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(page, "text/html");
+    });
+}
+
 void AddRoutes(httplib::Server& server, EntryPage& entry, const WebServiceOptions& options) {
     server.Post("/ClientsEntryPointS.aspx",
                 [&entry, &options](const httplib::Request& request, httplib::Response& response) {
@@ -74,15 +87,9 @@ void AddRoutes(httplib::Server& server, EntryPage& entry, const WebServiceOption
                     response.set_content(entry.Reply(document), "text/html");
                 });
     const std::string newsDir = options.siteDir + "/DailyNews";
-    server.Get("/DailyNews/latest.aspx", [newsDir](const httplib::Request&, httplib::Response& response) {
-        PrintLine("GET /DailyNews/latest.aspx");
-        std::string page;
-        if (!ReadFile(newsDir + "/latest.html", page)) {
-            response.status = 404;
-            return;
-        }
-        response.set_content(page, "text/html");
-    });
+    AddPage(server, "/DailyNews/latest.aspx", newsDir + "/latest.html");
+    AddPage(server, "/CreateMemberWizard.aspx", options.siteDir + "/CreateMemberWizard.html");
+    AddPage(server, "/MemberPages/CashierPage.aspx", options.siteDir + "/MemberPages/CashierPage.html");
     if (!server.set_mount_point("/DailyNews", newsDir))
         std::fprintf(stderr, "web-service: news folder not found: %s\n", newsDir.c_str());
     if (!options.updatesDir.empty() && options.updateRateKb > 0)

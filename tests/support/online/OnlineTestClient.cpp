@@ -38,10 +38,14 @@ GameSettings OnlineLoopbackTest::Card(const Client& inviter, const CGuid& oppone
 }
 
 void OnlineLoopbackTest::StartGame(Client& inviter, Client& invited, uint16_t coins) {
+    StartGame(inviter, invited, Card(inviter, invited.Guid(), coins));
+}
+
+void OnlineLoopbackTest::StartGame(Client& inviter, Client& invited, const GameSettings& card) {
     const size_t before = invited.handler.invitations.size();
     invited.handler.takeInvitations = true;
     inviter.manager.StartNegotiation(invited.Guid());
-    inviter.manager.SendInvitation(Card(inviter, invited.Guid(), coins));
+    inviter.manager.SendInvitation(card);
     ASSERT_TRUE(PumpUntil({&inviter, &invited}, [&] { return invited.handler.invitations.size() > before; }));
     inviter.handler.starts.clear();
     invited.handler.starts.clear();

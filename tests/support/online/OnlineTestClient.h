@@ -110,6 +110,7 @@ protected:
     static GameSettings Card(const Client& inviter, const CGuid& opponent, uint16_t coins);
     // The inviter's card goes out, the invited takes it and sends it back unchanged: both start.
     static void StartGame(Client& inviter, Client& invited, uint16_t coins);
+    static void StartGame(Client& inviter, Client& invited, const GameSettings& card);
     // A game against a computer opponent of that level, started at once.
     static void StartComputerGame(Client& player, uint8_t level, bool privateGame);
     static CGuid Bot(uint8_t level);
