@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -70,17 +71,40 @@ private:
     bool m_ready = false;
 };
 
+// The process's processor time in seconds, every thread of it: llvmpipe's rasteriser threads included.
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The processor time of all threads per iteration, in ms: on a busy shared machine this moves far less
+// than the real time, which waits for cores that other work holds.
+class ThreadsTime {
+public:
+    ThreadsTime() : m_start(ProcessSeconds()) {}
+    void Report(benchmark::State& state) const {
+        if (state.iterations() > 0)
+            state.counters["threads_ms"] = (ProcessSeconds() - m_start) * 1e3 / double(state.iterations());
+    }
+
+private:
+    double m_start;
+};
+
 void BM_ModuleFrame(benchmark::State& state) {
     if (!BenchModule::Get().Ready()) {
         state.SkipWithError("no module");
         return;
     }
     RenderSystem& system = RenderSystem::Instance();
+    const ThreadsTime threads;
     for (auto _ : state) {
         system.FrameMove(true);
         system.FrameRender();
         glFinish();
     }
+    threads.Report(state);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -101,6 +125,7 @@ std::string PassName(IRenderObject* pass) {
 void DrawAlone(benchmark::State& state, IRenderObject* object) {
     gfx::Device* device = RenderContext::GetDevice();
     const PlayerPersonCamera& camera = PlayerPersonCamera::Instance();
+    const ThreadsTime threads;
     for (auto _ : state) {
         device->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | gfx::D3DCLEAR_ZBUFFER, RenderSystem::kClearColour, 1.0f, 0);
         device->BeginScene();
@@ -110,6 +135,7 @@ void DrawAlone(benchmark::State& state, IRenderObject* object) {
         device->EndScene();
         glFinish();
     }
+    threads.Report(state);
     state.SetLabel(PassName(object));
 }
 
@@ -157,10 +183,12 @@ void BM_ModuleFrameWithout(benchmark::State& state) {
     const bool enabled = pass->IsEnabled();
     pass->SetEnabled(false);
     RenderSystem& system = RenderSystem::Instance();
+    const ThreadsTime threads;
     for (auto _ : state) {
         system.FrameRender();
         glFinish();
     }
+    threads.Report(state);
     pass->SetEnabled(enabled);
     state.SetLabel(PassName(pass));
 }

@@ -145,9 +145,8 @@ protected:
         const Reduced reduced = Reduce(pixels, kWidth, kHeight);
         ASSERT_TRUE(draw2d::Image::FromArgb(reduced.argb.data(), reduced.width, reduced.height)
                         .SavePng(out + name + "_reduced.png"));
-        const draw2d::Image reference =
-            draw2d::Image::FromFile(std::string(PV_SOURCE_DIR) + "/tests/game3d_module_pictures/reference/" + name +
-                                    ".png");
+        const draw2d::Image reference = draw2d::Image::FromFile(
+            std::string(PV_SOURCE_DIR) + "/tests/game3d_module_pictures/reference/" + name + ".png");
         ASSERT_EQ(reference.Width(), reduced.width) << name;
         ASSERT_EQ(reference.Height(), reduced.height) << name;
         const Difference d = Compare(reduced, reference);
