@@ -3,12 +3,8 @@
 // display), the intro ended, the aiming camera behind the cue ball. One frame is the frame loop's
 // update and drawing, finished; each pass is one child of the render tree's root drawn alone.
 // Run from any folder; it works in a folder with a copy of the installation's "BuilderData/".
-// Latest figures (RelWithDebInfo, LP_NUM_THREADS=2, shared 8-core machine under varying load, present not
-// counted): a frame 19.3 to 22.9 ms (44 to 52 fps; the goal of 60 is not reached). What a pass costs inside the
-// frame (the frame without it): the balls 2.5 to 6 ms, the round wall behind the table 2.7 to 4, the floor 1 to
-// 2, the table body up to 2, each other pass about 1 or less. Drawn alone (a cleared and finished frame of about
-// 0.5 ms included), where nothing hides them: table body 8.6 (apron 6.8 of it), cloth 7.5, balls 5.6, round
-// wall 6.0, floor 4.6, podium 3.5, display 2.1, cue 0.9.
+// Latest figures and how they were taken: RESULTS.md beside this file. threads_ms is the processor time
+// of all the process's threads per iteration, which a busy machine moves far less than the real time.
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/RenderGroup.h"
 #include "engine3d/render/SceneController.h"
@@ -154,7 +150,8 @@ IRenderObject* RootChild(benchmark::State& state) {
     return children[index];
 }
 
-// Argument: the index of the root's child (23 for the pool table in the plaster room); the label names it.
+// Argument: the index of the root's child (23 of them for the pool table in the plaster room); the label
+// names it.
 void BM_ModulePass(benchmark::State& state) {
     if (IRenderObject* pass = RootChild(state))
         DrawAlone(state, pass);

@@ -83,16 +83,14 @@ pids+=($lobby)
 # The number of frame-rate samples so far, and the module's processor time (all its threads, in clock
 # ticks), at each mark of the report.
 samples() { [[ -f $work/hud/fps ]] && wc -l <"$work/hud/fps" || echo 0; }
-ticks() {
-    local module
-    module=$(pgrep -P "$lobby" -x Kestrine.bin | head -n1)
-    [[ -n $module ]] && awk '{print $14 + $15}' "/proc/$module/stat" || echo 0
-}
+module=
+ticks() { [[ -n $module ]] && awk '{print $14 + $15}' "/proc/$module/stat" 2>/dev/null || echo 0; }
 marks=()
 cpu=()
 seen=0
 while kill -0 "$lobby" 2>/dev/null && ((${#marks[@]} < 4)); do
     lines=$(grep -cE '^state|^shoot 1 struck' "$report" || true)
+    [[ -n $module ]] || module=$(pgrep -P "$lobby" -x Kestrine.bin | head -n1 || true)
     while ((seen < lines)); do
         marks+=("$(samples)")
         cpu+=("$(ticks)")
