@@ -3,12 +3,8 @@
 // display), the intro ended, the aiming camera behind the cue ball. One frame is the frame loop's
 // update and drawing, finished; each pass is one child of the render tree's root drawn alone.
 // Run from any folder; it works in a folder with a copy of the installation's "BuilderData/".
-// Latest figures (RelWithDebInfo, LP_NUM_THREADS=2, shared 8-core machine under varying load, present not
-// counted): a frame 19.3 to 22.9 ms (44 to 52 fps; the goal of 60 is not reached). What a pass costs inside the
-// frame (the frame without it): the balls 2.5 to 6 ms, the round wall behind the table 2.7 to 4, the floor 1 to
-// 2, the table body up to 2, each other pass about 1 or less. Drawn alone (a cleared and finished frame of about
-// 0.5 ms included), where nothing hides them: table body 8.6 (apron 6.8 of it), cloth 7.5, balls 5.6, round
-// wall 6.0, floor 4.6, podium 3.5, display 2.1, cue 0.9.
+// Latest figures and how they were taken: RESULTS.md beside this file. threads_ms is the processor time
+// of all the process's threads per iteration, which a busy machine moves far less than the real time.
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/RenderGroup.h"
 #include "engine3d/render/SceneController.h"
@@ -22,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -70,17 +67,40 @@ private:
     bool m_ready = false;
 };
 
+// The process's processor time in seconds, every thread of it: llvmpipe's rasteriser threads included.
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The processor time of all threads per iteration, in ms: on a busy shared machine this moves far less
+// than the real time, which waits for cores that other work holds.
+class ThreadsTime {
+public:
+    ThreadsTime() : m_start(ProcessSeconds()) {}
+    void Report(benchmark::State& state) const {
+        if (state.iterations() > 0)
+            state.counters["threads_ms"] = (ProcessSeconds() - m_start) * 1e3 / double(state.iterations());
+    }
+
+private:
+    double m_start;
+};
+
 void BM_ModuleFrame(benchmark::State& state) {
     if (!BenchModule::Get().Ready()) {
         state.SkipWithError("no module");
         return;
     }
     RenderSystem& system = RenderSystem::Instance();
+    const ThreadsTime threads;
     for (auto _ : state) {
         system.FrameMove(true);
         system.FrameRender();
         glFinish();
     }
+    threads.Report(state);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -101,6 +121,7 @@ std::string PassName(IRenderObject* pass) {
 void DrawAlone(benchmark::State& state, IRenderObject* object) {
     gfx::Device* device = RenderContext::GetDevice();
     const PlayerPersonCamera& camera = PlayerPersonCamera::Instance();
+    const ThreadsTime threads;
     for (auto _ : state) {
         device->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | gfx::D3DCLEAR_ZBUFFER, RenderSystem::kClearColour, 1.0f, 0);
         device->BeginScene();
@@ -110,6 +131,7 @@ void DrawAlone(benchmark::State& state, IRenderObject* object) {
         device->EndScene();
         glFinish();
     }
+    threads.Report(state);
     state.SetLabel(PassName(object));
 }
 
@@ -128,7 +150,8 @@ IRenderObject* RootChild(benchmark::State& state) {
     return children[index];
 }
 
-// Argument: the index of the root's child (23 for the pool table in the plaster room); the label names it.
+// Argument: the index of the root's child (23 of them for the pool table in the plaster room); the label
+// names it.
 void BM_ModulePass(benchmark::State& state) {
     if (IRenderObject* pass = RootChild(state))
         DrawAlone(state, pass);
@@ -157,10 +180,12 @@ void BM_ModuleFrameWithout(benchmark::State& state) {
     const bool enabled = pass->IsEnabled();
     pass->SetEnabled(false);
     RenderSystem& system = RenderSystem::Instance();
+    const ThreadsTime threads;
     for (auto _ : state) {
         system.FrameRender();
         glFinish();
     }
+    threads.Report(state);
     pass->SetEnabled(enabled);
     state.SetLabel(PassName(pass));
 }

@@ -164,20 +164,23 @@ bool SceneBuilder::BuildRoom() {
     environment.GetSectorTransform(sector1, 1);
     environment.GetSectorTransform(sector2, 2);
     const gfx::D3DXMATRIX identity = Identity();
-    NewItem(nullptr, floor, nullptr, identity, "RenderRoomFloor");
-    NewItem(nullptr, roundWall, nullptr, identity, "RenderRoomRoundWall");
+    // Nearer before farther wherever one hides the other, so that the depth test spares the hidden part
+    // its shading: the podium before the floor it stands on, the lamp before the ceiling it hangs from,
+    // the posters before the walls they hang on, and the backdrops behind the doorways last.
     NewItem(nullptr, podium, nullptr, identity, "RenderRoomPodium");
-    NewItem(nullptr, ceiling, nullptr, identity, "RenderRoomCeil");
-    NewItem(nullptr, flatWall, nullptr, identity, "RenderRoomFlatWall");
+    NewItem(nullptr, floor, nullptr, identity, "RenderRoomFloor");
     NewItem(nullptr, lamp, nullptr, identity, "RenderRoomLamp");
-    NewItem(nullptr, farDecor, nullptr, identity, "RenderRoomFarDecor");
+    NewItem(nullptr, ceiling, nullptr, identity, "RenderRoomCeil");
+    NewItem(nullptr, posters, nullptr, identity, "RenderRoomPosters");
+    NewItem(nullptr, roundWall, nullptr, identity, "RenderRoomRoundWall");
     NewItem(nullptr, roundWall, nullptr, sector1, "RenderRoomRoundWall");
     NewItem(nullptr, roundWall, nullptr, sector2, "RenderRoomRoundWall");
+    NewItem(nullptr, flatWall, nullptr, identity, "RenderRoomFlatWall");
     NewItem(nullptr, flatWall, nullptr, sector1, "RenderRoomFlatWall");
     RenderItem* introWall = NewItem(nullptr, flatWall, nullptr, sector2, "RenderRoomFlatWall");
+    NewItem(nullptr, farDecor, nullptr, identity, "RenderRoomFarDecor");
     NewItem(nullptr, farDecor, nullptr, sector1, "RenderRoomFarDecor");
     NewItem(nullptr, farDecor, nullptr, sector2, "RenderRoomFarDecor");
-    NewItem(nullptr, posters, nullptr, identity, "RenderRoomPosters");
     if (m_parts)
         m_parts->AddToIntroTrack(introWall);
     return true;

@@ -93,7 +93,10 @@ void RenderSystem::Activate(bool own) {
 void RenderSystem::FrameMove(bool windowActive) {
     GlobalTimer& timer = GlobalTimer::Instance();
     timer.Update();
-    const double elapsed = timer.elapsedTime * ModuleTestDriver::Instance().ClockScale();
+    FrameStep(timer.elapsedTime * ModuleTestDriver::Instance().ClockScale(), windowActive);
+}
+
+void RenderSystem::FrameStep(double elapsed, bool windowActive) {
     NetPlay::Instance().Update(elapsed);
     // A time-up that the shot clock's thread handed over is handled here, on the game's thread.
     Game::Instance().ProcessTimeUp();

@@ -36,6 +36,9 @@ public:
     void OnLostDevice() override;
     void OnDestroyDevice() override;
     void FrameMove(bool windowActive) override;
+    // The frame's updates for a given stretch of game time: the clock's or, for pictures that must come
+    // out the same every run, a fixed one.
+    void FrameStep(double elapsed, bool windowActive);
     void FrameRender() override;
     void MsgProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) override;
     bool SetDefaultStates();

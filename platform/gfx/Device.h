@@ -45,12 +45,22 @@ public:
     void SimulateLoss(int lostChecks);
     bool IsLost() const { return m_loss != Loss::None; }
 
+    // The vertex array and buffers that the user-pointer draws stream their data through: made by the
+    // first such draw and kept with the device, whose context owns them, instead of made and freed per draw.
+    struct StreamBuffers {
+        unsigned vertexArray = 0;
+        unsigned vertices = 0;
+        unsigned indices = 0;
+    };
+    StreamBuffers& Streams() { return m_streams; }
+
 protected:
     Device();
     // For Reset: false while the device cannot be reset yet; a reset that goes on ends the loss.
     bool ResetAllowed() const { return m_loss != Loss::Lost; }
     void EndLoss() { m_loss = Loss::None; }
     D3DVIEWPORT9 m_viewport;
+    StreamBuffers m_streams;
 
 private:
     enum class Loss { None, Lost, NotReset };

@@ -33,8 +33,12 @@ DeviceGl::DeviceGl(std::unique_ptr<DeviceGlContext> context, const D3DDISPLAYMOD
     : m_context(std::move(context)), m_displayMode(displayMode), m_caps(caps) {}
 
 DeviceGl::~DeviceGl() {
-    if (m_context->MakeCurrent())
+    if (m_context->MakeCurrent()) {
         FreeBackBuffer();
+        const GLuint buffers[2] = {m_streams.vertices, m_streams.indices};
+        glDeleteBuffers(2, buffers);
+        glDeleteVertexArrays(1, &m_streams.vertexArray);
+    }
     if (m_context->Window() && !m_params.Windowed)
         SDL_SetWindowFullscreen(m_context->Window(), 0);
 }
@@ -151,10 +155,13 @@ HRESULT DeviceGl::Present() {
     if (width > 0 && height > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        // The window's framebuffer has its bottom row first: the copy turns the image upright.
+        // The window's framebuffer has its bottom row first: the copy turns the image upright. Pixel for
+        // pixel, the nearest texel is the exact one and the filter has nothing to blend.
+        const bool scaled = static_cast<UINT>(width) != m_params.BackBufferWidth ||
+                            static_cast<UINT>(height) != m_params.BackBufferHeight;
         glBlitFramebuffer(0, 0, static_cast<GLint>(m_params.BackBufferWidth),
                           static_cast<GLint>(m_params.BackBufferHeight), 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+                          scaled ? GL_LINEAR : GL_NEAREST);
     }
     m_context->Swap();
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);

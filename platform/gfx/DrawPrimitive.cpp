@@ -59,7 +59,8 @@ void Attribute(GLuint location, int offset, GLint size, GLenum type, GLboolean n
     glVertexAttribPointer(location, size, type, normalised, stride, reinterpret_cast<const void*>(intptr_t(offset)));
 }
 
-// One draw through buffers made for it: the data lives in the caller's memory, so nothing is kept.
+// One draw through the device's stream buffers: glBufferData gives each draw fresh storage, so a draw
+// still queued in the driver keeps the data it was given.
 HRESULT Draw(Device* device, D3DPRIMITIVETYPE type, UINT vertexCount, const void* vertices, UINT stride,
              UINT indexCount, const void* indices, GLenum indexType, size_t indexSize) {
     DrawLayout layout;
@@ -68,11 +69,14 @@ HRESULT Draw(Device* device, D3DPRIMITIVETYPE type, UINT vertexCount, const void
         return D3DERR_INVALIDCALL;
     if (!GlContextCurrent() || !state.PrepareDraw(*device, layout.screen))
         return D3DERR_INVALIDCALL;
-    GLuint vertexArray = 0, buffers[2] = {0, 0};
-    glGenVertexArrays(1, &vertexArray);
-    glGenBuffers(2, buffers);
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    Device::StreamBuffers& streams = device->Streams();
+    if (!streams.vertexArray) {
+        glGenVertexArrays(1, &streams.vertexArray);
+        glGenBuffers(1, &streams.vertices);
+        glGenBuffers(1, &streams.indices);
+    }
+    glBindVertexArray(streams.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, streams.vertices);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * stride), vertices, GL_STREAM_DRAW);
     const float zero[4] = {0, 0, 0, 1};
     const float white[4] = {1, 1, 1, 1};
@@ -84,7 +88,7 @@ HRESULT Draw(Device* device, D3DPRIMITIVETYPE type, UINT vertexCount, const void
     Attribute(3, layout.fields.texture, 2, GL_FLOAT, GL_FALSE, glStride, zero);
     Attribute(4, layout.screen ? 12 : -1, 1, GL_FLOAT, GL_FALSE, glStride, one);
     if (indices) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streams.indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * indexSize), indices, GL_STREAM_DRAW);
         glDrawElements(GlMode(type), GLsizei(indexCount), indexType, nullptr);
     } else {
@@ -92,8 +96,6 @@ HRESULT Draw(Device* device, D3DPRIMITIVETYPE type, UINT vertexCount, const void
     }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glDeleteBuffers(2, buffers);
-    glDeleteVertexArrays(1, &vertexArray);
     return S_OK;
 }
 

@@ -27,6 +27,8 @@ uniform mat4 gfx_Projection;
 uniform mat4 gfx_WorldViewProjection;
 layout(location = 4) in float gfx_Rhw;
 uniform mat4 gfx_TextureMatrix1;
+// Where the camera stands in the world: the view's inverse, worked out once per draw rather than per vertex.
+uniform vec3 gfx_Eye;
 uniform bool gfx_ScreenVertices;
 uniform vec4 gfx_Viewport;
 uniform bool gfx_Lighting;
@@ -47,6 +49,7 @@ vec4 gfx_Transform(vec3 position) {
 
 const char kFragmentPrelude[] = R"(#version 330 core
 out vec4 gfx_FragColor;
+uniform vec3 gfx_Eye;
 uniform sampler2D gfx_Texture0;
 uniform sampler2D gfx_Texture1;
 uniform samplerCube gfx_CubeTexture1;
@@ -158,6 +161,10 @@ void EffectPassProgram::UploadBuiltins(const DrawState& state, const Device& dev
     UploadMatrix(Location("gfx_Projection"), projection);
     UploadMatrix(Location("gfx_WorldViewProjection"), world * view * projection);
     UploadMatrix(Location("gfx_TextureMatrix1"), state.GetTextureTransform(D3DTS_TEXTURE1));
+    const GLint eyeLocation = Location("gfx_Eye");
+    D3DXMATRIX viewInverse;
+    if (eyeLocation >= 0 && D3DXMatrixInverse(&viewInverse, nullptr, &view))
+        glUniform3f(eyeLocation, viewInverse.m[3][0], viewInverse.m[3][1], viewInverse.m[3][2]);
     glUniform1i(Location("gfx_Texture0"), GLint(StageUnit(0, false)));
     glUniform1i(Location("gfx_Texture1"), GLint(StageUnit(1, false)));
     glUniform1i(Location("gfx_CubeTexture1"), GLint(StageUnit(1, true)));

@@ -58,7 +58,10 @@ bool IDirect3DTexture9::Make(UINT width, UINT height, UINT levels, DWORD usage, 
         glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(LevelSize(width, level)),
                      GLsizei(LevelSize(height, level)), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(count - 1));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, count > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    // Until a draw's sampler states say otherwise, the nearer of two levels: the large room and table
+    // surfaces are all seen shrunk, and blending two levels doubles the software rasteriser's cost of
+    // every such texel for no difference the eye can see.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, count > 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (glGetError() == GL_NO_ERROR) {

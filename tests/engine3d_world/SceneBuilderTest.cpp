@@ -78,16 +78,17 @@ TEST_F(SceneBuilderTest, TreeFollowsStyleTableAndGame) {
             EXPECT_EQ(Group(table->Children()[k])->Children().size(), counts[k]) << techniques[k];
         EXPECT_NE(Item(table->Children()[4]), nullptr) << "the apron is an item of the table group";
 
-        // The room after every table object: its fourteen items, the walls and backdrops in three sectors.
+        // The room after every table object: its fourteen items, the walls and backdrops in three sectors,
+        // nearer before farther where one hides the other.
         const size_t room = at + 6;
         const char* roomItems[14][2] = {
-            {"RoomFloor", "RenderRoomFloor"},         {"RoomRoundWall", "RenderRoomRoundWall"},
-            {"RoomPodium", "RenderRoomPodium"},       {"RoomCeil", "RenderRoomCeil"},
-            {"RoomFlatWall", "RenderRoomFlatWall"},   {"RoomCeilLamp", "RenderRoomLamp"},
-            {"RoomFarDecor", "RenderRoomFarDecor"},   {"RoomRoundWall", "RenderRoomRoundWall"},
-            {"RoomRoundWall", "RenderRoomRoundWall"}, {"RoomFlatWall", "RenderRoomFlatWall"},
+            {"RoomPodium", "RenderRoomPodium"},       {"RoomFloor", "RenderRoomFloor"},
+            {"RoomCeilLamp", "RenderRoomLamp"},       {"RoomCeil", "RenderRoomCeil"},
+            {"RoomPosters", "RenderRoomPosters"},     {"RoomRoundWall", "RenderRoomRoundWall"},
+            {"RoomRoundWall", "RenderRoomRoundWall"}, {"RoomRoundWall", "RenderRoomRoundWall"},
+            {"RoomFlatWall", "RenderRoomFlatWall"},   {"RoomFlatWall", "RenderRoomFlatWall"},
             {"RoomFlatWall", "RenderRoomFlatWall"},   {"RoomFarDecor", "RenderRoomFarDecor"},
-            {"RoomFarDecor", "RenderRoomFarDecor"},   {"RoomPosters", "RenderRoomPosters"}};
+            {"RoomFarDecor", "RenderRoomFarDecor"},   {"RoomFarDecor", "RenderRoomFarDecor"}};
         for (size_t k = 0; k < 14; ++k) {
             const RenderItem* item = Item(root[room + k]);
             ASSERT_NE(item, nullptr) << k;
@@ -99,7 +100,7 @@ TEST_F(SceneBuilderTest, TreeFollowsStyleTableAndGame) {
         EXPECT_EQ(root[room + 10], parts.introObject) << "the flat wall of sector 2 goes to the intro track";
         EXPECT_EQ(std::memcmp(&root[room + 10]->GetWorldMatrix(), &sector, sizeof sector), 0);
         Environment::Instance().GetSectorTransform(sector, 1);
-        EXPECT_EQ(std::memcmp(&root[room + 7]->GetWorldMatrix(), &sector, sizeof sector), 0);
+        EXPECT_EQ(std::memcmp(&root[room + 6]->GetWorldMatrix(), &sector, sizeof sector), 0);
         SceneController::Instance().Release();
         ResourceController::Instance().SetMainEffect(nullptr);
         CacheStorage<IResourceBase>::Instance().DeleteAll();

@@ -5,6 +5,7 @@ vec3 ShadeRoom(vec3 albedo, vec3 position, vec3 normal) {
     vec3 toLamp = lamp - position;
     float distance = length(toLamp);
     float diffuse = max(dot(normal, toLamp / distance), 0.0);
-    float falloff = 1.0 / (1.0 + pow(distance / 5500.0, 2.0));
+    float reach = distance / 5500.0;
+    float falloff = 1.0 / (1.0 + reach * reach);
     return albedo * (vec3(0.30, 0.29, 0.28) + vec3(1.0, 0.92, 0.78) * diffuse * falloff * 1.1);
 }

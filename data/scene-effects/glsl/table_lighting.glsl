@@ -15,12 +15,14 @@ vec3 ShadeSurface(vec3 albedo, vec3 position, vec3 normal, vec3 eye, float specu
         float distance = length(toLamp);
         vec3 l = toLamp / distance;
         float cone = smoothstep(0.30, 0.80, l.y);
-        float falloff = 1.0 / (1.0 + pow(distance / 1500.0, 2.0));
+        float reach = distance / 1500.0;
+        float falloff = 1.0 / (1.0 + reach * reach);
         float diffuse = max(dot(normal, l), 0.0);
         vec3 h = normalize(l + toEye);
         float gloss = diffuse > 0.0 ? specular * pow(max(dot(normal, h), 0.0), shininess) : 0.0;
         lit += kLampColour * cone * falloff * (diffuse * albedo * 1.15 + vec3(gloss));
     }
-    float rim = sheen * pow(1.0 - max(dot(normal, toEye), 0.0), 3.0);
+    float grazing = 1.0 - max(dot(normal, toEye), 0.0);
+    float rim = sheen * grazing * grazing * grazing;
     return lit + rim * albedo;
 }

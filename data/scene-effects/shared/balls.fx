@@ -37,13 +37,11 @@ glsl BallVS {
     out vec3 worldPosition;
     out vec3 worldNormal;
     out vec2 uv;
-    out vec3 eye;
     out vec3 mirrored;
     void main() {
         worldPosition = (gfx_World * vec4(gfx_Position, 1.0)).xyz;
         worldNormal = normalize((gfx_World * vec4(gfx_Normal, 0.0)).xyz);
         uv = gfx_TexCoord;
-        eye = inverse(gfx_View)[3].xyz;
         // The reflected view ray in camera space, turned by the ball's texture matrix into the cube.
         vec3 viewPosition = (gfx_View * vec4(worldPosition, 1.0)).xyz;
         vec3 viewNormal = normalize((gfx_View * vec4(worldNormal, 0.0)).xyz);
@@ -56,15 +54,15 @@ glsl BallPS {
     in vec3 worldPosition;
     in vec3 worldNormal;
     in vec2 uv;
-    in vec3 eye;
     in vec3 mirrored;
 #include "table_lighting.glsl"
     void main() {
         vec3 n = normalize(worldNormal);
         vec3 albedo = texture(gfx_Texture0, uv).rgb;
-        vec3 lit = ShadeSurface(albedo, worldPosition, n, eye, 0.9, 120.0, 0.0);
-        float facing = max(dot(n, normalize(eye - worldPosition)), 0.0);
-        float fresnel = 0.06 + 0.5 * pow(1.0 - facing, 4.0);
+        vec3 lit = ShadeSurface(albedo, worldPosition, n, gfx_Eye, 0.9, 120.0, 0.0);
+        float facing = max(dot(n, normalize(gfx_Eye - worldPosition)), 0.0);
+        float grazing = (1.0 - facing) * (1.0 - facing);
+        float fresnel = 0.06 + 0.5 * grazing * grazing;
         gfx_Output(vec4(lit + fresnel * texture(gfx_CubeTexture1, mirrored).rgb, 1.0));
     }
 }
@@ -73,12 +71,11 @@ glsl BallNoCubePS {
     in vec3 worldPosition;
     in vec3 worldNormal;
     in vec2 uv;
-    in vec3 eye;
     in vec3 mirrored;
 #include "table_lighting.glsl"
     void main() {
         vec3 albedo = texture(gfx_Texture0, uv).rgb;
-        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), eye, 0.9, 120.0, 0.0), 1.0));
+        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), gfx_Eye, 0.9, 120.0, 0.0), 1.0));
     }
 }
 

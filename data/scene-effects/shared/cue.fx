@@ -9,13 +9,11 @@ glsl CueVS {
     out vec3 worldNormal;
     out vec4 colour;
     out vec2 uv;
-    out vec3 eye;
     void main() {
         worldPosition = (gfx_World * vec4(gfx_Position, 1.0)).xyz;
         worldNormal = normalize((gfx_World * vec4(gfx_Normal, 0.0)).xyz);
         colour = vec4(gfx_Color.rgb, 1.0);
         uv = gfx_TexCoord;
-        eye = inverse(gfx_View)[3].xyz;
         gl_Position = gfx_Transform(gfx_Position);
     }
 }
@@ -26,7 +24,7 @@ glsl CuePS {
     void main() {
         // The shaft's vertex colour carries the light from above baked in.
         vec3 albedo = texture(txtr_cue1, uv).rgb * colour.rgb;
-        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), eye, 0.45, 70.0, 0.0), 1.0));
+        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), gfx_Eye, 0.45, 70.0, 0.0), 1.0));
     }
 }
 

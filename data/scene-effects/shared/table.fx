@@ -16,13 +16,11 @@ glsl TableVS {
     out vec3 worldNormal;
     out vec4 colour;
     out vec2 uv;
-    out vec3 eye;
     void main() {
         worldPosition = (gfx_World * vec4(gfx_Position, 1.0)).xyz;
         worldNormal = normalize((gfx_World * vec4(gfx_Normal, 0.0)).xyz);
         colour = vec4(gfx_Color.rgb, 1.0);
         uv = gfx_TexCoord;
-        eye = inverse(gfx_View)[3].xyz;
         gl_Position = gfx_Transform(gfx_Position);
     }
 }
@@ -32,7 +30,7 @@ glsl ClothPS {
 #include "table_lighting.glsl"
     void main() {
         vec3 albedo = texture(txtr_tissue, uv).rgb * colour.rgb;
-        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), eye, 0.0, 1.0, 0.35), 1.0));
+        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), gfx_Eye, 0.0, 1.0, 0.35), 1.0));
     }
 }
 
@@ -41,7 +39,7 @@ glsl LeatherPS {
 #include "table_lighting.glsl"
     void main() {
         vec3 albedo = texture(gfx_Texture0, uv).rgb * colour.rgb;
-        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), eye, 0.18, 18.0, 0.0), 1.0));
+        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), gfx_Eye, 0.18, 18.0, 0.0), 1.0));
     }
 }
 
@@ -50,7 +48,7 @@ glsl RailPS {
 #include "table_lighting.glsl"
     void main() {
         vec3 albedo = texture(gfx_Texture0, uv).rgb * colour.rgb;
-        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), eye, 0.55, 90.0, 0.0), 1.0));
+        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), gfx_Eye, 0.55, 90.0, 0.0), 1.0));
     }
 }
 
@@ -59,7 +57,7 @@ glsl ApronPS {
 #include "table_lighting.glsl"
     void main() {
         vec3 albedo = texture(txtr_apron, uv).rgb * colour.rgb;
-        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), eye, 0.35, 60.0, 0.0), 1.0));
+        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), gfx_Eye, 0.35, 60.0, 0.0), 1.0));
     }
 }
 
@@ -68,18 +66,16 @@ glsl LegPS {
 #include "table_lighting.glsl"
     void main() {
         vec3 albedo = texture(txtr_leg, uv).rgb * colour.rgb;
-        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), eye, 0.4, 60.0, 0.0), 1.0));
+        gfx_Output(vec4(ShadeSurface(albedo, worldPosition, normalize(worldNormal), gfx_Eye, 0.4, 60.0, 0.0), 1.0));
     }
 }
 
 glsl MarkerVS {
     out vec3 worldPosition;
     out vec2 uv;
-    out vec3 eye;
     void main() {
         worldPosition = (gfx_World * vec4(gfx_Position, 1.0)).xyz;
         uv = gfx_TexCoord;
-        eye = inverse(gfx_View)[3].xyz;
         gl_Position = gfx_Transform(gfx_Position);
     }
 }
@@ -87,11 +83,10 @@ glsl MarkerVS {
 glsl MarkerPS {
     in vec3 worldPosition;
     in vec2 uv;
-    in vec3 eye;
 #include "table_lighting.glsl"
     void main() {
         vec4 mark = texture(txtr_table_mark, uv);
-        gfx_Output(vec4(ShadeSurface(mark.rgb, worldPosition, vec3(0.0, 1.0, 0.0), eye, 0.0, 1.0, 0.0), mark.a));
+        gfx_Output(vec4(ShadeSurface(mark.rgb, worldPosition, vec3(0.0, 1.0, 0.0), gfx_Eye, 0.0, 1.0, 0.0), mark.a));
     }
 }
 
