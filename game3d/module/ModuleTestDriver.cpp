@@ -379,8 +379,8 @@ void ModuleTestDriver::PlaceCueBall(const std::vector<uint32_t>& legal) {
         }
     }
     // A ball far from the D has no easy cut from it, and from the cue ball's own spot the same straight shot
-    // can follow the ball into the pocket shot after shot: the cue ball goes to one side of the D, turn by
-    // turn the other.
+    // can follow the ball into the pocket shot after shot: the cue ball goes to one side of the D, every
+    // other shot of the play to the other.
     if (Game::Instance().Placement() == PlacementInD) {
         Point2D centre;
         table.GetSpot(centre, 4);

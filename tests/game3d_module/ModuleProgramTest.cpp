@@ -268,7 +268,9 @@ TEST_F(ModuleProgramTest, ASnookerFramePlayedToItsEndFromTheDWithAFreeBall) {
     for (const std::string& line : ReportLines())
         if (line.rfind("shot by ", 0) == 0)
             shots.push_back(line);
+    // Two players who pot now and then clear the table in well under a hundred shots each.
     ASSERT_GE(shots.size(), 3u) << Dump();
+    EXPECT_LE(shots.size(), 150u) << Dump();
     EXPECT_EQ(shots[0].rfind("shot by A: first 18 potted | FOUL - SNOOKERED | Object: (FREE) RED ball |", 0), 0u)
         << shots[0];
     EXPECT_NE(shots[0].find("pointsA=0 pointsB=4 "), std::string::npos) << shots[0];
