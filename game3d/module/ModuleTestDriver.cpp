@@ -192,8 +192,11 @@ std::string ModuleTestDriver::DescribeState() {
 void ModuleTestDriver::Step() {
     if (!m_active)
         return;
-    // A shot of this driver is told once the rules have judged it: the next turn or the end.
-    if (m_shooter >= 0 && (CanStrike() || Game::Instance().IsGameOver())) {
+    // A shot of this driver is told once the rules have judged it: the clock runs again for the next turn
+    // (whoever's it is), or the game is over.
+    const Game& game = Game::Instance();
+    if (m_shooter >= 0 &&
+        (game.IsGameOver() || (game.GetShotClockState() == ClockRunning && !Balls::Instance().AreBallsMoving()))) {
         Report(DescribeShot(static_cast<uint32_t>(m_shooter)));
         m_shooter = -1;
     }
