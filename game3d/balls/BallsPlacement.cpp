@@ -14,6 +14,7 @@
 #include "platform/sys/Random15.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -226,8 +227,10 @@ void Balls::Respot(const std::vector<uint32_t>& list) {
     EnsureBalls();
     std::vector<uint32_t> order = list;
     const uint32_t gameType = GameType();
+    // Snooker puts the colours back from the black down, so that a colour whose spot is covered never takes
+    // the spot of a higher colour coming back with it; the cue ball goes last.
     if (gameType == TableGeometry::GameTypeSnooker)
-        std::sort(order.begin(), order.end());
+        std::sort(order.begin(), order.end(), std::greater<>());
     std::vector<BallState>& balls = m_keyframes[0].Balls;
     for (uint32_t b : order) {
         if (b >= balls.size() || !balls[b].Pocketed)

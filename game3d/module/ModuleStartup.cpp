@@ -27,6 +27,7 @@
 #include "platform/sys/RunningCopy.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <string>
@@ -55,6 +56,13 @@ PlanOutline ToPlan(const std::vector<Point2D>& points) {
 ModuleStartup::ModuleStartup() { ModuleTestDriver::Instance().SetCueHost(&m_cueHost); }
 
 void ModuleStartup::SeedRandom() {
+    // A test replays a whole game the same way each run: the rack's settling and the re-spotted balls'
+    // offsets come from this generator.
+    const char* seed = sys::IsTestMode() ? std::getenv("PV_MODULE_SEED") : nullptr;
+    if (seed && *seed) {
+        sys::SeedRand15(static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)));
+        return;
+    }
     sys::SeedRand15(static_cast<uint32_t>(std::time(nullptr)) + sys::TimeGetTime());
     const int skip = sys::Rand15() % 10;
     for (int i = 0; i < skip; ++i)

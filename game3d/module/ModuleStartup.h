@@ -28,7 +28,8 @@ public:
     // The whole run; its result is the process's exit code.
     int Run();
 
-    // Seeds the random generator from the clock and draws a few values, as before every run.
+    // Seeds the random generator from the clock and draws a few values, as before every run; in test mode
+    // PV_MODULE_SEED gives a fixed seed instead.
     static void SeedRandom();
     // The game from the record, in the start-up's order, up to the input bindings (no window, no link).
     bool BuildGame(const InitialData& data);

@@ -11,6 +11,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/MessageBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,13 @@ Point2D GhostBall(const Point2D& target, const Point2D& pocket, Point2D& toPocke
     return {target.X - toPocket.X * width, target.Y - toPocket.Y * width};
 }
 
+bool CueBallInHand() {
+    const std::vector<BallState>& balls = Balls::Instance().BallStates();
+    const CueBallPlacement placement = Game::Instance().Placement();
+    return !balls.empty() && !balls[0].Pocketed &&
+           (placement == PlacementAnywhere || placement == PlacementHeadArea || placement == PlacementInD);
+}
+
 // The balls the player on turn may aim at first, in the rule set's order of preference.
 std::vector<uint32_t> LegalBalls() {
     Game& game = Game::Instance();
@@ -80,6 +88,46 @@ std::vector<uint32_t> LegalBalls() {
     if (legal.empty() && type == 0 && balls.size() > 8 && !balls[8].Pocketed)
         legal.push_back(8);
     return legal;
+}
+
+// Snooker: the reds or the colour on; with a free ball every other ball follows them, any of which the
+// player may nominate.
+std::vector<uint32_t> SnookerBallsOn() {
+    const PlayerRecord& player = Game::Instance().GetCurrentPlayer();
+    const std::vector<BallState>& balls = Balls::Instance().BallStates();
+    const auto on = static_cast<uint32_t>(std::abs(player.BallOn));
+    std::vector<uint32_t> legal, others;
+    for (uint32_t b = 1; b < balls.size(); ++b) {
+        if (balls[b].Pocketed)
+            continue;
+        const bool isOn = player.Target == 4 ? b <= 15 : (on == 8 ? b >= 16 : b == on);
+        (isOn ? legal : others).push_back(b);
+    }
+    if (player.BallOn < 0)
+        legal.insert(legal.end(), others.begin(), others.end());
+    return legal;
+}
+
+// What the last shot did and what the rules made of it: the balls hit first and potted, the state lines,
+// the balls left on the table and the game's state.
+std::string DescribeShot(uint32_t shooter) {
+    const ShotReport& report = Balls::Instance().Report();
+    std::ostringstream out;
+    out << "shot by " << (shooter == 0 ? 'A' : 'B') << ": first";
+    for (uint32_t ball : report.firstHitBalls)
+        out << ' ' << ball;
+    out << " potted";
+    for (uint32_t ball : report.pocketedBalls)
+        out << ' ' << ball;
+    for (const std::string& line : Game::Instance().GetStateLines())
+        out << " | " << line;
+    out << " | table";
+    const std::vector<BallState>& balls = Balls::Instance().BallStates();
+    for (uint32_t ball = 0; ball < balls.size(); ++ball)
+        if (!balls[ball].Pocketed)
+            out << ' ' << ball;
+    out << " | " << ModuleTestDriver::DescribeState();
+    return out.str();
 }
 
 }  // namespace
@@ -144,6 +192,14 @@ std::string ModuleTestDriver::DescribeState() {
 void ModuleTestDriver::Step() {
     if (!m_active)
         return;
+    // A shot of this driver is told once the rules have judged it: the clock runs again for the next turn
+    // (whoever's it is), or the game is over.
+    const Game& game = Game::Instance();
+    if (m_shooter >= 0 &&
+        (game.IsGameOver() || (game.GetShotClockState() == ClockRunning && !Balls::Instance().AreBallsMoving()))) {
+        Report(DescribeShot(static_cast<uint32_t>(m_shooter)));
+        m_shooter = -1;
+    }
     if (m_playing) {
         if (Game::Instance().IsGameOver() || Due(m_awaitEnd)) {
             // A game that did not end says where it stood.
@@ -201,6 +257,15 @@ void ModuleTestDriver::Run(const std::string& line) {
         if (ball < balls.size() && CanStrike())
             struck = command == "pot" ? Pot(ball, speed) : Strike(balls[ball].DisplayPosition, speed);
         Report(command + " " + std::to_string(ball) + (struck ? " struck" : " refused"));
+    } else if (command == "place") {
+        uint32_t ball = 0;
+        Point2D offset;
+        words >> ball >> offset.X >> offset.Y;
+        const std::vector<BallState>& balls = Balls::Instance().BallStates();
+        const bool placed =
+            ball < balls.size() && !balls[ball].Pocketed && CanStrike() &&
+            SetCueBallDown({balls[ball].DisplayPosition.X + offset.X, balls[ball].DisplayPosition.Y + offset.Y});
+        Report("place " + std::to_string(ball) + (placed ? " set down" : " refused"));
     } else if (command == "play") {
         uint32_t ms = 0;
         words >> ms;
@@ -257,14 +322,18 @@ bool ModuleTestDriver::Strike(const Point2D& aim, float speed) {
     const gfx::D3DXVECTOR3 centre(static_cast<float>(cue.X), radius, static_cast<float>(cue.Y));
     // The tip meets the ball in the middle of its back: a plain centre-ball hit.
     const gfx::D3DXVECTOR3 tip = centre - direction * radius;
-    return m_cueHost->TryStopClock() && m_cueHost->Strike(tip, direction, speed);
+    const auto shooter = static_cast<int>(Game::Instance().GetCurrentPlayerIndex());
+    if (!m_cueHost->TryStopClock() || !m_cueHost->Strike(tip, direction, speed))
+        return false;
+    m_shooter = shooter;
+    return true;
 }
 
 bool ModuleTestDriver::Pot(uint32_t ball, float speed) {
     const std::vector<BallState>& balls = Balls::Instance().BallStates();
     const Point2D cue = balls[0].DisplayPosition;
     const Point2D target = balls[ball].DisplayPosition;
-    double best = 0.2;
+    double best = 0.2, travel = Length({target.X - cue.X, target.Y - cue.Y});
     Point2D aim = target;
     for (const Point2D& pocket : TableGeometry::Instance().GetPockets()) {
         Point2D toPocket;
@@ -274,8 +343,13 @@ bool ModuleTestDriver::Pot(uint32_t ball, float speed) {
         if (straightness > best && PathClear(cue, ghost, 0, ball) && PathClear(target, pocket, ball, 0)) {
             best = straightness;
             aim = ghost;
+            travel = Length({ghost.X - cue.X, ghost.Y - cue.Y}) + Length({pocket.X - target.X, pocket.Y - target.Y});
         }
     }
+    // No speed given: just enough for the way to the pocket, so that a straight pot does not send the cue
+    // ball after the ball into the pocket.
+    if (speed <= 0.0f)
+        speed = static_cast<float>(std::clamp(1000.0 * std::sqrt(travel / 1000.0), 800.0, 3500.0));
     return Strike(aim, speed);
 }
 
@@ -283,11 +357,8 @@ bool ModuleTestDriver::Pot(uint32_t ball, float speed) {
 // lies, a respotted cue ball meets the respotted eight straight on, follows it into the pocket and
 // comes back to the same spot: the same foul, turn after turn, for ever.
 void ModuleTestDriver::PlaceCueBall(const std::vector<uint32_t>& legal) {
-    Balls& set = Balls::Instance();
-    const std::vector<BallState>& balls = set.BallStates();
-    const CueBallPlacement placement = Game::Instance().Placement();
-    if (balls.empty() || balls[0].Pocketed ||
-        (placement != PlacementAnywhere && placement != PlacementHeadArea && placement != PlacementInD))
+    const std::vector<BallState>& balls = Balls::Instance().BallStates();
+    if (!CueBallInHand())
         return;
     const TableGeometry& table = TableGeometry::Instance();
     const double width = 2.0 * table.BallRadius;
@@ -304,30 +375,50 @@ void ModuleTestDriver::PlaceCueBall(const std::vector<uint32_t>& legal) {
                     const Point2D back{toPocket.X * std::cos(a) - toPocket.Y * std::sin(a),
                                        toPocket.X * std::sin(a) + toPocket.Y * std::cos(a)};
                     const Point2D wanted{ghost.X - back.X * widths * width, ghost.Y - back.Y * widths * width};
-                    Point2D at = wanted;
-                    if (!set.ConstrainBallPosition(0, at) || Length({at.X - wanted.X, at.Y - wanted.Y}) > 1e-6 ||
-                        !PathClear(at, ghost, 0, ball))
-                        continue;
-                    // The player's own drag, straight across the table (no camera turn).
-                    const Point2D& cue = balls[0].DisplayPosition;
-                    set.DragCueBall(at.X - cue.X, cue.Y - at.Y, 0.0f);
-                    return;
+                    if (PathClear(wanted, ghost, 0, ball) && SetCueBallDown(wanted))
+                        return;
                 }
             }
         }
     }
+    // A ball far from the D has no easy cut from it, and from the cue ball's own spot the same straight shot
+    // can follow the ball into the pocket shot after shot: the cue ball goes to one side of the D, every
+    // other shot of the play to the other.
+    if (Game::Instance().Placement() == PlacementInD) {
+        Point2D centre;
+        table.GetSpot(centre, 4);
+        const double side = (m_turnsPlayed % 2 == 0 ? -0.7 : 0.7) * table.DRadius;
+        SetCueBallDown({centre.X + side, centre.Y + 0.3 * table.DRadius});
+    }
+}
+
+// The player's own drag, straight across the table (no camera turn); a second, short drag makes up for
+// the last half-millimetre step of the first. Refused where the ball in hand may not go.
+bool ModuleTestDriver::SetCueBallDown(const Point2D& wanted) {
+    Balls& set = Balls::Instance();
+    Point2D at = wanted;
+    if (!CueBallInHand() || !set.ConstrainBallPosition(0, at) || Length({at.X - wanted.X, at.Y - wanted.Y}) > 1e-6)
+        return false;
+    for (int drag = 0; drag < 2; ++drag) {
+        const Point2D& cue = set.BallStates()[0].DisplayPosition;
+        set.DragCueBall(at.X - cue.X, cue.Y - at.Y, 0.0f);
+    }
+    const Point2D& cue = set.BallStates()[0].DisplayPosition;
+    return Length({at.X - cue.X, at.Y - cue.Y}) < 0.01;
 }
 
 bool ModuleTestDriver::PlayTurn() {
-    const std::vector<uint32_t> legal = LegalBalls();
+    const bool snooker = Game::Instance().GetRules()->GetGameType() == 2;
+    const std::vector<uint32_t> legal = snooker ? SnookerBallsOn() : LegalBalls();
     if (legal.empty())
         return Strike(TableGeometry::Instance().Centre, 4000.0f);
     PlaceCueBall(legal);
     const Point2D& cue = Balls::Instance().BallStates()[0].DisplayPosition;
     for (uint32_t ball : legal) {
         const Point2D& at = Balls::Instance().BallStates()[ball].DisplayPosition;
+        // The snooker table is long and its pockets tight: the pots there are measured.
         if (PathClear(cue, at, 0, ball))
-            return Pot(ball, 3500.0f);
+            return Pot(ball, snooker ? 0.0f : 3500.0f);
     }
     return Strike(Balls::Instance().BallStates()[legal.front()].DisplayPosition, 5000.0f);
 }

@@ -1,9 +1,11 @@
 // The module's test mode: with PV_TEST_MODE set and PV_MODULE_SCRIPT naming a file, the message loop plays
-// that script before its frames: shots aimed at a ball or potting it, waits for the player's turn, for the
-// balls to rest or for the game's end, playing on until the end, pictures of the drawn frame, a lost
-// device, a failure thrown inside the frame loop, and closing the window. PV_MODULE_REPORT names the file that receives what it reads back (the
-// game's state, pictures taken, waits that ran out, the window made); PV_MODULE_CLOCK speeds the game's
-// clock up by a factor. Without those settings nothing of this runs and the clock keeps its pace.
+// that script before its frames: the cue ball in hand set down beside a ball, shots aimed at a ball or
+// potting it, waits for the player's turn, for the balls to rest or for the game's end, playing on until
+// the end, pictures of the drawn frame, a lost device, a failure thrown inside the frame loop, and closing
+// the window. PV_MODULE_REPORT names the file that receives what it reads back (the game's state, each shot
+// of the driver once the rules have judged it, pictures taken, waits that ran out, the window made);
+// PV_MODULE_CLOCK speeds the game's clock up by a factor, and PV_MODULE_SEED fixes the random seed
+// (ModuleStartup). Without those settings nothing of this runs and the clock keeps its pace.
 #pragma once
 
 #include "common/Singleton.h"
@@ -46,6 +48,7 @@ private:
     bool Strike(const Point2D& aim, float speed);
     bool Pot(uint32_t ball, float speed);
     void PlaceCueBall(const std::vector<uint32_t>& legal);
+    bool SetCueBallDown(const Point2D& wanted);
     // The own player's next shot toward its lowest-numbered legal ball (or the best pot of one).
     bool PlayTurn();
 
@@ -60,5 +63,7 @@ private:
     bool m_playing = false;
     uint32_t m_turnsPlayed = 0;
     std::string m_snapshotPath;
+    // The player who took the driver's last shot until that shot is told; -1 when none is pending.
+    int m_shooter = -1;
     CueHost* m_cueHost = nullptr;
 };

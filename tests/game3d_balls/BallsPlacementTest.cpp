@@ -72,6 +72,17 @@ INSTANTIATE_TEST_SUITE_P(CoveredSpots, SnookerRespotCases,
                                            // Every spot covered: its own spot, then off the ball covering it.
                                            SnookerCase{{2, 3, 4, 5, 6, 7}, 0}));
 
+TEST_F(PlacementTest, ColoursComeBackFromTheBlackDownSoTheBlackKeepsItsSpot) {
+    StartGame(2);
+    Clear();
+    // The yellow's spot is covered: it takes the highest spot left once the black has its own.
+    Put(1, Spot(2));
+    balls.Respot({0, 16, 21});
+    EXPECT_LT(Distance(balls.BallStates()[21].Position, Spot(7)), 1.6);
+    EXPECT_LT(Distance(balls.BallStates()[16].Position, Spot(6)), 1.6);
+    ExpectFreeAndInside(0);
+}
+
 TEST_F(PlacementTest, RedsAndOtherGamesOnlyRespotTheirOwnBalls) {
     StartGame(2);
     Clear();

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +117,7 @@ protected:
 
     void TearDown() override {
         PumpUntil([&] { return !Director().IsRunning(); }, 30);
+        unsetenv("PV_MODULE_SEED");
         Director().SetHandler(nullptr);
         fs::current_path(m_previous);
         if (m_pid > 0 && kill(m_pid, 0) == 0)
@@ -230,6 +232,82 @@ TEST_F(ModuleProgramTest, APracticeShotThenTheGamePlayedToItsEnd) {
     EXPECT_GT(cue.r, cue.b + 30) << cue.r << " " << cue.g << " " << cue.b;
     EXPECT_GT(hitDot.r, hitDot.g + 50) << hitDot.r << " " << hitDot.g << " " << hitDot.b;
     // A practice game sends no result; the module says goodbye.
+    EXPECT_EQ(m_handler.finishes.size(), 0u) << Dump();
+    EXPECT_EQ(m_handler.closed, std::vector<bool>{true}) << Dump();
+}
+
+// The ball numbers a shot line lists after `word`, up to the next "|".
+std::vector<uint32_t> ListedBalls(const std::string& line, const std::string& word) {
+    const size_t at = line.find(" " + word);
+    std::vector<uint32_t> balls;
+    if (at == std::string::npos)
+        return balls;
+    std::istringstream numbers(line.substr(at + word.size() + 1, line.find('|', at) - at - word.size() - 1));
+    for (uint32_t ball = 0; numbers >> ball;)
+        balls.push_back(ball);
+    return balls;
+}
+
+bool Lists(const std::vector<uint32_t>& balls, uint32_t ball) {
+    return std::find(balls.begin(), balls.end(), ball) != balls.end();
+}
+
+TEST_F(ModuleProgramTest, ASnookerFramePlayedToItsEndFromTheDWithAFreeBall) {
+    // A fixed seed settles the rack and offsets the re-spotted balls alike in every run: the same frame.
+    setenv("PV_MODULE_SEED", "2718", 1);
+    // Alice opens from the D, set down straight behind the brown, and rolls into it: a foul that leaves
+    // Bob snookered behind the brown, blue and pink, so he gets a free ball. Then both play to the end.
+    WriteScript({"await turn 120000", "place 18 0 90", "shoot 18 400", "await turn 120000",
+                 "snapshot " + Picture("game3d_module_snooker_opening.png"), "play 1500000", "await over 1000",
+                 "await rest 60000", "snapshot " + Picture("game3d_module_snooker_end.png"), "report", "close"});
+    ASSERT_NO_FATAL_FAILURE(Start(Record(GameKindSnooker, PlayModePractice, "Bob")));
+    ASSERT_TRUE(AwaitClosed(2400)) << Dump();
+    EXPECT_EQ(ReportLine("place 18"), "place 18 set down") << Dump();
+    EXPECT_EQ(ReportLine("snapshot failed"), "") << Dump();
+    std::vector<std::string> shots;
+    for (const std::string& line : ReportLines())
+        if (line.rfind("shot by ", 0) == 0)
+            shots.push_back(line);
+    // Two players who pot now and then clear the table in well under a hundred shots each.
+    ASSERT_GE(shots.size(), 3u) << Dump();
+    EXPECT_LE(shots.size(), 150u) << Dump();
+    EXPECT_EQ(shots[0].rfind("shot by A: first 18 potted | FOUL - SNOOKERED | Object: (FREE) RED ball |", 0), 0u)
+        << shots[0];
+    EXPECT_NE(shots[0].find("pointsA=0 pointsB=4 "), std::string::npos) << shots[0];
+    // Bob takes the free ball on a colour, which stands in for a red: no foul.
+    EXPECT_EQ(shots[1].rfind("shot by B: first ", 0), 0u) << shots[1];
+    EXPECT_GE(ListedBalls(shots[1], "first").at(0), 16u) << shots[1];
+    EXPECT_EQ(shots[1].find("FOUL"), std::string::npos) << shots[1];
+
+    size_t redsPotted = 0, coloursRespotted = 0, fouls = 0;
+    for (const std::string& shot : shots) {
+        const std::vector<uint32_t> potted = ListedBalls(shot, "potted"), table = ListedBalls(shot, "table");
+        const bool foul = shot.find("FOUL") != std::string::npos;
+        fouls += foul ? 1 : 0;
+        for (uint32_t ball : potted) {
+            redsPotted += !foul && ball >= 1 && ball <= 15 ? 1 : 0;
+            // A colour potted while reds are left comes back to the table.
+            coloursRespotted += ball >= 16 && Lists(table, ball) && Lists(table, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(redsPotted, 5u) << Dump();
+    EXPECT_GE(coloursRespotted, 2u) << Dump();
+    EXPECT_GE(fouls, 2u) << Dump();
+    // The last shot ends the frame on the black, the colours cleared in their order.
+    EXPECT_NE(ReportLine("played to the end after " + std::to_string(shots.size() - 1) + " shots"), "") << Dump();
+    const std::string& last = shots.back();
+    EXPECT_NE(last.find("state over=1"), std::string::npos) << last;
+    EXPECT_EQ(ListedBalls(last, "potted"), std::vector<uint32_t>{21}) << last;
+    EXPECT_EQ(ListedBalls(last, "table"), std::vector<uint32_t>{0}) << last;
+    EXPECT_NE(ReportLine("state over=1"), "") << Dump();
+
+    // The result box in the middle of the end picture: its dark panel where the cloth was, green beside it.
+    image::DecodedImage end;
+    ASSERT_TRUE(ReadPicture(Picture("game3d_module_snooker_end.png"), end));
+    const Colour box = MeanColour(end, 512, 480), cloth = MeanColour(end, 850, 450);
+    EXPECT_LT(box.g, 90) << box.r << " " << box.g << " " << box.b;
+    EXPECT_GT(cloth.g, cloth.r + 60) << cloth.r << " " << cloth.g << " " << cloth.b;
+    // A practice frame sends no result; the module says goodbye.
     EXPECT_EQ(m_handler.finishes.size(), 0u) << Dump();
     EXPECT_EQ(m_handler.closed, std::vector<bool>{true}) << Dump();
 }
