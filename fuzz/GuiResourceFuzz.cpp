@@ -5,6 +5,7 @@
 #include "lobby/gui/ResourceStorage.h"
 #include "platform/draw2d/FontCollection.h"
 #include "platform/storage/CompoundFile.h"
+#include "platform/sys/CodePage.h"
 
 #include <unistd.h>
 
@@ -40,10 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         storage::CompoundFile compound;
         if (compound.Open(file.string(), false)) {
-            names = compound.StreamNames();
-            for (const std::string& name : names) {
+            // Names are asked for in Windows-1252, as the lobby's table spells them; every stream whose
+            // name has that spelling can be read.
+            for (const std::string& utf8 : compound.StreamNames()) {
+                const std::string name = sys::Utf8ToCp1252(utf8);
+                if (sys::Cp1252ToUtf8(name) != utf8)
+                    continue;
                 std::vector<uint8_t> bytes;
-                FUZZ_CHECK(compound.ReadStream(name, bytes) || name.empty());
+                FUZZ_CHECK(compound.ReadStream(name, bytes));
+                names.push_back(name);
             }
         }
     }

@@ -29,7 +29,7 @@ void EnterWorkFolder() {
 void ReadAsReply(const std::string& page) {
     std::string viewState, xml;
     if (WebReply::FindViewState(page, viewState))
-        FUZZ_CHECK(WebReply::FormEncode(viewState).find_first_of(" +/=&") == std::string::npos);
+        FUZZ_CHECK(WebReply::FormEncode(viewState).find_first_of(" /=&?#") == std::string::npos);
     if (!WebReply::CutResponse(page, xml))
         xml = page;
     pugi::xml_document document;

@@ -2,8 +2,8 @@
 // own datagrams (challenge, punch), information packets, and the transport's packets with the
 // connect filter in front. Datagrams really travel over loopback from a stranger's socket. A record
 // may ask for the stranger's real cookie to be put into a transport connect, so that admitted connects
-// and the packets that follow them are reached too. Nothing a stranger sends unadmitted draws an
-// answer larger than what it sent.
+// and the packets that follow them are reached too. The layer's own answers are never larger than
+// what asked for them, nor are the transport's before any connect was admitted.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/rtnet/EccKey.h"
@@ -52,17 +52,24 @@ public:
         address.sin_port = htons(to.port);
         sendto(m_fd, data, size, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     }
+    struct Answers {
+        size_t largestOwn = 0;        // the layer's own datagrams (challenges, punches, information)
+        size_t largestTransport = 0;  // the transport's
+    };
+
     // Reads every waiting datagram; a challenge answer with the stranger's nonce brings the cookie.
-    size_t Largest(uint32_t* cookieWord) const {
-        size_t largest = 0;
+    Answers Read(uint32_t* cookieWord) const {
+        Answers answers;
         uint8_t buffer[2048];
         ssize_t size;
-        while ((size = recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT)) >= 0) {
+        while ((size = recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
+            const uint8_t lowNibble = buffer[0] & 0x0F;
+            size_t& largest = (lowNibble == 0 || lowNibble == 0x0F) ? answers.largestTransport : answers.largestOwn;
             largest = std::max(largest, static_cast<size_t>(size));
             if (cookieWord && static_cast<size_t>(size) == kChallengeBytes && buffer[0] == 2)
                 std::memcpy(cookieWord, &buffer[17], 4);
         }
-        return largest;
+        return answers;
     }
 
 private:
@@ -95,7 +102,7 @@ struct Intake {
         uint8_t request[kChallengeBytes] = {1, 1};
         stranger.Send(address, request, sizeof request);
         Service();
-        stranger.Largest(&cookieWord);
+        stranger.Read(&cookieWord);
         cookieTime = now;
     }
 
@@ -119,9 +126,10 @@ struct Intake {
 // many bytes of datagram.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Intake intake;
+    // Once a connect was admitted, its transport slot may answer in later inputs too (resends, pings).
+    static bool everAdmitted = false;
     size_t at = 0;
     size_t largestSent = 0;
-    bool admitted = false;
     while (at + 3 <= size) {
         const bool withCookie = data[at] & 1;
         const size_t declared = data[at + 1] | size_t(data[at + 2]) << 8;
@@ -133,14 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         if (withCookie && datagram.size() >= kConnectBytes) {
             intake.PutCookie(datagram);
-            admitted = true;
+            everAdmitted = true;
         }
         largestSent = std::max(largestSent, datagram.size());
         intake.stranger.Send(intake.address, datagram.data(), datagram.size());
     }
     intake.Service();
-    const size_t largestAnswer = intake.stranger.Largest(nullptr);
-    FUZZ_CHECK(admitted || largestAnswer <= largestSent);
+    const Stranger::Answers answers = intake.stranger.Read(nullptr);
+    FUZZ_CHECK(answers.largestOwn <= largestSent);
+    FUZZ_CHECK(everAdmitted || answers.largestTransport <= largestSent);
     return 0;
 }
 
