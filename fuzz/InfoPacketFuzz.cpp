@@ -92,10 +92,9 @@ void WriteFuzzSeeds(FuzzSeeds& seeds) {
     auto packet = [](bool toClient, const rtnet::BitStream& stream, size_t padTo) {
         std::vector<uint8_t> bytes(stream.GetData(), stream.GetData() + stream.GetByteSize());
         bytes.resize(std::max(bytes.size(), padTo), 0);
-        std::vector<uint8_t> record{static_cast<uint8_t>(toClient ? 1 : 0), static_cast<uint8_t>(bytes.size()),
-                                    static_cast<uint8_t>(bytes.size() >> 8)};
-        record.insert(record.end(), bytes.begin(), bytes.end());
-        return record;
+        bytes.insert(bytes.begin(), {static_cast<uint8_t>(toClient ? 1 : 0), static_cast<uint8_t>(bytes.size()),
+                                     static_cast<uint8_t>(bytes.size() >> 8)});
+        return bytes;
     };
     rtnet::BitStream addressQuery;
     addressQuery.WriteInt(MyNetInterface::AddressQuery, 8);

@@ -24,6 +24,7 @@ namespace {
 
 constexpr size_t kChallengeBytes = 1 + 16 + 16 + rtnet::EccKey::kPublicSize;
 constexpr size_t kConnectBytes = 2 + sizeof(enet_uint32) + sizeof(ENetProtocolConnect);
+constexpr size_t kMaxDatagrams = 200;
 
 class FuzzConnection : public rtnet::EventConnection {
 public:
@@ -130,7 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool everAdmitted = false;
     size_t at = 0;
     size_t largestSent = 0;
-    while (at + 3 <= size) {
+    // No more than one service round reads, so that no datagram of this input is answered in the next.
+    size_t sent = 0;
+    while (at + 3 <= size && sent < kMaxDatagrams) {
         const bool withCookie = data[at] & 1;
         const size_t declared = data[at + 1] | size_t(data[at + 2]) << 8;
         const size_t length = std::min({declared, size - at - 3, size_t(1500)});
@@ -145,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         largestSent = std::max(largestSent, datagram.size());
         intake.stranger.Send(intake.address, datagram.data(), datagram.size());
+        ++sent;
     }
     intake.Service();
     const Stranger::Answers answers = intake.stranger.Read(nullptr);
