@@ -278,7 +278,7 @@ bool InterfaceCore::AdmitConnect(const IPAddress& from, uint32_t data, uint32_t 
     const auto holdsSlot = [this](const IPAddress& address, uint32_t id) { return HoldsSlot(address, id); };
     if (!m_admission.Admit(from, data, connectId, Clock::Now(), 2 * kCookieEpochMs, holdsSlot))
         return false;
-    m_connectAdmitted = true;
+    PrepareSlotForConnect();
     return true;
 }
 
@@ -291,15 +291,19 @@ bool InterfaceCore::HoldsSlot(const IPAddress& from, uint32_t connectId) const {
     return false;
 }
 
-// The transport gives a new slot its own timeouts (about 30 s); one that has not been acknowledged yet
-// gets a short life instead. Our own connections set theirs once acknowledged.
-void InterfaceCore::LimitHalfOpenPeers() {
-    if (!m_connectAdmitted)
+// The transport gives a new slot its own start values: a 500 ms round trip, doubled on every resend,
+// and about 30 s before an unacknowledged connect is given up. The slot the transport is about to take
+// for the admitted connect (its first free one) gets a short life instead, and a short round trip so
+// that its answer is resent often enough within that life to get through some loss. Our own
+// connections set their values once acknowledged.
+void InterfaceCore::PrepareSlotForConnect() {
+    for (ENetPeer* peer = m_host->peers; peer < m_host->peers + m_host->peerCount; ++peer) {
+        if (peer->state != ENET_PEER_STATE_DISCONNECTED)
+            continue;
+        peer->roundTripTime = kStartRoundTripMs;
+        enet_peer_timeout(peer, 0, kHalfOpenMs, kHalfOpenMs);
         return;
-    m_connectAdmitted = false;
-    for (ENetPeer* peer = m_host->peers; peer < m_host->peers + m_host->peerCount; ++peer)
-        if (peer->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && !peer->data)
-            enet_peer_timeout(peer, 0, kHalfOpenMs, kHalfOpenMs);
+    }
 }
 
 void InterfaceCore::ProcessIncoming() {
@@ -307,11 +311,8 @@ void InterfaceCore::ProcessIncoming() {
         return;
     ServiceScope scope(this);
     ENetEvent event;
-    while (enet_host_service(m_host, &event, 0) > 0) {
-        LimitHalfOpenPeers();
+    while (enet_host_service(m_host, &event, 0) > 0)
         HandleEvent(event);
-    }
-    LimitHalfOpenPeers();
     std::vector<Datagram> datagrams;
     datagrams.swap(m_datagrams);
     for (const Datagram& datagram : datagrams)

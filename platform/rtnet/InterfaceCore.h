@@ -56,7 +56,7 @@ private:
     int InterceptDatagram();
     bool AdmitConnect(const IPAddress& from, uint32_t data, uint32_t connectId);
     bool HoldsSlot(const IPAddress& from, uint32_t connectId) const;
-    void LimitHalfOpenPeers();
+    void PrepareSlotForConnect();
     Nonce16 Cookie(const IPAddress& address, uint32_t epoch) const;
     bool CookieValid(const IPAddress& address, const uint8_t* cookie) const;
 
@@ -105,8 +105,6 @@ private:
     std::vector<Datagram> m_datagrams;
     ConnectAdmission m_admission;
     AnswerLimiter m_answers;
-    // Set when a connect went on to the transport, whose new slot then gets a short life until answered.
-    bool m_connectAdmitted = false;
 };
 
 }  // namespace rtnet
