@@ -96,6 +96,8 @@ void WriteFuzzSeeds(FuzzSeeds& seeds) {
         seeds.emplace_back(name, std::vector<uint8_t>(text.begin(), text.end()));
     };
     add("lobby_window", std::string("Druvel.exe\0window", 17));
-    add("module_link", std::string("Kestrine.bin\0" "4711-2", 19));
+    add("module_link", std::string("Kestrine.bin\0"
+                                   "4711-2",
+                                   19));
     add("installer", std::string("Zevevavudu.bin\0-src:Updates\0--dst:.\0run:Druvel.exe\0pid:1234", 59));
 }

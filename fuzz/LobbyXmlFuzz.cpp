@@ -64,12 +64,14 @@ void WriteFuzzSeeds(FuzzSeeds& seeds) {
     auto add = [&seeds](const std::string& name, const std::string& text) {
         seeds.emplace_back(name, std::vector<uint8_t>(text.begin(), text.end()));
     };
-    add("version", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
-                   "<Version Version=\"1.8.2\" Description=\"PellowVuva Online Billiards\" />\n");
+    add("version",
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+        "<Version Version=\"1.8.2\" Description=\"PellowVuva Online Billiards\" />\n");
     add("nested_version", "<Install><Version Version='2.0'/></Install>");
     add("reply",
         "<html><input type=\"hidden\" name=\"__VIEWSTATE\" value=\"dDw5+/=\"/><body><response>"
         "<auth res='10' role='server' ticket='T1' desc='ok'/>"
         "<onlineserverslist><server Address='IP:127.0.0.1:28000' Name='Local' PlayersCount='3' MaxPlayers='250'/>"
-        "</onlineserverslist><startgame res='0' guid='00000001-0002-0003-0405-060708090a0b'/></response></body></html>");
+        "</onlineserverslist><startgame res='0' "
+        "guid='00000001-0002-0003-0405-060708090a0b'/></response></body></html>");
 }

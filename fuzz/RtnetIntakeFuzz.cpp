@@ -54,7 +54,7 @@ public:
         sendto(m_fd, data, size, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     }
     struct Answers {
-        size_t largestOwn = 0;        // the layer's own datagrams (challenges, punches, information)
+        size_t largestOwn = 0;  // the layer's own datagrams (challenges, punches, information)
         size_t largestTransport = 0;  // the transport's
     };
 
@@ -159,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 void WriteFuzzSeeds(FuzzSeeds& seeds) {
     auto record = [](uint8_t flag, const std::vector<uint8_t>& datagram) {
-        std::vector<uint8_t> bytes{flag, static_cast<uint8_t>(datagram.size()), static_cast<uint8_t>(datagram.size() >> 8)};
+        std::vector<uint8_t> bytes{flag, static_cast<uint8_t>(datagram.size()),
+                                   static_cast<uint8_t>(datagram.size() >> 8)};
         bytes.insert(bytes.end(), datagram.begin(), datagram.end());
         return bytes;
     };
@@ -171,8 +172,8 @@ void WriteFuzzSeeds(FuzzSeeds& seeds) {
     connect[0] = 0x0F;
     connect[1] = 0xFF;
     ENetProtocolConnect command{};
-    command.header.command =
-        static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_CONNECT) | static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
+    command.header.command = static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_CONNECT) |
+                             static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
     command.header.channelID = 0xFF;
     command.header.reliableSequenceNumber = htons(1);
     command.incomingSessionID = 0xFF;

@@ -64,8 +64,8 @@ std::string ChatLine(size_t sender, int round) {
 OnlineLoad::OnlineLoad(int clients, int rounds, int turns, bool flood)
     : m_rounds(rounds), m_turns(turns), m_flood(flood) {
     // Every client comes from 127.0.0.1: the master lets that one address hold every slot.
-    m_master = std::make_unique<MasterServerProcess>(
-        std::vector<std::string>{"--name", "Load", "--peers-per-address", "250"});
+    m_master =
+        std::make_unique<MasterServerProcess>(std::vector<std::string>{"--name", "Load", "--peers-per-address", "250"});
     for (int i = 0; i < clients; ++i)
         m_clients.push_back(std::make_unique<LoadClient>());
     m_records.resize(m_clients.size());

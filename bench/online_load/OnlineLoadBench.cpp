@@ -48,6 +48,8 @@ BENCHMARK(OnlineLoadBench)
     ->ArgNames({"clients", "flood"})
     ->Args({Clients(), 0})
     ->Args({Clients(), 1})
-    ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

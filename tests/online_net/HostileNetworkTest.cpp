@@ -185,7 +185,8 @@ TEST_F(HostileNetworkTest, APlayerLogsInWhileOneSourceFloodsConnects) {
         },
         std::chrono::seconds(5));
     EXPECT_TRUE(loggedIn) << "the player did not log in within 5 s of a flood of " << connects << " connects";
-    RecordProperty("login_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()));
+    RecordProperty("login_ms",
+                   std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()));
     EXPECT_TRUE(player.handler.masterFailures.empty());
     flooder.Drain();
     EXPECT_LE(flooder.VerifiedConnects().size(), 2u)

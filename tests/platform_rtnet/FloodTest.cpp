@@ -24,8 +24,8 @@ protected:
     }
 
     // Services the server and reads the senders' answers until the condition holds or the limit passes.
-    bool Await(const std::function<bool()>& done, std::chrono::milliseconds limit,
-               const std::function<void()>& each = [] {}) {
+    bool Await(
+        const std::function<bool()>& done, std::chrono::milliseconds limit, const std::function<void()>& each = [] {}) {
         const Clock::time_point deadline = Clock::now() + limit;
         while (Clock::now() < deadline) {
             Step();
@@ -96,12 +96,13 @@ TEST_F(FloodTest, AnUnacknowledgedConnectLosesItsSlotWithinSeconds) {
 
     // The player's transport repeats its connect, as ENet does, until it is let in.
     Clock::time_point nextTry = Clock::now();
-    const bool admitted = Await([&] { return !player.VerifiedConnects().empty(); }, std::chrono::seconds(5), [&] {
-        if (Clock::now() < nextTry)
-            return;
-        player.SendConnect(address);
-        nextTry = Clock::now() + std::chrono::milliseconds(100);
-    });
+    const bool admitted = Await([&] { return !player.VerifiedConnects().empty(); }, std::chrono::seconds(5),
+                                [&] {
+                                    if (Clock::now() < nextTry)
+                                        return;
+                                    player.SendConnect(address);
+                                    nextTry = Clock::now() + std::chrono::milliseconds(100);
+                                });
     ASSERT_TRUE(admitted);
     EXPECT_GE(Clock::now() - taken, std::chrono::seconds(2)) << "the half-open slot lasted its few seconds";
 }

@@ -48,8 +48,7 @@ HostileSender::~HostileSender() {
 
 void HostileSender::Send(const rtnet::IPAddress& to, const std::vector<uint8_t>& bytes) {
     const sockaddr_in address = ToSocket(to);
-    sendto(m_fd, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&address),
-           sizeof address);
+    sendto(m_fd, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&address), sizeof address);
 }
 
 void HostileSender::SendChallengeRequest(const rtnet::IPAddress& server) {
@@ -67,8 +66,8 @@ uint32_t HostileSender::SendConnect(const rtnet::IPAddress& server, uint32_t dat
     const uint16_t peerWord = htons(ENET_PROTOCOL_MAXIMUM_PEER_ID);
     std::memcpy(datagram.data(), &peerWord, 2);
     ENetProtocolConnect connect{};
-    connect.header.command =
-        static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_CONNECT) | static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
+    connect.header.command = static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_CONNECT) |
+                             static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
     connect.header.channelID = 0xFF;
     connect.header.reliableSequenceNumber = htons(1);
     connect.outgoingPeerID = htons(0);
