@@ -40,7 +40,7 @@ constexpr uint32_t kPunchTimeoutMs = 10000;
 constexpr uint32_t kConnectTimeoutMs = 10000;
 // A transport slot whose connect is not acknowledged, or whose request does not follow, is freed after
 // this long: a forged or abandoned connect cannot hold a slot for the transport's own 30 s.
-constexpr uint32_t kHalfOpenMs = 3000;
+constexpr uint32_t kHalfOpenMs = 5000;
 constexpr uint32_t kRequestWaitMs = 5000;
 constexpr uint32_t kCookieEpochMs = 8192;
 constexpr uint32_t kStartRoundTripMs = 50;

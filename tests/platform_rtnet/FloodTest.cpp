@@ -96,7 +96,7 @@ TEST_F(FloodTest, AnUnacknowledgedConnectLosesItsSlotWithinSeconds) {
 
     // The player's transport repeats its connect, as ENet does, until it is let in.
     Clock::time_point nextTry = Clock::now();
-    const bool admitted = Await([&] { return !player.VerifiedConnects().empty(); }, std::chrono::seconds(5),
+    const bool admitted = Await([&] { return !player.VerifiedConnects().empty(); }, std::chrono::seconds(7),
                                 [&] {
                                     if (Clock::now() < nextTry)
                                         return;
@@ -104,7 +104,7 @@ TEST_F(FloodTest, AnUnacknowledgedConnectLosesItsSlotWithinSeconds) {
                                     nextTry = Clock::now() + std::chrono::milliseconds(100);
                                 });
     ASSERT_TRUE(admitted);
-    EXPECT_GE(Clock::now() - taken, std::chrono::seconds(2)) << "the half-open slot lasted its few seconds";
+    EXPECT_GE(Clock::now() - taken, std::chrono::seconds(4)) << "the half-open slot lasted its few seconds";
 }
 
 TEST_F(FloodTest, AnswersToOneSourceAreLimitedAndNeverLarger) {
