@@ -38,10 +38,9 @@ constexpr uint32_t kChallengeTries = 12;
 constexpr uint32_t kPunchRetryMs = 500;
 constexpr uint32_t kPunchTimeoutMs = 10000;
 constexpr uint32_t kConnectTimeoutMs = 10000;
-// A transport slot whose connect is not acknowledged, or whose request does not follow, is freed after
-// this long: a forged or abandoned connect cannot hold a slot for the transport's own 30 s.
+// A transport slot whose connect is not acknowledged is freed after this long: a forged or abandoned
+// connect cannot hold a slot for the transport's own 30 s.
 constexpr uint32_t kHalfOpenMs = 5000;
-constexpr uint32_t kRequestWaitMs = 5000;
 constexpr uint32_t kCookieEpochMs = 8192;
 constexpr uint32_t kStartRoundTripMs = 50;
 constexpr size_t kTagBytes = 16;
@@ -454,7 +453,7 @@ void InterfaceCore::HandleIncomingPeer(ENetPeer* peer, uint32_t data) {
         ApplyPingTimeouts(*connection);
         return;
     }
-    m_incoming[peer] = Clock::Now() + kRequestWaitMs;
+    m_incoming[peer] = Clock::Now() + kConnectTimeoutMs;
 }
 
 void InterfaceCore::HandleTransportConnected(EventConnection& connection) {
