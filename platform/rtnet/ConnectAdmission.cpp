@@ -20,8 +20,17 @@ bool ConnectAdmission::Admit(const IPAddress& from, uint32_t cookie, uint32_t co
         if (m_records.size() >= kMaxRecords)
             return false;
     }
-    m_records[key] = Record{connectId, now + lifetimeMs};
+    // A record lasts as long as the cookie it was made for, however often it is used.
+    if (found != m_records.end() && !Reached(now, found->second.expires))
+        found->second.connectId = connectId;
+    else
+        m_records[key] = Record{connectId, now + lifetimeMs};
     return true;
+}
+
+bool ConnectAdmission::Knows(const IPAddress& from, uint32_t cookie, uint32_t now) const {
+    const auto found = m_records.find(std::make_tuple(from.netNum, from.port, cookie));
+    return found != m_records.end() && !Reached(now, found->second.expires);
 }
 
 void ConnectAdmission::Expire(uint32_t now) {

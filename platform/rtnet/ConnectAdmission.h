@@ -27,6 +27,9 @@ public:
     // cookie stays valid.
     bool Admit(const IPAddress& from, uint32_t cookie, uint32_t connectId, uint32_t now, uint32_t lifetimeMs,
                const HoldsSlot& holdsSlot);
+    // Whether a live record stands for this source and cookie: the cookie was valid when it was made,
+    // and stays so for the record's life, so the cookie need not be checked again.
+    bool Knows(const IPAddress& from, uint32_t cookie, uint32_t now) const;
     void Expire(uint32_t now);
     size_t Size() const { return m_records.size(); }
 

@@ -259,8 +259,9 @@ bool InterfaceCore::CookieValid(const IPAddress& address, const uint8_t* cookie)
 // A connect passes with a valid cookie or the token of an arrangement in progress, and only as the one
 // connect of that cookie or token that may hold a slot.
 bool InterfaceCore::AdmitConnect(const IPAddress& from, uint32_t data, uint32_t connectId) {
-    bool known = false;
-    if (!m_factories.empty()) {
+    // A flood of connects with one cookie finds its record at once, without the digests.
+    bool known = m_admission.Knows(from, data, Clock::Now());
+    if (!known && !m_factories.empty()) {
         const uint32_t epoch = sys::TimeGetTime() / kCookieEpochMs;
         for (uint32_t candidate : {epoch, epoch - 1}) {
             const Nonce16 cookie = Cookie(from, candidate);
