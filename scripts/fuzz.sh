@@ -45,6 +45,7 @@ if [ "$build_first" = 1 ]; then
 fi
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
 campaign() {
     local target=$1
     local corpus="$build/corpus/$target" findings="$build/findings/$target"

@@ -1,5 +1,7 @@
 #include "bench/online_load/OnlineLoad.h"
 
+#include "bench/online_load/ConnectFlood.h"
+
 #include "online/net/PlayerState.h"
 #include "tests/support/online/MasterServerProcess.h"
 
@@ -59,8 +61,11 @@ std::string ChatLine(size_t sender, int round) {
 
 }  // namespace
 
-OnlineLoad::OnlineLoad(int clients, int rounds, int turns) : m_rounds(rounds), m_turns(turns) {
-    m_master = std::make_unique<MasterServerProcess>(std::vector<std::string>{"--name", "Load"});
+OnlineLoad::OnlineLoad(int clients, int rounds, int turns, bool flood)
+    : m_rounds(rounds), m_turns(turns), m_flood(flood) {
+    // Every client comes from 127.0.0.1: the master lets that one address hold every slot.
+    m_master =
+        std::make_unique<MasterServerProcess>(std::vector<std::string>{"--name", "Load", "--peers-per-address", "250"});
     for (int i = 0; i < clients; ++i)
         m_clients.push_back(std::make_unique<LoadClient>());
     m_records.resize(m_clients.size());
@@ -78,6 +83,20 @@ OnlineLoad::Figures OnlineLoad::Run() {
         figures.Failure = "the load needs an even number of clients, at least four";
         return figures;
     }
+    std::unique_ptr<ConnectFlood> flood;
+    if (m_flood) {
+        rtnet::IPAddress master;
+        rtnet::IPAddress::FromString(m_master->Address(), master);
+        flood = std::make_unique<ConnectFlood>(master);
+        // The flood is under way, with its cookie, before the first client starts.
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(5);
+        while (!flood->HadCookie() && Clock::now() < limit)
+            std::this_thread::yield();
+        if (!flood->HadCookie()) {
+            figures.Failure = "the flood got no cookie from the master";
+            return figures;
+        }
+    }
     const Clock::time_point start = Clock::now();
     m_deadline = start + kTimeLimit;
     std::vector<std::thread> threads;
@@ -85,6 +104,11 @@ OnlineLoad::Figures OnlineLoad::Run() {
         threads.emplace_back([this, i] { RunClient(i); });
     for (std::thread& thread : threads)
         thread.join();
+    if (flood) {
+        flood->Stop();
+        figures.FloodDatagrams = flood->DatagramsSent();
+        figures.FloodSlots = flood->SlotsTaken();
+    }
     figures.Failure = m_failure;
     if (m_loggedIn == m_clients.size()) {
         Clock::time_point last = start;
@@ -92,11 +116,14 @@ OnlineLoad::Figures OnlineLoad::Run() {
             last = std::max(last, record.loggedIn);
         figures.LoginsPerSecond = static_cast<double>(m_clients.size()) / (Milliseconds(last - start) / 1000);
     }
-    std::vector<double> pages, turns;
+    std::vector<double> pages, turns, logins;
     for (const Record& record : m_records) {
+        if (record.loginMs > 0)
+            logins.push_back(record.loginMs);
         pages.insert(pages.end(), record.pageTimes.begin(), record.pageTimes.end());
         turns.insert(turns.end(), record.turnTimes.begin(), record.turnTimes.end());
     }
+    figures.LoginP99Ms = Percentile99(logins);
     figures.Pages = pages.size();
     figures.PageP99Ms = Percentile99(pages);
     figures.TurnP99Ms = Percentile99(turns);
@@ -129,11 +156,17 @@ bool OnlineLoad::TickUntil(size_t index, const std::function<bool()>& done) {
 void OnlineLoad::RunClient(size_t index) {
     LoadClient& client = *m_clients[index];
     const std::string name = "Load" + std::to_string(index);
+    const Clock::time_point connecting = Clock::now();
     client.Manager().Open(0);
     client.Manager().Connect(name.c_str(), "", m_master->Address().c_str());
-    if (!TickUntil(index, [&] { return !client.Guid().IsNull(); }))
+    if (!TickUntil(index, [&] { return !client.Guid().IsNull() || !client.masterFailures.empty(); }))
         return;
+    if (client.Guid().IsNull()) {
+        Fail(name + " could not log in: " + client.masterFailures.front());
+        return;
+    }
     m_records[index].loggedIn = Clock::now();
+    m_records[index].loginMs = Milliseconds(m_records[index].loggedIn - connecting);
     ++m_loggedIn;
     if (!TickUntil(index, [&] { return m_loggedIn == m_clients.size(); }))
         return;

@@ -1,7 +1,8 @@
 // The online side under load on loopback: N lobby clients log in to the stand-in master server, page
 // the player list, change their state and chat in pairs, while two of them negotiate and play a game
 // whose packets their peer link relays. Each client runs on a thread of its own, ticking its online
-// manager as a lobby client's message loop does.
+// manager as a lobby client's message loop does. With a flood, one hostile source sends connects and
+// garbage to the master the whole time.
 #pragma once
 
 #include "bench/online_load/LoadClient.h"
@@ -18,6 +19,11 @@ class OnlineLoad {
 public:
     struct Figures {
         double LoginsPerSecond = 0;
+        // From a client's connect to its login.
+        double LoginP99Ms = 0;
+        // The flood's datagrams and the transport slots it ever held (zero without a flood).
+        size_t FloodDatagrams = 0;
+        size_t FloodSlots = 0;
         double PageP99Ms = 0;
         double ChatP99Ms = 0;
         // First lines of a pair: they wait for the peer link the master arranges.
@@ -34,8 +40,8 @@ public:
     };
 
     // clients: an even number, at least four; rounds: page queries, state changes and chat lines per
-    // client; turns: shots of the game.
-    OnlineLoad(int clients, int rounds, int turns);
+    // client; turns: shots of the game; flood: whether one source floods the master meanwhile.
+    OnlineLoad(int clients, int rounds, int turns, bool flood);
     ~OnlineLoad();
 
     Figures Run();
@@ -45,6 +51,7 @@ private:
     // What one client's thread measured and sent.
     struct Record {
         LoadClient::Clock::time_point loggedIn;
+        double loginMs = 0;
         std::vector<double> pageTimes;
         std::vector<double> turnTimes;
         std::vector<std::string> linesSent;
@@ -62,6 +69,7 @@ private:
 
     int m_rounds;
     int m_turns;
+    bool m_flood;
     Clock::time_point m_deadline;
     std::unique_ptr<MasterServerProcess> m_master;
     std::vector<std::unique_ptr<LoadClient>> m_clients;

@@ -1,6 +1,7 @@
-// The online side under load: logins per second, the 99th percentile of a page answer and of a chat
-// line, and whether every chat line and game packet arrived exactly once. The argument is the number
-// of clients; PV_LOAD_CLIENTS sets another.
+// The online side under load: logins per second and the 99th percentile of a login, a page answer and
+// a chat line, and whether every chat line and game packet arrived exactly once; once as it is and
+// once while one source floods the master with connects and garbage. The first argument is the
+// number of clients (PV_LOAD_CLIENTS sets another), the second whether the flood runs.
 #include "bench/online_load/OnlineLoad.h"
 
 #include <benchmark/benchmark.h>
@@ -14,9 +15,12 @@ constexpr int kTurns = 30;
 
 void OnlineLoadBench(benchmark::State& state) {
     for (auto _ : state) {
-        OnlineLoad load(static_cast<int>(state.range(0)), kRounds, kTurns);
+        OnlineLoad load(static_cast<int>(state.range(0)), kRounds, kTurns, state.range(1) != 0);
         const OnlineLoad::Figures figures = load.Run();
         state.counters["logins_per_s"] = figures.LoginsPerSecond;
+        state.counters["login_p99_ms"] = figures.LoginP99Ms;
+        state.counters["flood_datagrams"] = static_cast<double>(figures.FloodDatagrams);
+        state.counters["flood_slots"] = static_cast<double>(figures.FloodSlots);
         state.counters["page_p99_ms"] = figures.PageP99Ms;
         state.counters["chat_p99_ms"] = figures.ChatP99Ms;
         state.counters["first_line_p99_ms"] = figures.FirstLineP99Ms;
@@ -40,6 +44,12 @@ int Clients() {
     return clients > 0 ? clients : 200;
 }
 
-BENCHMARK(OnlineLoadBench)->Arg(Clients())->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(OnlineLoadBench)
+    ->ArgNames({"clients", "flood"})
+    ->Args({Clients(), 0})
+    ->Args({Clients(), 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

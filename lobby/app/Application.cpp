@@ -67,8 +67,11 @@ Application* Application::Current() { return g_current; }
 
 void Application::ParseCommandLine() {
     std::string line;
-    if (!ReadCommandLine(line))
-        return;
+    if (ReadCommandLine(line))
+        ParseCommandLine(line);
+}
+
+void Application::ParseCommandLine(const std::string& line) {
     bool first = true;
     std::string token;
     for (size_t i = 0; i <= line.size(); ++i) {

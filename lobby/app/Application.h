@@ -35,6 +35,8 @@ public:
     // Splits the process command line at every "/" and blank and hands each token after the
     // program's to OnArgument.
     void ParseCommandLine();
+    // The same for a command line already read, its arguments joined by blanks.
+    void ParseCommandLine(const std::string& line);
     bool RegisterWindowClass(bool doRegister);
     bool CreateMainWindow();
     int Run();

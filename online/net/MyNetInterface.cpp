@@ -6,6 +6,15 @@
 using rtnet::BitStream;
 using rtnet::IPAddress;
 
+namespace {
+
+void Pad(BitStream& packet, size_t bytes) {
+    while (packet.GetByteSize() < bytes)
+        packet.WriteInt(0, 8);
+}
+
+}  // namespace
+
 MyNetInterface::MyNetInterface(const IPAddress& bindAddress, ClientOnlineManagerTnl* owner,
                                const ServerInfo* publishedServer)
     : rtnet::NetInterface(bindAddress), Owner(owner), PublishedServer(publishedServer) {}
@@ -15,6 +24,7 @@ void MyNetInterface::SendInfoQuery(const IPAddress& address) {
         BitStream packet(kMaxInfoPacketBytes);
         packet.WriteInt(ServerQuery, 8);
         packet.WriteFlag(true);
+        Pad(packet, kServerQueryBytes);
         SendInfoPacket(address, packet);
         return;
     }
@@ -26,13 +36,20 @@ void MyNetInterface::SendTokenQuery(const IPAddress& address) {
     packet.WriteInt(ServerQuery, 8);
     packet.WriteFlag(false);
     packet.WriteInt(rtnet::Clock::Now(), 32);
+    Pad(packet, kServerQueryBytes);
     SendInfoPacket(address, packet);
 }
 
 void MyNetInterface::SendAddressQuery(const IPAddress& address) {
     BitStream packet(kMaxInfoPacketBytes);
     packet.WriteInt(AddressQuery, 8);
+    Pad(packet, kAddressQueryBytes);
     SendInfoPacket(address, packet);
+}
+
+void MyNetInterface::Answer(const IPAddress& to, const BitStream& answer, size_t queryBytes) {
+    if (answer.GetByteSize() <= queryBytes && MayAnswer(to))
+        SendInfoPacket(to, answer);
 }
 
 void MyNetInterface::HandleInfoPacket(const IPAddress& from, uint8_t type, BitStream& stream) {
@@ -44,7 +61,7 @@ void MyNetInterface::HandleInfoPacket(const IPAddress& from, uint8_t type, BitSt
             ReadServerReply(from, stream);
             break;
         case AddressQuery:
-            AnswerAddressQuery(from);
+            AnswerAddressQuery(from, stream.GetByteSize() + 1);
             break;
         case AddressReply:
             ReadAddressReply(stream);
@@ -57,6 +74,7 @@ void MyNetInterface::HandleInfoPacket(const IPAddress& from, uint8_t type, BitSt
 void MyNetInterface::AnswerServerQuery(const IPAddress& from, BitStream& stream) {
     if (!PublishedServer)
         return;
+    const size_t queryBytes = stream.GetByteSize() + 1;
     const bool noToken = stream.ReadFlag();
     const uint32_t token = noToken ? 0 : stream.ReadInt(32);
     if (!stream.IsValid())
@@ -64,7 +82,9 @@ void MyNetInterface::AnswerServerQuery(const IPAddress& from, BitStream& stream)
     BitStream reply(kMaxInfoPacketBytes);
     reply.WriteInt(ServerReply, 8);
     if (reply.WriteFlag(noToken)) {
-        SendInfoPacket(from, reply);
+        // The asker answers this with a padded token query: this reply is as large.
+        Pad(reply, kServerQueryBytes);
+        Answer(from, reply, queryBytes);
         return;
     }
     reply.WriteInt(token, 32);
@@ -73,17 +93,20 @@ void MyNetInterface::AnswerServerQuery(const IPAddress& from, BitStream& stream)
     reply.WriteInt(static_cast<uint32_t>(PublishedServer->PlayersCount), 32);
     reply.WriteInt(static_cast<uint32_t>(PublishedServer->MaxPlayers), 32);
     reply.WriteFlag(PublishedServer->ReqPassword);
-    SendInfoPacket(from, reply);
+    Answer(from, reply, queryBytes);
 }
 
 void MyNetInterface::ReadServerReply(const IPAddress& from, BitStream& stream) {
     if (!Owner)
         return;
+    const size_t replyBytes = stream.GetByteSize() + 1;
     const bool noData = stream.ReadFlag();
     if (!stream.IsValid())
         return;
     if (noData) {
-        SendTokenQuery(from);
+        // Anyone can send this reply, naming any sender: the query it draws is no larger and limited.
+        if (replyBytes >= kServerQueryBytes && MayAnswer(from))
+            SendTokenQuery(from);
         return;
     }
     ServerInfo info;
@@ -100,11 +123,11 @@ void MyNetInterface::ReadServerReply(const IPAddress& from, BitStream& stream) {
     Owner->HandleServerInfo(info);
 }
 
-void MyNetInterface::AnswerAddressQuery(const IPAddress& from) {
+void MyNetInterface::AnswerAddressQuery(const IPAddress& from, size_t queryBytes) {
     BitStream reply(kMaxInfoPacketBytes);
     reply.WriteInt(AddressReply, 8);
     write(reply, from);
-    SendInfoPacket(from, reply);
+    Answer(from, reply, queryBytes);
 }
 
 void MyNetInterface::ReadAddressReply(BitStream& stream) {

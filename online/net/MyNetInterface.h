@@ -17,6 +17,12 @@ public:
         AddressReply = 11,
     };
 
+    // Every server query, and the short reply to a query without a token, is padded to this size, the
+    // size of the largest server reply; the address query to the size of its reply. No reply is ever
+    // larger than what asked for it, so a forged sender address gains nothing by these answers.
+    static constexpr size_t kServerQueryBytes = 528;
+    static constexpr size_t kAddressQueryBytes = 7;
+
     MyNetInterface(const rtnet::IPAddress& bindAddress, ClientOnlineManagerTnl* owner,
                    const ServerInfo* publishedServer);
 
@@ -29,9 +35,11 @@ protected:
 
 private:
     void SendTokenQuery(const rtnet::IPAddress& address);
+    // Sends the answer when it is no larger than the query and the source may have one now.
+    void Answer(const rtnet::IPAddress& to, const rtnet::BitStream& answer, size_t queryBytes);
     void AnswerServerQuery(const rtnet::IPAddress& from, rtnet::BitStream& stream);
     void ReadServerReply(const rtnet::IPAddress& from, rtnet::BitStream& stream);
-    void AnswerAddressQuery(const rtnet::IPAddress& from);
+    void AnswerAddressQuery(const rtnet::IPAddress& from, size_t queryBytes);
     void ReadAddressReply(rtnet::BitStream& stream);
 
     ClientOnlineManagerTnl* Owner;

@@ -31,6 +31,9 @@ public:
 
     // Why the last check refused the script (empty when it did not).
     const std::string& Refusal() const { return m_refusal; }
+    // The installed version: the "Version" attribute of the first Version element of "Version.xml" in
+    // the current folder; empty when there is none.
+    static std::string LocalVersion();
 
 private:
     bool LoadScript(const std::string& scriptUrl);
@@ -41,7 +44,6 @@ private:
     bool Fetch(const std::string& url, const std::string& target, uint32_t size, uint32_t crc, bool checked);
     bool Download(const std::string& url, const std::string& path);
     bool FetchFile(const UpdateFile& file);
-    static std::string LocalVersion();
     static std::string TemporaryName(const std::string& target);
 
     UpdateStatus m_statusCopy;

@@ -38,6 +38,9 @@ constexpr uint32_t kChallengeTries = 12;
 constexpr uint32_t kPunchRetryMs = 500;
 constexpr uint32_t kPunchTimeoutMs = 10000;
 constexpr uint32_t kConnectTimeoutMs = 10000;
+// A transport slot whose connect is not acknowledged is freed after this long: a forged or abandoned
+// connect cannot hold a slot for the transport's own 30 s.
+constexpr uint32_t kHalfOpenMs = 5000;
 constexpr uint32_t kCookieEpochMs = 8192;
 constexpr uint32_t kStartRoundTripMs = 50;
 constexpr size_t kTagBytes = 16;
@@ -122,7 +125,15 @@ InterfaceCore::InterfaceCore(NetInterface& owner, const IPAddress& bindAddress)
         return;
     m_host->checksum = enet_crc32;
     m_host->intercept = &InterfaceCore::Intercept;
+    m_host->duplicatePeers = NetInterface::kDefaultPeersPerAddress;
 }
+
+void InterfaceCore::SetPeersPerAddress(size_t count) {
+    if (m_host)
+        m_host->duplicatePeers = std::clamp<size_t>(count, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+}
+
+bool InterfaceCore::MayAnswer(const IPAddress& to) { return m_answers.Allow(to, Clock::Now()); }
 
 InterfaceCore::~InterfaceCore() {
     // Connections the owner still holds outlive the interface as ended ones; no event is raised here.
@@ -223,7 +234,7 @@ int InterfaceCore::InterceptDatagram() {
     std::memcpy(&connect, data + offset, sizeof(connect));
     if ((connect.header.command & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT)
         return 1;
-    return AcceptsConnectData(from, ENET_NET_TO_HOST_32(connect.data)) ? 0 : 1;
+    return AdmitConnect(from, ENET_NET_TO_HOST_32(connect.data), connect.connectID) ? 0 : 1;
 }
 
 Nonce16 InterfaceCore::Cookie(const IPAddress& address, uint32_t epoch) const {
@@ -245,22 +256,54 @@ bool InterfaceCore::CookieValid(const IPAddress& address, const uint8_t* cookie)
     return false;
 }
 
-bool InterfaceCore::AcceptsConnectData(const IPAddress& from, uint32_t data) const {
-    if (!m_factories.empty()) {
+// A connect passes with a valid cookie or the token of an arrangement in progress, and only as the one
+// connect of that cookie or token that may hold a slot.
+bool InterfaceCore::AdmitConnect(const IPAddress& from, uint32_t data, uint32_t connectId) {
+    // A flood of connects with one cookie finds its record at once, without the digests.
+    bool known = m_admission.Knows(from, data, Clock::Now());
+    if (!known && !m_factories.empty()) {
         const uint32_t epoch = sys::TimeGetTime() / kCookieEpochMs;
         for (uint32_t candidate : {epoch, epoch - 1}) {
             const Nonce16 cookie = Cookie(from, candidate);
             uint32_t word = 0;
             std::memcpy(&word, cookie.data(), 4);
-            if (word == data)
-                return true;
+            known = known || word == data;
         }
     }
     for (const EventConnectionPtr& connection : m_connections)
-        if (connection->m_state == EventConnection::State::Punching && !connection->m_initiator &&
-            connection->m_link->token == data)
+        known = known || (connection->m_state == EventConnection::State::Punching && !connection->m_initiator &&
+                          connection->m_link->token == data);
+    if (!known)
+        return false;
+    const auto holdsSlot = [this](const IPAddress& address, uint32_t id) { return HoldsSlot(address, id); };
+    if (!m_admission.Admit(from, data, connectId, Clock::Now(), 2 * kCookieEpochMs, holdsSlot))
+        return false;
+    PrepareSlotForConnect();
+    return true;
+}
+
+bool InterfaceCore::HoldsSlot(const IPAddress& from, uint32_t connectId) const {
+    const ENetAddress address = ToEnet(from);
+    for (const ENetPeer* peer = m_host->peers; peer < m_host->peers + m_host->peerCount; ++peer)
+        if (peer->state != ENET_PEER_STATE_DISCONNECTED && peer->state != ENET_PEER_STATE_ZOMBIE &&
+            peer->address.host == address.host && peer->address.port == address.port && peer->connectID == connectId)
             return true;
     return false;
+}
+
+// The transport gives a new slot its own start values: a 500 ms round trip, doubled on every resend,
+// and about 30 s before an unacknowledged connect is given up. The slot the transport is about to take
+// for the admitted connect (its first free one) gets a short life instead, and a short round trip so
+// that its answer is resent often enough within that life to get through some loss. Our own
+// connections set their values once acknowledged.
+void InterfaceCore::PrepareSlotForConnect() {
+    for (ENetPeer* peer = m_host->peers; peer < m_host->peers + m_host->peerCount; ++peer) {
+        if (peer->state != ENET_PEER_STATE_DISCONNECTED)
+            continue;
+        peer->roundTripTime = kStartRoundTripMs;
+        enet_peer_timeout(peer, 0, kHalfOpenMs, kHalfOpenMs);
+        return;
+    }
 }
 
 void InterfaceCore::ProcessIncoming() {
@@ -351,7 +394,8 @@ void InterfaceCore::StartConnect(EventConnection& connection, const IPAddress& s
 
 void InterfaceCore::HandleChallengeRequest(const Datagram& datagram) {
     if (m_factories.empty() || m_serverPublic.size() != EccKey::kPublicSize ||
-        datagram.bytes.size() != kChallengeRequestSize || datagram.bytes[1] != kProtocolVersion)
+        datagram.bytes.size() != kChallengeRequestSize || datagram.bytes[1] != kProtocolVersion ||
+        !MayAnswer(datagram.from))
         return;
     std::vector<uint8_t> answer{kChallengeResponse};
     Append(answer, datagram.bytes.data() + 2, 16);
@@ -864,6 +908,7 @@ void InterfaceCore::ProcessConnections() {
         if (connection->m_interface == &m_owner)
             ProcessConnection(*connection, now);
     ExpireIncomingPeers(now);
+    m_admission.Expire(now);
     enet_host_flush(m_host);
 }
 

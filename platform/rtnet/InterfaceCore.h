@@ -3,7 +3,9 @@
 // events into packets, and the connection events.
 #pragma once
 
+#include "platform/rtnet/AnswerLimiter.h"
 #include "platform/rtnet/BitStream.h"
+#include "platform/rtnet/ConnectAdmission.h"
 #include "platform/rtnet/EccKey.h"
 #include "platform/rtnet/EventConnection.h"
 #include "platform/rtnet/NetInterface.h"
@@ -32,6 +34,8 @@ public:
     void ProcessConnections();
     bool SendInfoPacket(const IPAddress& to, const BitStream& packet);
     void AllowConnections(const std::string& className, NetInterface::ConnectionFactory factory);
+    void SetPeersPerAddress(size_t count);
+    bool MayAnswer(const IPAddress& to);
     EventConnection* FindConnection(const IPAddress& remote) const;
 
     void StartConnect(EventConnection& connection, const IPAddress& server);
@@ -50,7 +54,9 @@ private:
 
     static int Intercept(ENetHost* host, ENetEvent* event);
     int InterceptDatagram();
-    bool AcceptsConnectData(const IPAddress& from, uint32_t data) const;
+    bool AdmitConnect(const IPAddress& from, uint32_t data, uint32_t connectId);
+    bool HoldsSlot(const IPAddress& from, uint32_t connectId) const;
+    void PrepareSlotForConnect();
     Nonce16 Cookie(const IPAddress& address, uint32_t epoch) const;
     bool CookieValid(const IPAddress& address, const uint8_t* cookie) const;
 
@@ -97,6 +103,8 @@ private:
     // Transport peers that connected with a valid cookie and have not sent their request yet.
     std::map<ENetPeer*, uint32_t> m_incoming;
     std::vector<Datagram> m_datagrams;
+    ConnectAdmission m_admission;
+    AnswerLimiter m_answers;
 };
 
 }  // namespace rtnet

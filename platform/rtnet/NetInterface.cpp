@@ -27,6 +27,10 @@ void NetInterface::AllowConnections(const std::string& className, ConnectionFact
     m_core->AllowConnections(className, std::move(factory));
 }
 
+void NetInterface::SetPeersPerAddress(size_t count) { m_core->SetPeersPerAddress(count); }
+
+bool NetInterface::MayAnswer(const IPAddress& to) { return m_core->MayAnswer(to); }
+
 EventConnection* NetInterface::FindConnection(const IPAddress& remote) const { return m_core->FindConnection(remote); }
 
 void NetInterface::HandleInfoPacket(const IPAddress&, uint8_t, BitStream&) {}

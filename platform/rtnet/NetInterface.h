@@ -25,6 +25,8 @@ public:
     static constexpr uint8_t kFirstInfoPacketType = 8;
     static constexpr uint8_t kLastInfoPacketType = 14;
     static constexpr size_t kMaxInfoPacketBytes = 1500;
+    // Transport slots that one IP address may hold (its connections to here and from here together).
+    static constexpr size_t kDefaultPeersPerAddress = 8;
 
     // Binds the UDP port (port 0: the system chooses). IsBound tells whether that worked.
     explicit NetInterface(const IPAddress& bindAddress);
@@ -51,6 +53,10 @@ public:
     // a name of its own, but must have the same procedure table as the requesting class.
     using ConnectionFactory = std::function<EventConnectionPtr()>;
     void AllowConnections(const std::string& className, ConnectionFactory factory);
+    // Sets how many transport slots one IP address may hold. Players behind one router share an
+    // address; so do the tests' clients on 127.0.0.1, which raise it. Each source port gets at most one
+    // slot per cookie whatever this says.
+    void SetPeersPerAddress(size_t count);
 
     // A live connection (connecting or established) whose remote address is this one, or null.
     EventConnection* FindConnection(const IPAddress& remote) const;
@@ -58,6 +64,9 @@ public:
 protected:
     // An information packet: type is its first byte, the stream stands after it.
     virtual void HandleInfoPacket(const IPAddress& from, uint8_t type, BitStream& stream);
+    // Whether an answer to an information packet from this source may go out now: answers to one
+    // source (address and port) are limited to a few a second, as the handshake's challenges are.
+    bool MayAnswer(const IPAddress& to);
 
 private:
     friend class EventConnection;

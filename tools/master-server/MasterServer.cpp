@@ -83,6 +83,7 @@ MasterServer::MasterServer(const Options& options) : Settings(options) {
         Guests.push_back(guest);
     }
     Interface = std::make_unique<MyNetInterface>(rtnet::IPAddress::Any(options.Port), nullptr, &Published);
+    Interface->SetPeersPerAddress(options.PeersPerAddress);
     Interface->AllowConnections("MasterServerConnection",
                                 [this] { return rtnet::EventConnectionPtr(new MasterClientConnection(this)); });
 }

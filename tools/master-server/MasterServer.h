@@ -28,6 +28,8 @@ public:
         uint32_t TestPlayers = 0;
         // When set, every state a player reports is appended to this file as "name state".
         std::string StateLog;
+        // Transport slots one IP address may hold; tests with many clients on 127.0.0.1 raise it.
+        uint32_t PeersPerAddress = rtnet::NetInterface::kDefaultPeersPerAddress;
     };
 
     explicit MasterServer(const Options& options);

@@ -1,6 +1,6 @@
 // The stand-in master server:
 // "master-server [--port N] [--password TEXT] [--name TEXT] [--page-part N] [--db PATH|:memory:]
-// [--test-players N] [--state-log PATH]".
+// [--test-players N] [--state-log PATH] [--peers-per-address N]".
 // Prints "port N" once it listens, then serves until it is terminated.
 #include "tools/master-server/MasterServer.h"
 
@@ -45,6 +45,8 @@ bool ParseOptions(int argc, char** argv, MasterServer::Options& options) {
             options.TestPlayers = static_cast<uint32_t>(number);
         else if (key == "--state-log" && *value != '\0')
             options.StateLog = value;
+        else if (key == "--peers-per-address" && ParseNumber(value, 4095, number) && number > 0)
+            options.PeersPerAddress = static_cast<uint32_t>(number);
         else
             return false;
     }
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: master-server [--port N] [--password TEXT] [--name TEXT] [--page-part N] "
-                     "[--db PATH|:memory:] [--test-players N] [--state-log PATH]\n");
+                     "[--db PATH|:memory:] [--test-players N] [--state-log PATH] [--peers-per-address N]\n");
         return 2;
     }
     MasterServer server(options);
