@@ -156,17 +156,18 @@ HWND MouseTarget(uint32_t sdlWindowId, int x, int y) {
     return capture && IsWindow(capture) ? capture : source;
 }
 
-// The pointer on the screen, read from the display rather than from an event: an event's point is
-// relative to the window, which a drag moves under it.
+// The pointer on the screen now, read from the display: an event's point is relative to the window, which
+// a drag moves under it.
 POINT PointerOnScreen() {
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     return POINT{x, y};
 }
 
+// The drag starts where the button went down (the pointer may be further on by now).
 void BeginMove(HWND window) {
     State().moving = window;
-    State().moveFrom = PointerOnScreen();
+    State().moveFrom = State().cursor;
     State().moveStart = window->OuterRect();
     SDL_CaptureMouse(SDL_TRUE);
     SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);

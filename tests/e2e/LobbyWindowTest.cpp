@@ -110,6 +110,8 @@ TEST_F(LobbyWindow, IsSizedToItsSmallestSizeDraggedWithCtrlAndShowsTheIcon) {
     ASSERT_TRUE(run.WaitForOutput("dialog 1", kWait)) << run.Output();
     XDesktop::WindowId window = 0;
     ASSERT_TRUE(XDesktop::Await([&] { return (window = m_desktop->FindWindow(kTitle)) != 0; }, kWait));
+    // The pointer waits outside the window, so that no item glows in the pictures.
+    m_desktop->MovePointer(0, 0);
     int left = 0, right = 0, top = 0, bottom = 0;
     ASSERT_TRUE(XDesktop::Await([&] { return m_desktop->FrameExtents(window, &left, &right, &top, &bottom); }, kWait));
     ASSERT_TRUE(XDesktop::Await([&] { return m_desktop->IsActive(window); }, kWait));

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kLookMs = 20;
 
+// A window that went away between two looks fails that look; Xlib's own handler would end the test.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 // WM_NAME in whatever encoding the program set it (SDL sets UTF-8).
 std::string TitleOf(Display* display, Window window) {
     ::Atom type = 0;
@@ -47,7 +50,9 @@ Window FindByTitle(Display* display, Window under, const std::string& title) {
 
 }  // namespace
 
-XDesktop::XDesktop(const std::string& displayName) : m_display(XOpenDisplay(displayName.c_str())) {}
+XDesktop::XDesktop(const std::string& displayName) : m_display(XOpenDisplay(displayName.c_str())) {
+    XSetErrorHandler(&IgnoreError);
+}
 
 XDesktop::~XDesktop() {
     if (m_display)
