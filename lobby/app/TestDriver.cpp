@@ -231,8 +231,8 @@ bool TestDriver::WindowShows(win::HWND window, bool outer, int width, int height
         return false;
     std::vector<uint32_t> pixels;
     int shownWidth = 0, shownHeight = 0;
-    return GuiManager::Instance().ReadPresentedPixels(pixels, shownWidth, shownHeight) &&
-           shownWidth == client.right && shownHeight == client.bottom;
+    return GuiManager::Instance().ReadPresentedPixels(pixels, shownWidth, shownHeight) && shownWidth == client.right &&
+           shownHeight == client.bottom;
 }
 
 void TestDriver::Await(std::function<bool()> done, const std::string& what, uint32_t ms) {

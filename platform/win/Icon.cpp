@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-
 namespace win {
 
 Icon::Icon(const std::string& path) {

@@ -93,20 +93,13 @@ protected:
 TEST_F(LobbyWindow, IsSizedToItsSmallestSizeDraggedWithCtrlAndShowsTheIcon) {
     const std::string moved = (m_folder / "moved").string();
     LobbyClient lobby((m_folder / "player").string(), m_display->Environment());
-    ProgramRun& run = lobby.Start({"await 1 20000",
-                                   "dialog",
-                                   "awaitwindow client " + std::to_string(kGrownWidth) + " " +
-                                       std::to_string(kGrownHeight) + " 60000",
-                                   "mouse move 5 5",
-                                   "shot " + PicturePath("e2e_window_grown.png"),
-                                   "window",
-                                   "awaitwindow outer " + std::to_string(kSmallestWidth) + " " +
-                                       std::to_string(kSmallestHeight) + " 60000",
-                                   "shot " + PicturePath("e2e_window_smallest.png"),
-                                   "window",
-                                   "awaitfile " + moved + " 60000",
-                                   "window",
-                                   "quit"});
+    ProgramRun& run = lobby.Start(
+        {"await 1 20000", "dialog",
+         "awaitwindow client " + std::to_string(kGrownWidth) + " " + std::to_string(kGrownHeight) + " 60000",
+         "mouse move 5 5", "shot " + PicturePath("e2e_window_grown.png"), "window",
+         "awaitwindow outer " + std::to_string(kSmallestWidth) + " " + std::to_string(kSmallestHeight) + " 60000",
+         "shot " + PicturePath("e2e_window_smallest.png"), "window", "awaitfile " + moved + " 60000", "window",
+         "quit"});
     ASSERT_TRUE(run.WaitForOutput("dialog 1", kWait)) << run.Output();
     XDesktop::WindowId window = 0;
     ASSERT_TRUE(XDesktop::Await([&] { return (window = m_desktop->FindWindow(kTitle)) != 0; }, kWait));

@@ -44,8 +44,9 @@ bool XvfbDisplay::StartOpenbox(const std::string& folder) {
                                  "XDG_CACHE_HOME=" + folder + "/wm-config"},
         folder, folder + "/openbox.txt");
     XDesktop desktop(m_name);
-    return desktop.Ok() && XDesktop::Await([&] { return desktop.HasWindowManager() || !m_windowManager->IsRunning(); },
-                                           kStartSeconds) &&
+    return desktop.Ok() &&
+           XDesktop::Await([&] { return desktop.HasWindowManager() || !m_windowManager->IsRunning(); },
+                           kStartSeconds) &&
            m_windowManager->IsRunning();
 }
 
