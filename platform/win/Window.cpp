@@ -130,9 +130,11 @@ void Window::SetOuterRect(const RECT& rect, bool move, bool size) {
         return;
     const int w = std::max(1, static_cast<int>(rect.right - rect.left - insets.left - insets.right));
     const int h = std::max(1, static_cast<int>(rect.bottom - rect.top - insets.top - insets.bottom));
-    // SDL keeps every size at its minimum; the program's own sizes are not held to the player's limit.
-    SDL_SetWindowMinimumSize(m_sdl, 1, 1);
-    m_appliedMinWidth = m_appliedMinHeight = 1;
+    // SDL holds every size to its minimum; the program's own sizes are not held to the player's limit.
+    if (m_appliedMinWidth > 1 || m_appliedMinHeight > 1) {
+        SDL_SetWindowMinimumSize(m_sdl, 1, 1);
+        m_appliedMinWidth = m_appliedMinHeight = 1;
+    }
     SDL_SetWindowSize(m_sdl, w, h);
     ApplySizeLimit();
 }

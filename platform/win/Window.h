@@ -77,8 +77,9 @@ private:
     bool m_destroying = false;
     int m_limitWidth = 0;
     int m_limitHeight = 0;
-    int m_appliedMinWidth = 0;
-    int m_appliedMinHeight = 0;
+    // What SDL holds now: 1 x 1 holds nothing.
+    int m_appliedMinWidth = 1;
+    int m_appliedMinHeight = 1;
 };
 
 }  // namespace win
