@@ -39,6 +39,9 @@ find_package(Threads REQUIRED)
 if(PV_TESTS)
     find_package(GTest REQUIRED)
     find_package(benchmark REQUIRED)
+    # The desktop tests look at and drive an X display themselves.
+    pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+    pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
 endif()
 find_package(pugixml REQUIRED)
 foreach(pair IN ITEMS SDL2:sdl2 EPOXY:epoxy EGL:egl CAIRO:cairo PANGOCAIRO:pangocairo FREETYPE:freetype2

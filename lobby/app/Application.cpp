@@ -18,6 +18,10 @@ Application* g_current = nullptr;
 
 constexpr int kExitBox = 11;
 constexpr int kCursorResource = 138;
+constexpr int kIconResource = 142;
+// The smallest windowed surface the player can size the window to.
+constexpr int kSmallestSurfaceWidth = 512;
+constexpr int kSmallestSurfaceHeight = 384;
 constexpr win::DWORD kFullScreenStyle = win::WS_POPUP | win::WS_MAXIMIZE;
 constexpr win::DWORD kWindowedStyle = win::WS_POPUP | win::WS_OVERLAPPEDWINDOW;
 constexpr win::UINT kToggleFlags = win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_FRAMECHANGED |
@@ -37,6 +41,17 @@ bool ReadCommandLine(std::string& line) {
 }
 
 bool IsEmpty(const win::RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+
+// The limit moves the right and bottom edges, whichever edge the player drags.
+void KeepSmallestSize(win::RECT& rect) {
+    const int frame = win::GetSystemMetrics(win::SM_CYFRAME);
+    const int width = kSmallestSurfaceWidth + frame;
+    const int height = kSmallestSurfaceHeight + frame + win::GetSystemMetrics(win::SM_CYCAPTION);
+    if (rect.right - rect.left < width)
+        rect.right = rect.left + width;
+    if (rect.bottom - rect.top < height)
+        rect.bottom = rect.top + height;
+}
 
 }  // namespace
 
@@ -95,6 +110,7 @@ bool Application::RegisterWindowClass(bool doRegister) {
     windowClass.style = win::CS_HREDRAW | win::CS_VREDRAW;
     windowClass.lpfnWndProc = &Application::WindowProc;
     windowClass.hCursor = win::LoadCursorResource(kCursorResource);
+    windowClass.hIcon = win::LoadIconResource(kIconResource);
     windowClass.lpszClassName = kWindowClass;
     return win::RegisterClass(windowClass);
 }
@@ -203,9 +219,17 @@ win::LRESULT Application::HandleMessage(win::HWND window, win::UINT message, win
             break;
         case win::WM_ACTIVATEAPP:
         case win::WM_MOVE:
+        case win::WM_MOVING:
+        case win::WM_ENTERSIZEMOVE:
             gui.MarkWindowDirty();
             break;
+        case win::WM_SIZING:
+            gui.MarkWindowDirty();
+            KeepSmallestSize(*reinterpret_cast<win::RECT*>(lParam));
+            gui.OnSizing();
+            break;
         case win::WM_SIZE:
+        case win::WM_EXITSIZEMOVE:
             // The window layer reports the finished size; the surface is fitted to it at once.
             RefreshWindow();
             break;
@@ -243,9 +267,9 @@ win::LRESULT Application::HandleMessage(win::HWND window, win::UINT message, win
     return win::DefWindowProc(window, message, wParam, lParam);
 }
 
-void Application::ToggleFullScreen() {
+bool Application::ToggleFullScreen() {
     if (!win::IsWindow(m_mainWindow))
-        return;
+        return false;
     m_fullScreen = !m_fullScreen;
     if (m_fullScreen) {
         win::GetWindowPlacement(m_mainWindow, &m_placement);
@@ -268,8 +292,8 @@ void Application::ToggleFullScreen() {
     RefreshWindow();
     win::UpdateWindow(m_mainWindow);
     win::SetForegroundWindow(m_mainWindow);
-    if (Dialog* dialog = GuiManager::Instance().GetCurrentDialog())
-        dialog->ShowSysMenu(m_fullScreen);
+    Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
+    return dialog && dialog->ShowSysMenu(m_fullScreen);
 }
 
 void Application::HideMainWindow() {

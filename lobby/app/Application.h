@@ -41,7 +41,7 @@ public:
     bool CreateMainWindow();
     int Run();
     static win::LRESULT WindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
-    void ToggleFullScreen() override;
+    bool ToggleFullScreen() override;
     void HideMainWindow();
     win::RECT GetWindowedRect(win::DWORD style) const;
     win::RECT GetFullScreenRect(win::DWORD style) const;

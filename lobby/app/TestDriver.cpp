@@ -189,6 +189,20 @@ void TestDriver::Run(const std::string& line) {
     } else if (command == "text") {
         const Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
         std::fprintf(stderr, "text %s\n", dialog ? dialog->GetText().c_str() : "");
+    } else if (command == "awaitwindow") {
+        // awaitwindow <outer|client> <width> <height> <ms>: the window has that size and shows the
+        // surface fitted to it.
+        std::string part;
+        int width = 0, height = 0;
+        uint32_t ms = 0;
+        words >> part >> width >> height >> ms;
+        Await([window, part, width, height] { return WindowShows(window, part == "outer", width, height); },
+              part + " size " + std::to_string(width) + " x " + std::to_string(height), ms);
+    } else if (command == "window") {
+        win::RECT outer;
+        win::GetWindowRect(window, &outer);
+        std::fprintf(stderr, "window %d %d %d %d\n", outer.left, outer.top, outer.right - outer.left,
+                     outer.bottom - outer.top);
     } else if (command == "title") {
         std::fprintf(stderr, "title %s\n", win::GetWindowText(window).c_str());
     } else if (command == "close") {
@@ -205,6 +219,20 @@ void TestDriver::Run(const std::string& line) {
     } else if (!RunGameLine(command, words)) {
         std::fprintf(stderr, "test script: unknown line '%s'\n", line.c_str());
     }
+}
+
+bool TestDriver::WindowShows(win::HWND window, bool outer, int width, int height) {
+    win::RECT rect, client;
+    if (!win::GetWindowRect(window, &rect) || !win::GetClientRect(window, &client))
+        return false;
+    if (!outer)
+        rect = client;
+    if (rect.right - rect.left != width || rect.bottom - rect.top != height)
+        return false;
+    std::vector<uint32_t> pixels;
+    int shownWidth = 0, shownHeight = 0;
+    return GuiManager::Instance().ReadPresentedPixels(pixels, shownWidth, shownHeight) && shownWidth == client.right &&
+           shownHeight == client.bottom;
 }
 
 void TestDriver::Await(std::function<bool()> done, const std::string& what, uint32_t ms) {

@@ -11,8 +11,7 @@ namespace lobby {
 namespace {
 constexpr int kBoxImage = 25;
 constexpr int kTwoButtonSpacing = 100;
-// Wider and taller than the original look's text line, so that the longest texts fit our fonts on
-// two lines; the buttons stand below the second line.
+// Room for the longest texts on two lines in the lobby's fonts; the buttons stand below the second line.
 constexpr int kTextWidth = 520;
 constexpr int kTextHeight = 80;
 constexpr int kButtonsOffset = 70;

@@ -101,11 +101,12 @@ void Dialog::OnActivate(Dialog* previous) {
     m_sysMenu.Show(GetGuiHost() && GetGuiHost()->IsFullScreen());
 }
 
-void Dialog::ShowSysMenu(bool show) {
+bool Dialog::ShowSysMenu(bool show) {
     if (HasStyle(DialogStyle::Box))
-        return;
+        return false;
     m_sysMenu.Show(show);
     GuiManager::Instance().InvalidateItem(&m_sysMenu);
+    return true;
 }
 
 void Dialog::SetItemDisabled(int id, bool disabled, bool repaint) {

@@ -47,7 +47,8 @@ public:
     void SetDefaultItem(int id) { m_defaultItem = id; }
     bool HasStyle(uint32_t bits) const { return (m_dialogStyle & bits) != 0; }
     Dialog* GetPrevious() const { return m_previous; }
-    void ShowSysMenu(bool show);
+    // Shows or hides the window buttons; false for a box, which has none.
+    bool ShowSysMenu(bool show);
     void SetItemDisabled(int id, bool disabled, bool repaint);
 
 private:

@@ -13,7 +13,8 @@ public:
     virtual void OnCommand(int commandId, int buttonId) = 0;
     virtual win::HWND GetMainWindow() const = 0;
     virtual bool IsFullScreen() const = 0;
-    virtual void ToggleFullScreen() = 0;
+    // The current dialog's answer to the new mode (Dialog::ShowSysMenu); false without a window or a dialog.
+    virtual bool ToggleFullScreen() = 0;
 
 protected:
     ~GuiHost() = default;

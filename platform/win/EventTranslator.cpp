@@ -49,6 +49,22 @@ void SetActivation(bool active) {
             SendMessage(window, WM_ACTIVATEAPP, active ? 1 : 0, 0);
 }
 
+// The window manager gave the window a new size: the procedure may enlarge it, as a sizing frame's drag.
+void OnSizedByWindowManager(HWND window) {
+    if (!window->IsSizable())
+        return;
+    const RECT given = window->OuterRect();
+    RECT kept = given;
+    SendMessage(window, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&kept));
+    if (!IsWindow(window))
+        return;
+    if (kept == given) {
+        window->ApplySizeLimit();
+        return;
+    }
+    window->SetOuterRect(kept, kept.left != given.left || kept.top != given.top, true);
+}
+
 void OnWindowEvent(const SDL_WindowEvent& event) {
     HWND window = WindowSystem::Get().FromSdlId(event.windowID);
     if (!window)
@@ -59,6 +75,9 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_MOVED:
             Post(window, WM_MOVE, 0, MakeLParam(event.data1, event.data2));
+            break;
+        case SDL_WINDOWEVENT_RESIZED:
+            OnSizedByWindowManager(window);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             window->SetNeedsPaint(true);
@@ -137,7 +156,46 @@ HWND MouseTarget(uint32_t sdlWindowId, int x, int y) {
     return capture && IsWindow(capture) ? capture : source;
 }
 
-// Without capture the window first answers the hit test and sets the cursor; only client hits go on.
+// The pointer on the screen now, read from the display: an event's point is relative to the window, which
+// a drag moves under it.
+POINT PointerOnScreen() {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return POINT{x, y};
+}
+
+// The drag starts where the button went down (the pointer may be further on by now).
+void BeginMove(HWND window) {
+    State().moving = window;
+    State().moveFrom = State().cursor;
+    State().moveStart = window->OuterRect();
+    SDL_CaptureMouse(SDL_TRUE);
+    SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
+}
+
+// The window follows the pointer from where the drag began; the procedure may change the place.
+void ContinueMove() {
+    HWND window = State().moving;
+    const POINT pointer = PointerOnScreen();
+    const int dx = pointer.x - State().moveFrom.x, dy = pointer.y - State().moveFrom.y;
+    const RECT& start = State().moveStart;
+    RECT place{start.left + dx, start.top + dy, start.right + dx, start.bottom + dy};
+    if (place == window->OuterRect())
+        return;
+    SendMessage(window, WM_MOVING, 0, reinterpret_cast<LPARAM>(&place));
+    if (State().moving == window)
+        window->SetOuterRect(place, true, false);
+}
+
+void EndMove() {
+    HWND window = State().moving;
+    State().moving = nullptr;
+    SDL_CaptureMouse(SDL_FALSE);
+    SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
+}
+
+// Without capture the window first answers the hit test and sets the cursor; only client hits go on,
+// and a press on the caption drags the window.
 bool DeliverMouse(HWND window, UINT message, WPARAM wParam) {
     POINT screen = State().cursor;
     if (State().capture != window) {
@@ -145,7 +203,11 @@ bool DeliverMouse(HWND window, UINT message, WPARAM wParam) {
         if (!IsWindow(window))
             return false;
         SendMessage(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MakeLParam(static_cast<int>(hit), message));
-        if (hit != HTCLIENT || !IsWindow(window))
+        if (!IsWindow(window))
+            return false;
+        if (hit == HTCAPTION && message == WM_LBUTTONDOWN && !window->IsMessageOnly())
+            BeginMove(window);
+        if (hit != HTCLIENT)
             return false;
     }
     POINT client = screen;
@@ -157,6 +219,13 @@ bool DeliverMouse(HWND window, UINT message, WPARAM wParam) {
 void OnMouseMotion(const SDL_MouseMotionEvent& event) {
     if (State().relativeMouse)
         State().cursor = POINT{State().cursor.x + event.xrel, State().cursor.y + event.yrel};
+    if (State().moving) {
+        // The drag follows the pointer on every look at the events (PumpEvents); a release that never
+        // reached the window still ends it.
+        if (!(event.state & SDL_BUTTON_LMASK))
+            EndMove();
+        return;
+    }
     HWND window = MouseTarget(event.windowID, event.x, event.y);
     if (window)
         DeliverMouse(window, WM_MOUSEMOVE, MouseKeyFlags());
@@ -185,6 +254,13 @@ void OnMouseButton(const SDL_MouseButtonEvent& event) {
     bool down = event.type == SDL_MOUSEBUTTONDOWN;
     // Updated before the hit test, so that a window procedure sees the button as the message says.
     State().keyDown[buttons.virtualKey] = down;
+    if (State().moving) {
+        if (!down && event.button == SDL_BUTTON_LEFT) {
+            ContinueMove();
+            EndMove();
+        }
+        return;
+    }
     HWND window = MouseTarget(event.windowID, event.x, event.y);
     if (!window)
         return;
@@ -210,6 +286,10 @@ void EventTranslator::PumpEvents() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         Translate(event);
+    // SDL reports no motion while the window moves along with the pointer, which keeps the pointer's
+    // place in the window unchanged.
+    if (State().moving)
+        ContinueMove();
 }
 
 void EventTranslator::Translate(const SDL_Event& event) {

@@ -67,6 +67,9 @@ constexpr LRESULT HTCAPTION = 2;
 constexpr WPARAM SC_MAXIMIZE = 0xF030;
 constexpr WPARAM SC_CLOSE = 0xF060;
 
+// wParam of WM_SIZING: the edge or corner being dragged.
+constexpr WPARAM WMSZ_BOTTOMRIGHT = 8;
+
 // wParam of WM_SIZE.
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;

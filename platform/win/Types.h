@@ -7,10 +7,12 @@ namespace win {
 
 class Window;
 class Cursor;
+class Icon;
 class PaintCanvas;
 
 using HWND = Window*;
 using HCURSOR = Cursor*;
+using HICON = Icon*;
 using HDC = PaintCanvas*;
 using UINT = uint32_t;
 using DWORD = uint32_t;
@@ -73,6 +75,8 @@ struct WNDCLASS {
     UINT style = 0;
     WNDPROC lpfnWndProc = nullptr;
     HCURSOR hCursor = nullptr;
+    // Shown by the window manager and the task bar for the class's windows.
+    HICON hIcon = nullptr;
     const char* lpszClassName = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/EventTranslator.h"
+#include "platform/win/Icon.h"
 #include "platform/win/KeyTranslator.h"
 #include "platform/win/WindowSystem.h"
 
@@ -46,6 +47,20 @@ bool TakePaint(MSG* msg, HWND filter) {
     return false;
 }
 
+// The procedure sets the limit as it keeps any size the player drags: it is asked to grow an empty
+// rectangle at the window's place.
+void AskSizeLimit(HWND window) {
+    if (window->IsMessageOnly() || !(window->Style() & WS_THICKFRAME)) {
+        window->SetSizeLimit(0, 0);
+        return;
+    }
+    const RECT outer = window->OuterRect();
+    RECT smallest{outer.left, outer.top, outer.left, outer.top};
+    SendMessage(window, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&smallest));
+    if (Valid(window))
+        window->SetSizeLimit(smallest.right - smallest.left, smallest.bottom - smallest.top);
+}
+
 bool InRange(UINT message, UINT filterMin, UINT filterMax) {
     return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
 }
@@ -73,11 +88,16 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const std::string& tit
         window->SetTitle(title);
     else if (!System().EnsureVideo() || !window->Open(title, x, y, width, height))
         return nullptr;
+    if (windowClass.hIcon)
+        windowClass.hIcon->ApplyTo(window->Sdl());
     HWND handle = System().AddWindow(std::move(window));
     if (SendMessage(handle, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(handle);
         return nullptr;
     }
+    if (!Valid(handle))
+        return nullptr;
+    AskSizeLimit(handle);
     if (style & WS_VISIBLE)
         ShowWindow(handle, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
     return handle;
@@ -144,9 +164,11 @@ DWORD SetWindowLong(HWND window, int index, DWORD value) {
     if (!Valid(window))
         return 0;
     DWORD previous = GetWindowLong(window, index);
-    if (index == GWL_STYLE)
+    if (index == GWL_STYLE) {
         window->SetStyle(value);
-    else if (index == GWL_EXSTYLE)
+        if ((previous ^ value) & WS_THICKFRAME)
+            AskSizeLimit(window);
+    } else if (index == GWL_EXSTYLE)
         window->SetExStyle(value);
     return previous;
 }
@@ -509,6 +531,8 @@ bool SetRelativeMouseMode(bool on) {
 bool GetRelativeMouseMode() { return System().InputState().relativeMouse; }
 
 HCURSOR LoadCursorResource(int resourceId) { return System().LoadCursor(resourceId); }
+
+HICON LoadIconResource(int resourceId) { return System().LoadIcon(resourceId); }
 
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR previous = System().InputState().cursorShape;

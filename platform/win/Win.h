@@ -3,6 +3,14 @@
 // SDL events arrive as WM_* messages with the wParam/lParam layouts of Messages.h; texts are Windows-1252.
 // Sizes and positions are of the outer window rectangle (client area plus the window manager's frame,
 // as far as the window manager reports it); the frame of WS_CAPTION is the window manager's own.
+// A window with WS_THICKFRAME can be sized by the player through the window manager: each size it gives
+// reaches the procedure as WM_SIZING (lParam: the RECT* of the new outer rectangle, which the procedure
+// may enlarge to keep a smallest size) before WM_SIZE. When the window gets that frame, the procedure is
+// sent WM_SIZING once with an empty rectangle at the window's place; the size it makes of it is the
+// smallest the window manager lets the player choose.
+// A left-button press that the procedure's WM_NCHITTEST answers with HTCAPTION drags the window:
+// WM_ENTERSIZEMOVE, then WM_MOVING (lParam: the RECT* of the new outer rectangle) as the pointer moves,
+// and WM_EXITSIZEMOVE when the button is let go; the press reaches the procedure as no other message.
 #pragma once
 
 #include <string>
@@ -116,6 +124,9 @@ bool SetRelativeMouseMode(bool on);
 bool GetRelativeMouseMode();
 // The program's cursor of that resource number (the arrow of the desktop); loaded once.
 HCURSOR LoadCursorResource(int resourceId);
+// The program's icon of that resource number: the picture "Icons/<program>-<number>.png" beside the
+// running program ("Icons/Druvel-142.png" for Druvel.exe's 142); loaded once; null when there is none.
+HICON LoadIconResource(int resourceId);
 // Returns the previous cursor; null hides the cursor image.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();

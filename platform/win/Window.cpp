@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/win/Styles.h"
 #include "platform/sys/CodePage.h"
 
@@ -33,6 +35,8 @@ bool Window::Open(const std::string& title, int32_t x, int32_t y, int32_t width,
     }
     if (!(m_style & WS_CAPTION))
         flags |= SDL_WINDOW_BORDERLESS;
+    if (m_style & WS_THICKFRAME)
+        flags |= SDL_WINDOW_RESIZABLE;
     if (m_exStyle & WS_EX_TOPMOST)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     int sdlX = x == CW_USEDEFAULT ? SDL_WINDOWPOS_UNDEFINED : x;
@@ -47,8 +51,11 @@ bool Window::Open(const std::string& title, int32_t x, int32_t y, int32_t width,
 
 void Window::SetStyle(DWORD style) {
     m_style = style;
-    if (m_sdl)
-        SDL_SetWindowBordered(m_sdl, (style & WS_CAPTION) ? SDL_TRUE : SDL_FALSE);
+    if (!m_sdl)
+        return;
+    SDL_SetWindowBordered(m_sdl, (style & WS_CAPTION) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(m_sdl, (style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+    ApplySizeLimit();
 }
 
 std::string Window::Title() const { return m_title; }
@@ -63,10 +70,13 @@ void Window::SetVisible(bool visible) {
     m_visible = visible;
     if (!m_sdl)
         return;
-    if (visible)
-        SDL_ShowWindow(m_sdl);
-    else
+    if (!visible) {
         SDL_HideWindow(m_sdl);
+        return;
+    }
+    SDL_ShowWindow(m_sdl);
+    // The window manager's frame is known once the window is on the screen.
+    ApplySizeLimit();
 }
 
 bool Window::Minimized() const { return m_sdl && (SDL_GetWindowFlags(m_sdl) & SDL_WINDOW_MINIMIZED); }
@@ -116,11 +126,44 @@ void Window::SetOuterRect(const RECT& rect, bool move, bool size) {
     RECT insets = FrameInsets();
     if (move)
         SDL_SetWindowPosition(m_sdl, rect.left + insets.left, rect.top + insets.top);
-    if (size) {
-        int w = rect.right - rect.left - insets.left - insets.right;
-        int h = rect.bottom - rect.top - insets.top - insets.bottom;
-        SDL_SetWindowSize(m_sdl, w > 1 ? w : 1, h > 1 ? h : 1);
+    if (!size)
+        return;
+    const int w = std::max(1, static_cast<int>(rect.right - rect.left - insets.left - insets.right));
+    const int h = std::max(1, static_cast<int>(rect.bottom - rect.top - insets.top - insets.bottom));
+    // SDL holds every size to its minimum; the program's own sizes are not held to the player's limit.
+    if (m_appliedMinWidth > 1 || m_appliedMinHeight > 1) {
+        SDL_SetWindowMinimumSize(m_sdl, 1, 1);
+        m_appliedMinWidth = m_appliedMinHeight = 1;
     }
+    SDL_SetWindowSize(m_sdl, w, h);
+    ApplySizeLimit();
+}
+
+bool Window::IsSizable() const { return m_sdl && (m_style & WS_THICKFRAME) && !Maximized(); }
+
+void Window::SetSizeLimit(int outerWidth, int outerHeight) {
+    m_limitWidth = std::max(0, outerWidth);
+    m_limitHeight = std::max(0, outerHeight);
+    ApplySizeLimit();
+}
+
+void Window::ApplySizeLimit() {
+    if (!m_sdl)
+        return;
+    const RECT insets = FrameInsets();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_sdl, &w, &h);
+    int minWidth = 1, minHeight = 1;
+    if (m_style & WS_THICKFRAME) {
+        minWidth = std::clamp(m_limitWidth - static_cast<int>(insets.left + insets.right), 1, std::max(1, w));
+        minHeight = std::clamp(m_limitHeight - static_cast<int>(insets.top + insets.bottom), 1, std::max(1, h));
+    }
+    // Each change makes SDL send the window's size and place to the window manager again.
+    if (minWidth == m_appliedMinWidth && minHeight == m_appliedMinHeight)
+        return;
+    SDL_SetWindowMinimumSize(m_sdl, minWidth, minHeight);
+    m_appliedMinWidth = minWidth;
+    m_appliedMinHeight = minHeight;
 }
 
 }  // namespace win

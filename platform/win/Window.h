@@ -48,6 +48,14 @@ public:
     RECT ClientScreenRect() const;
     void SetOuterRect(const RECT& rect, bool move, bool size);
 
+    // A window with a sizing frame (WS_THICKFRAME) can be sized by the player through the window manager.
+    bool IsSizable() const;
+    // The smallest outer size the window manager lets the player size the window to (0: no limit).
+    // The program itself may still size the window smaller; the player then cannot size it below that.
+    void SetSizeLimit(int outerWidth, int outerHeight);
+    // Hands the limit to the window manager again, in client pixels of the frame it draws now.
+    void ApplySizeLimit();
+
     bool NeedsPaint() const { return m_needsPaint; }
     void SetNeedsPaint(bool needsPaint) { m_needsPaint = needsPaint; }
     bool Destroying() const { return m_destroying; }
@@ -67,6 +75,11 @@ private:
     bool m_visible = false;
     bool m_needsPaint = false;
     bool m_destroying = false;
+    int m_limitWidth = 0;
+    int m_limitHeight = 0;
+    // What SDL holds now: 1 x 1 holds nothing.
+    int m_appliedMinWidth = 1;
+    int m_appliedMinHeight = 1;
 };
 
 }  // namespace win

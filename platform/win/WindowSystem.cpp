@@ -4,14 +4,27 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/win/Cursor.h"
+#include "platform/win/Icon.h"
 
 namespace win {
 
 namespace {
 // Key of the pointer shape the desktop shows before a program sets one.
 constexpr int kDesktopArrow = 0;
+
+// A program's icons lie beside it, in "Icons/<program name>-<resource number>.png", so that programs
+// sharing one folder keep their own numbers.
+std::string IconPath(int resourceId) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return (program.parent_path() / "Icons" / (program.stem().string() + "-" + std::to_string(resourceId) + ".png"))
+        .string();
+}
 }  // namespace
 
 WindowSystem& WindowSystem::Get() {
@@ -24,6 +37,7 @@ WindowSystem::WindowSystem() = default;
 WindowSystem::~WindowSystem() {
     m_windows.clear();
     m_cursors.clear();
+    m_icons.clear();
     if (m_videoReady)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -91,7 +105,9 @@ void WindowSystem::RemoveWindow(HWND window) {
         removed = std::move(*it);
         m_windows.erase(it);
     }
-    for (HWND* slot : {&m_input.capture, &m_input.focus, &m_input.active})
+    if (m_input.moving == window)
+        SDL_CaptureMouse(SDL_FALSE);
+    for (HWND* slot : {&m_input.capture, &m_input.focus, &m_input.active, &m_input.moving})
         if (*slot == window)
             *slot = nullptr;
 }
@@ -141,6 +157,14 @@ HCURSOR WindowSystem::LoadCursor(int resourceId) {
     if (!cursor)
         cursor = std::make_unique<Cursor>();
     return cursor.get();
+}
+
+HICON WindowSystem::LoadIcon(int resourceId) {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::unique_ptr<Icon>& icon = m_icons[resourceId];
+    if (!icon)
+        icon = std::make_unique<Icon>(IconPath(resourceId));
+    return icon->IsEmpty() ? nullptr : icon.get();
 }
 
 void WindowSystem::ApplyCursorVisibility() {

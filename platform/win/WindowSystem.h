@@ -54,9 +54,16 @@ public:
         HWND active = nullptr;
         int cursorShowCount = 0;
         HCURSOR cursorShape = nullptr;
+        // The window that a drag by its caption moves, the pointer where the drag began and the
+        // window's outer rectangle then.
+        HWND moving = nullptr;
+        POINT moveFrom;
+        RECT moveStart;
     };
     Input& InputState() { return m_input; }
     HCURSOR LoadCursor(int resourceId);
+    // Null when the program has no such icon.
+    HICON LoadIcon(int resourceId);
     // Shows or hides the pointer from the display counter and the current shape.
     void ApplyCursorVisibility();
 
@@ -74,6 +81,7 @@ private:
     std::map<std::string, ClassEntry> m_classes;
     std::vector<std::unique_ptr<Window>> m_windows;
     std::map<int, std::unique_ptr<Cursor>> m_cursors;
+    std::map<int, std::unique_ptr<Icon>> m_icons;
     MessageQueue m_queue;
     TimerTable m_timers;
     Input m_input;

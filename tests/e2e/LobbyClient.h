@@ -3,7 +3,7 @@
 // lock, and runs of "Druvel.exe" there with a test script.
 #pragma once
 
-#include "tests/e2e/ProgramRun.h"
+#include "tests/support/desktop/ProgramRun.h"
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 // the computer. Every screen is kept as a picture beside the test binary.
 #include "online/net/ClientOnlineManagerTnl.h"
 #include "tests/e2e/LobbyClient.h"
-#include "tests/e2e/ProgramRun.h"
-#include "tests/e2e/XvfbDisplay.h"
+#include "tests/support/desktop/ProgramRun.h"
+#include "tests/support/desktop/XvfbDisplay.h"
 #include "tests/support/online/MasterServerProcess.h"
 #include "tests/support/online/OnlineTestClient.h"
 #include "tests/support/services/TestCertificate.h"

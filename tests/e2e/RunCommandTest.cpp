@@ -2,7 +2,7 @@
 // services come up and answer, the lobby reaches them, and closing the lobby stops them; a second run
 // says so; a service that cannot start ends the run with its reason.
 #include "platform/sys/RunningCopy.h"
-#include "tests/e2e/ProgramRun.h"
+#include "tests/support/desktop/ProgramRun.h"
 #include "tests/support/services/PageFetch.h"
 
 #include <gtest/gtest.h>

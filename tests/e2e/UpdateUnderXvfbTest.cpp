@@ -6,8 +6,8 @@
 #include "platform/draw2d/Image.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/RunningCopy.h"
-#include "tests/e2e/ProgramRun.h"
-#include "tests/e2e/XvfbDisplay.h"
+#include "tests/support/desktop/ProgramRun.h"
+#include "tests/support/desktop/XvfbDisplay.h"
 #include "tests/support/services/TestCertificate.h"
 #include "tests/support/services/WebServiceProcess.h"
 

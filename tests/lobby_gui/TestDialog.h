@@ -1,5 +1,6 @@
 // A screen built from the toolkit for the tests: two labelled fields (the second a password), a row of
-// buttons inside a group that records child commands, a selected swatch and a framed box.
+// buttons inside a group that records child commands, a selected swatch and a framed box; it counts the
+// times the window was being sized.
 #pragma once
 
 #include "lobby/gui/Dialog.h"
@@ -26,12 +27,15 @@ public:
 
     TestDialog();
 
+    void OnSizing() override { ++sizings; }
+
     lobby::SignedEditControl name;
     lobby::SignedEditControl password;
     RecordingGroup holder;
     lobby::SelectMenu menu;
     lobby::FrameItem swatch;
     lobby::FrameItem box;
+    int sizings = 0;
 };
 
 // The dialog, registered with the GUI manager and laid out on first use.

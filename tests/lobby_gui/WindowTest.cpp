@@ -151,6 +151,31 @@ TEST_F(WindowTest, AltEnterSwitchesModesBothWaysAndSystemKeysCloseNothing) {
     EXPECT_FALSE(TestApp().IsFullScreen()) << "Enter without Alt switches nothing";
 }
 
+TEST_F(WindowTest, SizingKeepsTheSmallestSurfaceAndTellsTheDialogs) {
+    const int frame = win::GetSystemMetrics(win::SM_CYFRAME);
+    const int caption = win::GetSystemMetrics(win::SM_CYCAPTION);
+    const int before = dialog->sizings;
+    win::RECT dragged{100, 50, 300, 150};
+    win::SendMessage(Window(), win::WM_SIZING, win::WMSZ_BOTTOMRIGHT, reinterpret_cast<win::LPARAM>(&dragged));
+    EXPECT_EQ(dragged, (win::RECT{100, 50, 100 + 512 + frame, 50 + 384 + frame + caption}))
+        << "the right and bottom edges give way";
+    EXPECT_EQ(dialog->sizings, before + 1);
+
+    win::RECT wide{0, 0, 1400, 390};
+    win::SendMessage(Window(), win::WM_SIZING, win::WMSZ_BOTTOMRIGHT, reinterpret_cast<win::LPARAM>(&wide));
+    EXPECT_EQ(wide, (win::RECT{0, 0, 1400, 384 + frame + caption})) << "only the edge that is too short moves";
+    EXPECT_EQ(dialog->sizings, before + 2);
+}
+
+TEST_F(WindowTest, TheModeSwitchAnswersWithTheCurrentDialogsAnswer) {
+    GuiManager& gui = GuiManager::Instance();
+    gui.ShowDialog(TestDialog::kId, true);
+    Pump();
+    EXPECT_TRUE(TestApp().ToggleFullScreen()) << "a screen shows its window buttons for the new mode";
+    EXPECT_TRUE(TestApp().ToggleFullScreen());
+    EXPECT_FALSE(TestApp().IsFullScreen());
+}
+
 TEST_F(WindowTest, TheTitleIsTheGamesName) { EXPECT_EQ(win::GetWindowText(Window()), "PellowVuva Billiards"); }
 
 TEST_F(WindowTest, HiddenWindowComesBackToTheFront) {

@@ -15,7 +15,8 @@ struct Recorded {
 
 class RecordingWindow {
 public:
-    explicit RecordingWindow(win::DWORD style = win::WS_OVERLAPPED | win::WS_CAPTION, win::UINT classStyle = 0);
+    explicit RecordingWindow(win::DWORD style = win::WS_OVERLAPPED | win::WS_CAPTION, win::UINT classStyle = 0,
+                             win::HICON icon = nullptr);
     ~RecordingWindow();
 
     win::HWND Handle() const { return m_window; }
@@ -35,12 +36,13 @@ private:
 inline std::vector<Recorded> RecordingWindow::log;
 inline std::function<win::LRESULT(const Recorded&)> RecordingWindow::answer;
 
-inline RecordingWindow::RecordingWindow(win::DWORD style, win::UINT classStyle) {
+inline RecordingWindow::RecordingWindow(win::DWORD style, win::UINT classStyle, win::HICON icon) {
     log.clear();
     answer = nullptr;
     win::WNDCLASS windowClass;
     windowClass.style = classStyle;
     windowClass.lpfnWndProc = &Procedure;
+    windowClass.hIcon = icon;
     windowClass.lpszClassName = "RecordingWindowClass";
     win::RegisterClass(windowClass);
     m_window = win::CreateWindowEx(0, "RecordingWindowClass", "Recording", style, 100, 80, 320, 200, nullptr);

@@ -1,8 +1,12 @@
-// Windows by class name: creation, styles, visibility, placement, painting and destruction.
+// Windows by class name: creation, styles, visibility, placement, sizing limits, painting and destruction.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "RecordingWindow.h"
 #include "platform/sys/Clock.h"
+#include "platform/win/SdlWindowAccess.h"
 
 using namespace win;
 
@@ -106,4 +110,53 @@ TEST(Window, MessageOnlyWindowsTakeMessagesWithoutScreenPresence) {
     EXPECT_EQ(classOwner.Of(WM_USER + 5).size(), 1u);
     ShowWindow(window, SW_SHOW);
     DestroyWindow(window);
+}
+
+// The procedure's smallest size is handed to the window manager; a size below it that the window manager
+// gives anyway is taken back, while the program's own sizes are not held to it.
+TEST(Window, SizesBelowTheProceduresSmallestAreTakenBackFromTheWindowManagerOnly) {
+    RecordingWindow window(WS_OVERLAPPEDWINDOW);
+    RecordingWindow::answer = [](const Recorded& message) -> LRESULT {
+        if (message.message != WM_SIZING)
+            return DefWindowProc(message.window, message.message, message.wParam, message.lParam);
+        auto* rect = reinterpret_cast<RECT*>(message.lParam);
+        rect->right = std::max(rect->right, rect->left + 400);
+        rect->bottom = std::max(rect->bottom, rect->top + 300);
+        return 1;
+    };
+    SDL_Window* sdl = SdlWindowOf(window.Handle());
+    SetWindowLong(window.Handle(), GWL_STYLE, WS_OVERLAPPED | WS_CAPTION);
+    SetWindowLong(window.Handle(), GWL_STYLE, WS_OVERLAPPEDWINDOW);
+    ShowWindow(window.Handle(), SW_SHOW);
+    MoveWindow(window.Handle(), 10, 10, 640, 480);
+    window.Pump();
+    int minWidth = 0, minHeight = 0;
+    SDL_GetWindowMinimumSize(sdl, &minWidth, &minHeight);
+    EXPECT_EQ(minWidth, 400);
+    EXPECT_EQ(minHeight, 300);
+
+    // A window manager that ignores the limit.
+    SDL_SetWindowMinimumSize(sdl, 1, 1);
+    SDL_SetWindowSize(sdl, 200, 100);
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_RESIZED;
+    event.window.windowID = SDL_GetWindowID(sdl);
+    event.window.data1 = 200;
+    event.window.data2 = 100;
+    SDL_PushEvent(&event);
+    RecordingWindow::log.clear();
+    window.Pump();
+    ASSERT_EQ(window.Of(WM_SIZING).size(), 1u);
+    RECT rect;
+    GetWindowRect(window.Handle(), &rect);
+    EXPECT_EQ(rect.right - rect.left, 400);
+    EXPECT_EQ(rect.bottom - rect.top, 300);
+
+    MoveWindow(window.Handle(), 10, 10, 150, 120);
+    window.Pump();
+    GetWindowRect(window.Handle(), &rect);
+    EXPECT_EQ(rect.right - rect.left, 150) << "the program may size its window as it likes";
+    EXPECT_EQ(rect.bottom - rect.top, 120);
+    ASSERT_EQ(window.Of(WM_SIZING).size(), 1u) << "the program's own size is not the player's";
 }

@@ -1,6 +1,7 @@
 // Generates the lobby client's images ("Images/" of the installation): screen backgrounds, the
-// message box, list signs, the digits of coin counts and the window buttons.
-// Usage: gen_lobby_images <output folder>
+// message box, list signs, the digits of coin counts and the window buttons; and the program's icon
+// ("Icons/Druvel-142.png"), which the window manager and the task bar show.
+// Usage: gen_lobby_images <images folder> <icons folder>
 #include "LobbyImageWriter.h"
 #include "platform/draw2d/Graphics.h"
 
@@ -13,12 +14,15 @@
 namespace {
 
 using draw2d::Brush;
+using draw2d::Font;
 using draw2d::Graphics;
 using draw2d::Image;
 using draw2d::Path;
 using draw2d::Pen;
 using draw2d::PointF;
 using draw2d::RectF;
+using draw2d::StringFormat;
+using draw2d::TextAlign;
 
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
@@ -178,16 +182,53 @@ void WindowGlyph(Graphics& g, float shift) {
     g.FillRect({6.5f + shift, 7.5f + shift, 11, 2}, Brush::Solid(0xFFFBEEC5));
 }
 
+// The program's icon: a cue striking the black eight on a felt badge ringed in the screens' gold,
+// drawn at the size window managers ask for most and shrink well from.
+Image ProgramIcon() {
+    constexpr float kSize = 64;
+    Image image(static_cast<int>(kSize), static_cast<int>(kSize));
+    Graphics g(image);
+    Path badge;
+    badge.AddArc({2, 2, kSize - 4, kSize - 4}, 0, 360);
+    badge.CloseFigure();
+    g.FillPath(Brush::RectGradient({2, 2, kSize - 4, kSize - 4}, 0xFF2F7A4C, 0xFF0E2A19, 0.2f, 0.2f), badge);
+    g.DrawPath(Pen{0xFFC9A860, 3.0f}, badge);
+    Path rim;
+    rim.AddArc({5.5f, 5.5f, kSize - 11, kSize - 11}, 0, 360);
+    rim.CloseFigure();
+    g.DrawPath(Pen{0x60000000, 1.0f}, rim);
+    // The ball's shadow on the felt, then the ball with its white disc, number and shine.
+    g.FillEllipse({17, 24, 32, 30}, 0x50000000);
+    g.FillEllipse({14, 19, 32, 32}, 0xFF121212);
+    g.FillEllipse({18, 22, 26, 26}, 0xFF2A2A2A);
+    g.FillEllipse({22, 27, 15, 15}, 0xFFF4EFE2);
+    const StringFormat centred{TextAlign::Center, TextAlign::Center, false, true};
+    g.DrawString("8", Font(draw2d::FontFamily::GenericSansSerif(), 13, draw2d::FontBold), {22, 27.5f, 15, 15}, centred,
+                 0xFF121212);
+    g.FillEllipse({19, 22, 9, 6}, 0x70FFFFFF);
+    // The cue comes in from the top right: a dark butt, a light maple shaft, a white ferrule and a
+    // chalked blue tip just short of the ball.
+    const PointF butt{61, 3}, joint{50, 14}, ferrule{39.5f, 24.5f}, tip{37.5f, 26.5f};
+    g.DrawLine(Pen{0xFF3B2414, 6.0f}, butt, joint);
+    g.DrawLine(Pen{0xFFD9B47A, 4.5f}, joint, ferrule);
+    g.DrawLine(Pen{0x80FFFFFF, 1.0f}, {50.5f, 12.5f}, {40.5f, 22.5f});
+    g.DrawLine(Pen{0xFFF2F0EA, 4.0f}, ferrule, {38.5f, 25.5f});
+    g.DrawLine(Pen{0xFF3A6FC4, 3.5f}, {38.5f, 25.5f}, tip);
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <images folder> <icons folder>\n", argv[0]);
         return 2;
     }
     const std::filesystem::path out = argv[1];
+    const std::filesystem::path icons = argv[2];
     std::error_code error;
     std::filesystem::create_directories(out, error);
+    std::filesystem::create_directories(icons, error);
     bool ok = true;
     auto jpeg = [&](const char* name, const Image& image) {
         ok = LobbyImageWriter::WriteJpeg(image, (out / name).string()) && ok;
@@ -217,7 +258,8 @@ int main(int argc, char** argv) {
     tiff("btn_close_prs.tif", Button(true, CloseGlyph));
     tiff("btn_winm_def.tif", Button(false, WindowGlyph));
     tiff("btn_winm_prs.tif", Button(true, WindowGlyph));
+    ok = ProgramIcon().SavePng((icons / "Druvel-142.png").string()) && ok;
     if (!ok)
-        std::fprintf(stderr, "gen_lobby_images: could not write every image into %s\n", argv[1]);
+        std::fprintf(stderr, "gen_lobby_images: could not write every image into %s and %s\n", argv[1], argv[2]);
     return ok ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-#include "tests/e2e/ProgramRun.h"
+#include "tests/support/desktop/ProgramRun.h"
 
 #include "platform/sys/Clock.h"
 
