@@ -16,9 +16,13 @@ SKIP = {".git", "scripts", "cmake"}
 CALL = re.compile(r"\b(pv_library|pv_test_support|pv_program|pv_tool|pv_test|pv_bench|add_library)\s*\((.*?)\)", re.S)
 KEYWORDS = {"DEPS", "SOURCES", "OUTPUT", "STAND_IN", "STATIC", "OBJECT", "SHARED", "INTERFACE", "PROPERTIES"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-# The README's layers, top to bottom, by the library's top folder.
-LAYERS = [("game3d", "game"), ("lobby", "lobby"), ("online", "online"), ("installer", "installer"),
-          ("gamelink", "shared records"), ("engine3d", "engine"), ("platform", "platform"), ("common", "base")]
+# The README's layers, top to bottom, by the library's top folder. The game's libraries split three ways:
+# the module (what a program links), the scene parts (what draws through the engine's render library)
+# and the game logic below them.
+LAYERS = [("game3d", "game module"), ("game3d", "game scene"), ("game3d", "game logic"), ("lobby", "lobby"),
+          ("online", "online"), ("installer", "installer"), ("gamelink", "shared records"), ("engine3d", "engine"),
+          ("platform", "platform"), ("common", "base")]
+SCENE_LIBRARY = "engine3d_render"
 TABLE_HEAD = ["| layer | library | depends on |", "|---|---|---|"]
 
 
@@ -150,9 +154,24 @@ class Tree:
         return used
 
 
+def closure(name, targets):
+    seen, todo = set(), [name]
+    while todo:
+        for dep in targets[todo.pop()]["project_deps"]:
+            if dep not in seen:
+                seen.add(dep)
+                todo.append(dep)
+    return seen
+
+
 def layer_of(name, targets):
     top = os.path.relpath(targets[name]["folder"], ROOT).split(os.sep)[0]
-    return next((label for folder, label in LAYERS if folder == top), None)
+    labels = [label for folder, label in LAYERS if folder == top]
+    if len(labels) < 2:
+        return labels[0] if labels else None
+    if any(name in t["project_deps"] for t in targets.values() if t["kind"] == "pv_program"):
+        return labels[0]
+    return labels[1] if SCENE_LIBRARY in closure(name, targets) else labels[2]
 
 
 def readme_table(targets):

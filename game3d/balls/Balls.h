@@ -7,7 +7,7 @@
 #include "engine3d/resources/RenderResource.h"
 #include "engine3d/scene/Point2D.h"
 #include "game3d/balls/PocketDrop.h"
-#include "game3d/balls/ViewVolume.h"
+#include "game3d/view/ViewVolume.h"
 #include "game3d/physics/ShotKeyframe.h"
 #include "game3d/physics/ShotReport.h"
 #include "platform/gfx/Math.h"

@@ -1,7 +1,7 @@
 #include "game3d/play/Game.h"
 
 #include "common/NameHash.h"
-#include "game3d/link/TurnResult.h"
+#include "game3d/play/TurnResult.h"
 #include "game3d/physics/BallState.h"
 #include "gamelink/InitialData.h"
 

@@ -1,4 +1,4 @@
-#include "game3d/balls/ViewVolume.h"
+#include "game3d/view/ViewVolume.h"
 
 namespace {
 

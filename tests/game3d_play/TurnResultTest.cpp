@@ -1,4 +1,4 @@
-#include "game3d/link/TurnResult.h"
+#include "game3d/play/TurnResult.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The view volume's sphere test: spheres inside, outside each of the six planes, and touching each.
-#include "game3d/balls/ViewVolume.h"
+#include "game3d/view/ViewVolume.h"
 
 #include <gtest/gtest.h>
 

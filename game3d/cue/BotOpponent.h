@@ -1,5 +1,6 @@
-// A computer opponent as the cue sees it: each frame of the computer's turn the cue asks for its pose and
-// speed, and reports when it had to lift the cue over an obstacle. Implemented by BotPoolClassic.
+// A computer opponent as the cue sees it, owned by the cue so that the cue needs nothing of the bot: each
+// frame of the computer's turn the cue asks for its pose and speed, and reports when it had to lift the cue
+// over an obstacle. Implemented by BotPoolClassic.
 #pragma once
 
 #include "engine3d/scene/Point2D.h"
