@@ -4,6 +4,7 @@
 #include "platform/gfx/DrawState.h"
 #include "platform/gfx/GlContext.h"
 #include "platform/gfx/MeshData.h"
+#include "platform/gfx/VertexAttributes.h"
 
 #include <epoxy/gl.h>
 
@@ -48,17 +49,6 @@ GLenum GlMode(D3DPRIMITIVETYPE type) {
     }
 }
 
-void Attribute(GLuint location, int offset, GLint size, GLenum type, GLboolean normalised, GLsizei stride,
-               const float* absent) {
-    if (offset < 0) {
-        glDisableVertexAttribArray(location);
-        glVertexAttrib4fv(location, absent);
-        return;
-    }
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, type, normalised, stride, reinterpret_cast<const void*>(intptr_t(offset)));
-}
-
 // One draw through buffers made for it: the data lives in the caller's memory, so nothing is kept.
 HRESULT Draw(Device* device, D3DPRIMITIVETYPE type, UINT vertexCount, const void* vertices, UINT stride,
              UINT indexCount, const void* indices, GLenum indexType, size_t indexSize) {
@@ -74,15 +64,10 @@ HRESULT Draw(Device* device, D3DPRIMITIVETYPE type, UINT vertexCount, const void
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * stride), vertices, GL_STREAM_DRAW);
-    const float zero[4] = {0, 0, 0, 1};
-    const float white[4] = {1, 1, 1, 1};
     const float one[4] = {1, 0, 0, 1};
-    const GLsizei glStride = GLsizei(stride);
-    Attribute(0, 0, 3, GL_FLOAT, GL_FALSE, glStride, zero);
-    Attribute(1, layout.fields.normal, 3, GL_FLOAT, GL_FALSE, glStride, zero);
-    Attribute(2, layout.fields.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, glStride, white);
-    Attribute(3, layout.fields.texture, 2, GL_FLOAT, GL_FALSE, glStride, zero);
-    Attribute(4, layout.screen ? 12 : -1, 1, GL_FLOAT, GL_FALSE, glStride, one);
+    BindVertexLayout(layout.fields, GLsizei(stride));
+    // Screen vertices carry their reciprocal w after the position.
+    BindVertexAttribute(4, layout.screen ? 12 : -1, 1, GL_FLOAT, GL_FALSE, GLsizei(stride), one);
     if (indices) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * indexSize), indices, GL_STREAM_DRAW);

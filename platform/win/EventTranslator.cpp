@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include "platform/sys/Clock.h"
 #include "platform/win/KeyTranslator.h"
 #include "platform/sys/CodePage.h"
 #include "platform/win/Win.h"
@@ -14,17 +13,6 @@ namespace win {
 namespace {
 
 WindowSystem::Input& State() { return WindowSystem::Get().InputState(); }
-
-void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG msg;
-    msg.hwnd = window;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = sys::TimeGetTime();
-    msg.pt = State().cursor;
-    WindowSystem::Get().Queue().Post(msg);
-}
 
 WPARAM MouseKeyFlags() {
     const auto& down = State().keyDown;
@@ -58,15 +46,15 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
             window->SetNeedsPaint(true);
             break;
         case SDL_WINDOWEVENT_MOVED:
-            Post(window, WM_MOVE, 0, MakeLParam(event.data1, event.data2));
+            PostMessage(window, WM_MOVE, 0, MakeLParam(event.data1, event.data2));
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             window->SetNeedsPaint(true);
-            Post(window, WM_SIZE, window->Maximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                 MakeLParam(event.data1, event.data2));
+            PostMessage(window, WM_SIZE, window->Maximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                        MakeLParam(event.data1, event.data2));
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            Post(window, WM_SIZE, SIZE_MINIMIZED, 0);
+            PostMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             State().focus = window;
@@ -79,7 +67,7 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_CLOSE:
             // The window manager's close button is the system menu's close command; the default
             // procedure turns it into WM_CLOSE.
-            Post(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
         default:
             break;
@@ -111,7 +99,7 @@ void OnKey(const SDL_KeyboardEvent& event) {
     lParam |= (!down || wasDown || event.repeat) ? KF_REPEAT_BIT : 0;
     lParam |= down ? 0 : KF_UP_BIT;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    Post(window, message, key.virtualKey, lParam);
+    PostMessage(window, message, key.virtualKey, lParam);
 }
 
 void OnText(const SDL_TextInputEvent& event) {
@@ -122,7 +110,7 @@ void OnText(const SDL_TextInputEvent& event) {
     // As on Windows, a character carries the scan code of its key, so a reader can find the key again.
     const LPARAM lParam = 1 | (LPARAM(State().typingScanCode) << 16);
     for (char c : sys::Utf8ToCp1252(event.text))
-        Post(window, system ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(c), lParam);
+        PostMessage(window, system ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(c), lParam);
 }
 
 // The window that gets a mouse message at this screen point: the capture window, else the event's window.
@@ -150,7 +138,7 @@ bool DeliverMouse(HWND window, UINT message, WPARAM wParam) {
     }
     POINT client = screen;
     ScreenToClient(window, &client);
-    Post(window, message, wParam, MakeLParam(client.x, client.y));
+    PostMessage(window, message, wParam, MakeLParam(client.x, client.y));
     return true;
 }
 
@@ -200,7 +188,8 @@ void OnMouseWheel(const SDL_MouseWheelEvent& event) {
         return;
     int delta = (event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y) * WHEEL_DELTA;
     POINT screen = State().cursor;
-    Post(window, WM_MOUSEWHEEL, MakeWParam(static_cast<int>(MouseKeyFlags()), delta), MakeLParam(screen.x, screen.y));
+    PostMessage(window, WM_MOUSEWHEEL, MakeWParam(static_cast<int>(MouseKeyFlags()), delta),
+                MakeLParam(screen.x, screen.y));
 }
 
 }  // namespace

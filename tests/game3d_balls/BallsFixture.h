@@ -23,7 +23,7 @@
 class BallLinkGame final : public NetPlayGame {
 public:
     bool IsCurrentRemote() const override { return Game::Instance().IsCurrentRemote(); }
-    bool AreBallsMoving() const override { return Balls::Instance().AreBallsMoving(); }
+    bool AreBallsMoving() const override { return Balls::Instance().IsMoving(); }
     bool IsIntroPlaying() const override { return false; }
     const ShotKeyframe& CurrentKeyframe() const override { return Balls::Instance().CurrentKeyframe(); }
     void SetRemoteOrientation(const LinkPayload&) override {}
