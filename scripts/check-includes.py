@@ -2,8 +2,9 @@
 # Keeps the library graph honest. Fails when a file includes a header of a library that its target does
 # not declare itself (a library pulled in by another declared one is not enough), when a target declares
 # a library none of its files includes, when the graph has a circle, when a file reaches into a folder
-# that is neither its own nor a library's (another test's folder), or when README.md's library table
-# differs from the graph. The graph is read from the pv_* calls of the CMakeLists.txt files.
+# that is neither its own nor a library's (another test's folder), when a file includes another
+# library's internal header (one below its "detail" folder), or when README.md's library table differs
+# from the graph. The graph is read from the pv_* calls of the CMakeLists.txt files.
 #   --graph          prints the graph
 #   --write-readme   rewrites README.md's library table from the graph
 import os
@@ -23,6 +24,8 @@ LAYERS = [("game3d", "game module"), ("game3d", "game scene"), ("game3d", "game 
           ("online", "online"), ("installer", "installer"), ("gamelink", "shared records"), ("engine3d", "engine"),
           ("platform", "platform"), ("common", "base")]
 SCENE_LIBRARY = "engine3d_render"
+# A layer's internals: headers below a "detail" folder are for the layer's own files only.
+DETAIL = os.sep + "detail" + os.sep
 TABLE_HEAD = ["| layer | library | depends on |", "|---|---|---|"]
 
 
@@ -239,6 +242,8 @@ def check_files(tree, targets):
                     errors.append(f"{where}: includes {header} from another target's folder")
             elif library not in allowed[home]:
                 errors.append(f"{where}: includes {header} of {library}, which its CMakeLists.txt does not declare")
+            elif DETAIL in resolved and tree.owner(path) != library:
+                errors.append(f"{where}: includes {header}, an internal header of {library}")
     for name, t in targets.items():
         used = tree.used_libraries(name)
         cmake = os.path.relpath(os.path.join(t["folder"], "CMakeLists.txt"), ROOT)
