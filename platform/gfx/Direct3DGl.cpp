@@ -5,7 +5,7 @@
 
 #include "platform/gfx/DeviceGl.h"
 #include "platform/gfx/FormatsGl.h"
-#include "platform/win/SdlWindowAccess.h"
+#include "platform/win/SdlBackEnd.h"
 #include "platform/win/Win.h"
 
 namespace gfx {

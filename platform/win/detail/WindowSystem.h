@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win/MessageQueue.h"
-#include "platform/win/TimerTable.h"
+#include "platform/win/detail/MessageQueue.h"
+#include "platform/win/detail/TimerTable.h"
 #include "platform/win/Types.h"
-#include "platform/win/Window.h"
+#include "platform/win/detail/Window.h"
 
 namespace win {
 

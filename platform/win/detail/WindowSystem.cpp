@@ -1,11 +1,11 @@
 // The window layer's process-wide state.
-#include "platform/win/WindowSystem.h"
+#include "platform/win/detail/WindowSystem.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "platform/win/Cursor.h"
+#include "platform/win/detail/Cursor.h"
 
 namespace win {
 

@@ -1,12 +1,12 @@
 // Posted and cross-thread sent messages. Procedures are always called without the lock held.
-#include "platform/win/MessageQueue.h"
+#include "platform/win/detail/MessageQueue.h"
 
 #include <chrono>
 
 #include "platform/sys/Clock.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Win.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/win/detail/WindowSystem.h"
 
 namespace win {
 

@@ -1,5 +1,5 @@
 // Timers are checked against the wrapping millisecond clock, so a due time across the wrap still fires.
-#include "platform/win/TimerTable.h"
+#include "platform/win/detail/TimerTable.h"
 
 #include <algorithm>
 

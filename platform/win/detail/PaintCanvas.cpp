@@ -1,9 +1,9 @@
-#include "platform/win/PaintCanvas.h"
+#include "platform/win/detail/PaintCanvas.h"
 
 #include "platform/draw2d/Graphics.h"
-#include "platform/win/SdlWindowAccess.h"
+#include "platform/win/SdlBackEnd.h"
 #include "platform/win/Win.h"
-#include "platform/win/WindowPixels.h"
+#include "platform/win/detail/WindowPixels.h"
 
 namespace win {
 

@@ -1,5 +1,5 @@
 // SDL windows behind the window layer's handles.
-#include "platform/win/Window.h"
+#include "platform/win/detail/Window.h"
 
 #include <SDL.h>
 

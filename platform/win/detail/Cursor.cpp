@@ -1,5 +1,5 @@
 // The programs' cursors are the desktop's arrow.
-#include "platform/win/Cursor.h"
+#include "platform/win/detail/Cursor.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // Key table by SDL scan code (the US layout's key positions).
-#include "platform/win/KeyTranslator.h"
+#include "platform/win/detail/KeyTranslator.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win/WindowPixels.h"
+#include "platform/win/detail/WindowPixels.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

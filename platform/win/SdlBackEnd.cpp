@@ -1,6 +1,6 @@
-#include "platform/win/SdlWindowAccess.h"
+#include "platform/win/SdlBackEnd.h"
 
-#include "platform/win/WindowSystem.h"
+#include "platform/win/detail/WindowSystem.h"
 
 namespace win {
 

@@ -1,12 +1,12 @@
 // Messages that the system sends (hit test, cursor, activation) are sent at once; the others are posted.
-#include "platform/win/EventTranslator.h"
+#include "platform/win/detail/EventTranslator.h"
 
 #include <SDL.h>
 
-#include "platform/win/KeyTranslator.h"
+#include "platform/win/detail/KeyTranslator.h"
 #include "platform/sys/CodePage.h"
 #include "platform/win/Win.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/win/detail/WindowSystem.h"
 
 namespace win {
 
