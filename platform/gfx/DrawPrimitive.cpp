@@ -2,9 +2,9 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DrawState.h"
-#include "platform/gfx/GlContext.h"
+#include "platform/gfx/detail/GlContext.h"
 #include "platform/gfx/MeshData.h"
-#include "platform/gfx/VertexAttributes.h"
+#include "platform/gfx/detail/VertexAttributes.h"
 
 #include <epoxy/gl.h>
 

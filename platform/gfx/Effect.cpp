@@ -1,8 +1,8 @@
 #include "platform/gfx/Effect.h"
 
-#include "platform/gfx/EffectPassProgram.h"
-#include "platform/gfx/EffectStates.h"
-#include "platform/gfx/GlContext.h"
+#include "platform/gfx/detail/EffectPassProgram.h"
+#include "platform/gfx/detail/EffectStates.h"
+#include "platform/gfx/detail/GlContext.h"
 #include "platform/gfx/Texture.h"
 #include "platform/sys/File.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DrawState.h"
-#include "platform/gfx/GlContext.h"
-#include "platform/gfx/VertexAttributes.h"
+#include "platform/gfx/detail/GlContext.h"
+#include "platform/gfx/detail/VertexAttributes.h"
 #include "platform/gfx/XFile.h"
 #include "platform/sys/File.h"
 

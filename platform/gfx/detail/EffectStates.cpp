@@ -1,5 +1,5 @@
 // Names compare without regard to case, as in the effect files we keep.
-#include "platform/gfx/EffectStates.h"
+#include "platform/gfx/detail/EffectStates.h"
 
 #include "platform/gfx/MeshData.h"
 

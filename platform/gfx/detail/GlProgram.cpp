@@ -1,4 +1,4 @@
-#include "platform/gfx/GlProgram.h"
+#include "platform/gfx/detail/GlProgram.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // OpenGL sized formats behind the device's surface formats.
-#include "platform/gfx/FormatsGl.h"
+#include "platform/gfx/detail/FormatsGl.h"
 
 #include <epoxy/gl.h>
 

@@ -1,10 +1,10 @@
 // Adapter answers of the OpenGL device layer.
-#include "platform/gfx/Direct3DGl.h"
+#include "platform/gfx/detail/Direct3DGl.h"
 
 #include <SDL.h>
 
 #include "platform/gfx/DeviceGl.h"
-#include "platform/gfx/FormatsGl.h"
+#include "platform/gfx/detail/FormatsGl.h"
 #include "platform/win/SdlBackEnd.h"
 #include "platform/win/Win.h"
 

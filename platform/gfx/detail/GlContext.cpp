@@ -1,4 +1,4 @@
-#include "platform/gfx/GlContext.h"
+#include "platform/gfx/detail/GlContext.h"
 
 #include <SDL.h>
 #include <epoxy/egl.h>

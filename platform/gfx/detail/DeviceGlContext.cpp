@@ -1,5 +1,5 @@
 // Context creation. The surfaceless display lets devices exist in tests and tools without any window.
-#include "platform/gfx/DeviceGlContext.h"
+#include "platform/gfx/detail/DeviceGlContext.h"
 
 #include <SDL.h>
 #include <epoxy/egl.h>

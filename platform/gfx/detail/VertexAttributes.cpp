@@ -1,4 +1,4 @@
-#include "platform/gfx/VertexAttributes.h"
+#include "platform/gfx/detail/VertexAttributes.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "platform/gfx/EffectPassProgram.h"
+#include "platform/gfx/detail/EffectPassProgram.h"
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Effect.h"
-#include "platform/gfx/GlContext.h"
-#include "platform/gfx/GlProgram.h"
+#include "platform/gfx/detail/GlContext.h"
+#include "platform/gfx/detail/GlProgram.h"
 #include "platform/gfx/Texture.h"
 
 #include <epoxy/gl.h>

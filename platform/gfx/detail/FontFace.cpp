@@ -1,8 +1,8 @@
-#include "platform/gfx/FontFace.h"
+#include "platform/gfx/detail/FontFace.h"
 
 #include "platform/sys/CodePage.h"
 
-#include "platform/gfx/GlContext.h"
+#include "platform/gfx/detail/GlContext.h"
 
 #include <epoxy/gl.h>
 #include <ft2build.h>
