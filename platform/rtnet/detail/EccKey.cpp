@@ -1,6 +1,6 @@
-#include "platform/rtnet/EccKey.h"
+#include "platform/rtnet/detail/EccKey.h"
 
-#include "platform/rtnet/CryptoLibrary.h"
+#include "platform/rtnet/detail/CryptoLibrary.h"
 #include "platform/rtnet/Random.h"
 
 #include <tommath.h>

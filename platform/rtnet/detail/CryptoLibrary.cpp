@@ -1,4 +1,4 @@
-#include "platform/rtnet/CryptoLibrary.h"
+#include "platform/rtnet/detail/CryptoLibrary.h"
 
 #include <tomcrypt.h>
 

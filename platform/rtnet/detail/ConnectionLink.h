@@ -3,9 +3,9 @@
 #pragma once
 
 #include "platform/rtnet/Digest.h"
-#include "platform/rtnet/EccKey.h"
+#include "platform/rtnet/detail/EccKey.h"
 #include "platform/rtnet/EventConnection.h"
-#include "platform/rtnet/SessionCipher.h"
+#include "platform/rtnet/detail/SessionCipher.h"
 
 #include <enet/enet.h>
 

@@ -1,7 +1,7 @@
-#include "platform/rtnet/SessionCipher.h"
+#include "platform/rtnet/detail/SessionCipher.h"
 
 #include "common/ByteOrder.h"
-#include "platform/rtnet/CryptoLibrary.h"
+#include "platform/rtnet/detail/CryptoLibrary.h"
 
 namespace rtnet {
 

@@ -1,7 +1,7 @@
-#include "platform/rtnet/InterfaceCore.h"
+#include "platform/rtnet/detail/InterfaceCore.h"
 
 #include "platform/rtnet/Clock.h"
-#include "platform/rtnet/ConnectionLink.h"
+#include "platform/rtnet/detail/ConnectionLink.h"
 #include "platform/rtnet/Random.h"
 #include "platform/sys/Clock.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/rtnet/BitStream.h"
-#include "platform/rtnet/EccKey.h"
+#include "platform/rtnet/detail/EccKey.h"
 #include "platform/rtnet/EventConnection.h"
 #include "platform/rtnet/NetInterface.h"
 
