@@ -57,7 +57,7 @@ def read_targets():
             targets[words[0]] = {"folder": folder, "kind": kind, "deps": lists["DEPS"], "sources": sources,
                                  "output": lists["OUTPUT"][0] if lists["OUTPUT"] else words[0],
                                  "library": kind in ("pv_library", "pv_test_support", "add_library")}
-    # Every test links the shared test main; that edge is the build's, not the test's.
+    # Only the project's own libraries are edges of the graph; imported ones (PkgConfig::...) are not.
     for t in targets.values():
         t["project_deps"] = [d for d in t["deps"] if d in targets]
     return targets
