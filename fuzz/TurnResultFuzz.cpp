@@ -1,7 +1,7 @@
 // Turn results (link code 134) as the opponent's or a watched game's module sends them.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "game3d/link/TurnResult.h"
+#include "game3d/play/TurnResult.h"
 
 #include <cstdlib>
 

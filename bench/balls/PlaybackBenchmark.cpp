@@ -1,7 +1,7 @@
 // One drawn frame of the playback of a pool break with 16 balls at 60 frames a second: the playback
-// clock, the sounds of the passed steps, the pocket drops, every moving ball's place and rotation
-// from the motion model, and the balls' world matrices.
-// Latest figure (RelWithDebInfo, no camera host, shared 8-core machine): 8-10 us per frame.
+// clock, the pocket drops, every moving ball's place and rotation from the motion model, and the balls'
+// world matrices.
+// Latest figure (RelWithDebInfo, no host: no camera, no sounds; shared 8-core machine): 8-10 us per frame.
 #include "engine3d/scene/TableGeometry.h"
 #include "game3d/balls/Balls.h"
 #include "game3d/physics/Physics.h"

@@ -6,7 +6,7 @@
 #include "engine3d/scene/TableGeometry.h"
 #include "game3d/balls/BallLightGroup.h"
 #include "game3d/balls/BallsHost.h"
-#include "game3d/play/Game.h"
+#include "game3d/rules/GameRules.h"
 #include "platform/sys/Random15.h"
 
 #include <algorithm>
@@ -75,12 +75,12 @@ void Balls::Reset() {
 }
 
 uint32_t Balls::GameType() const {
-    const GameRules* rules = Game::Instance().GetRules();
+    const GameRules* rules = m_host ? m_host->GetRules() : nullptr;
     return rules ? rules->GetGameType() : 0;
 }
 
 uint32_t Balls::BallCount() const {
-    const GameRules* rules = Game::Instance().GetRules();
+    const GameRules* rules = m_host ? m_host->GetRules() : nullptr;
     return rules ? rules->GetBallCount() : 16;
 }
 

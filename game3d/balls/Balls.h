@@ -7,7 +7,7 @@
 #include "engine3d/resources/RenderResource.h"
 #include "engine3d/scene/Point2D.h"
 #include "game3d/balls/PocketDrop.h"
-#include "game3d/balls/ViewVolume.h"
+#include "game3d/view/ViewVolume.h"
 #include "game3d/physics/ShotKeyframe.h"
 #include "game3d/physics/ShotReport.h"
 #include "platform/gfx/Math.h"
@@ -70,10 +70,8 @@ public:
     void UpdatePocketDrops(double dt);
 
     // What the game flow and the link ask.
-    void RespotBalls(const std::vector<uint32_t>& balls) { Respot(balls); }
-    void RerackBalls() { Rerack(); }
-    bool BallsMoving() const { return m_playing; }
-    bool AreBallsMoving() const { return m_playing; }
+    // Set while a shot is played back.
+    bool IsMoving() const { return m_playing; }
     std::vector<BallState>& BallStates() { return m_keyframes[0].Balls; }
     const ShotKeyframe& CurrentKeyframe() const { return m_keyframes[0]; }
 

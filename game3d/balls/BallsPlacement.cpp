@@ -5,10 +5,7 @@
 #include "engine3d/render/RenderItem.h"
 #include "engine3d/scene/Rect2D.h"
 #include "engine3d/scene/TableGeometry.h"
-#include "game3d/audio/SoundPlayer.h"
 #include "game3d/balls/BallsHost.h"
-#include "game3d/link/NetPlay.h"
-#include "game3d/play/Game.h"
 #include "game3d/sound/SoundEvent.h"
 #include "gamelink/CueBallPosition.h"
 #include "platform/sys/Random15.h"
@@ -96,7 +93,7 @@ bool Balls::ConstrainBallPosition(uint32_t ball, Point2D& point) const {
     const TableGeometry& g = TableGeometry::Instance();
     const double m = g.BallRadius + g.BallGap;
     const double minDist = 2.0 * g.BallRadius + g.BallGap;
-    const CueBallPlacement placement = Game::Instance().Placement();
+    const CueBallPlacement placement = m_host ? m_host->Placement() : PlacementNone;
     Rect2D area;
     if (ball == 0 && (placement == PlacementHeadArea || placement == PlacementInD)) {
         Point2D low, high, spot4;
@@ -260,7 +257,8 @@ void Balls::Respot(const std::vector<uint32_t>& list) {
             item->SetEnabled(true);
         if (RenderItem* item = ShadowItem(b))
             item->SetEnabled(true);
-        SoundPlayer::Instance().Play(SoundPlaceBall, 1.0f);
+        if (m_host)
+            m_host->PlaySound(SoundPlaceBall, 1.0f);
     }
 }
 
@@ -291,23 +289,21 @@ void Balls::DragCueBall(double dx, double dy, float yaw) {
     }
     const double moved =
         (position.X - start.X) * (position.X - start.X) + (position.Y - start.Y) * (position.Y - start.Y);
-    NetPlay& link = NetPlay::Instance();
-    if (link.IsOnline() && !Game::Instance().IsCurrentRemote() && moved > kFloatEpsilon)
-        link.SendCueBallPosition(CueBallPosition{position.X, position.Y});
+    if (m_host && m_host->IsOnline() && !m_host->IsCurrentRemote() && moved > kFloatEpsilon)
+        m_host->SendCueBallPosition(CueBallPosition{position.X, position.Y});
     cue.Position = position;
     cue.DisplayPosition = position;
 }
 
 bool Balls::IsDraggingCueBall() const {
-    if (m_playing)
+    if (m_playing || !m_host)
         return false;
-    const Game& game = Game::Instance();
-    const CueBallPlacement placement = game.Placement();
+    const CueBallPlacement placement = m_host->Placement();
     if (placement != PlacementHeadArea && placement != PlacementInD && placement != PlacementAnywhere)
         return false;
-    if (game.IsCurrentRemote() || game.IsComputerOnTurn())
+    if (m_host->IsCurrentRemote() || m_host->IsComputerOnTurn())
         return false;
-    if (!m_host || !m_host->AreDragActionsActive())
+    if (!m_host->AreDragActionsActive())
         return false;
     return !m_keyframes[0].Balls.empty() && !m_keyframes[0].Balls[0].Pocketed;
 }

@@ -3,7 +3,6 @@
 #include "game3d/balls/Balls.h"
 
 #include "engine3d/scene/TableGeometry.h"
-#include "game3d/play/Game.h"
 #include "platform/sys/Random15.h"
 
 #include <algorithm>

@@ -3,13 +3,9 @@
 #include "game3d/balls/Balls.h"
 
 #include "engine3d/scene/TableGeometry.h"
-#include "game3d/audio/ShotSoundPlayback.h"
-#include "game3d/audio/SoundPlayer.h"
 #include "game3d/balls/BallsHost.h"
-#include "game3d/link/NetPlay.h"
 #include "game3d/physics/Physics.h"
 #include "game3d/physics/SimulateShot.h"
-#include "game3d/play/Game.h"
 #include "game3d/sound/SoundEvent.h"
 #include "game3d/sound/SoundRecorder.h"
 #include "gamelink/CueBallPosition.h"
@@ -53,14 +49,14 @@ Quaternion Multiply(const Quaternion& a, const Quaternion& b) {
 }  // namespace
 
 bool Balls::TakeShot(const D3DXVECTOR3& T, const D3DXVECTOR3& D, float S) {
-    Game& game = Game::Instance();
-    if (game.IsCurrentRemote() || m_keyframes[0].Balls.empty())
+    if ((m_host && m_host->IsCurrentRemote()) || m_keyframes[0].Balls.empty())
         return false;
-    NetPlay& link = NetPlay::Instance();
+    const bool online = m_host && m_host->IsOnline();
     const float volume = std::clamp(S / 9000.0f, 0.00001f, 1.0f);
-    SoundPlayer::Instance().Play(SoundHitCueBall, volume);
-    if (link.IsOnline())
-        link.SendCueStrike(volume);
+    if (m_host)
+        m_host->PlaySound(SoundHitCueBall, volume);
+    if (online)
+        m_host->SendCueStrike(volume);
 
     BallState& cue = m_keyframes[0].Balls[0];
     const float r = static_cast<float>(TableGeometry::Instance().BallRadius);
@@ -82,7 +78,8 @@ bool Balls::TakeShot(const D3DXVECTOR3& T, const D3DXVECTOR3& D, float S) {
     const Point2D velocity{static_cast<double>(N1.x * v), static_cast<double>(N1.z * v)};
     if (!std::isfinite(velocity.X) || !std::isfinite(velocity.Y) || (velocity.X == 0.0 && velocity.Y == 0.0)) {
         // No shot: the player goes on, and the stopped clock runs again so that a time-up stays possible.
-        game.ResumeAfterNoShot();
+        if (m_host)
+            m_host->ResumeAfterNoShot();
         return false;
     }
     cue.Velocity = velocity;
@@ -96,11 +93,11 @@ bool Balls::TakeShot(const D3DXVECTOR3& T, const D3DXVECTOR3& D, float S) {
     SimulateShot(Physics::Instance(), m_keyframes, m_report);
     SoundRecorder& recorder = SoundRecorder::Instance();
     recorder.Compress(false);
-    if (link.IsOnline()) {
+    if (online) {
         std::vector<uint8_t> sounds;
         recorder.Serialize(sounds);
-        link.SendShotSounds(sounds);
-        link.SendShotTrack(m_keyframes);
+        m_host->SendShotSounds(sounds);
+        m_host->SendShotTrack(m_keyframes);
     }
     if (m_host) {
         m_host->UpdateIndicator(kShotIndicator);
@@ -150,7 +147,8 @@ void Balls::Update(double elapsed) {
         if (i == m)
             t = 0.0;
         if (i > 0) {
-            ShotSoundPlayback::PassKeyframes(i);
+            if (m_host)
+                m_host->PassShotSounds(i);
             StartPocketDrops(i);
             m_keyframes.erase(m_keyframes.begin(), m_keyframes.begin() + static_cast<std::ptrdiff_t>(i));
         }
@@ -169,20 +167,24 @@ void Balls::FinishPlayback(double dt) {
         UpdatePocketDrops(dt);
         return;
     }
-    Game& game = Game::Instance();
-    if (NetPlay::Instance().IsOnline() && game.IsCurrentRemote()) {
-        if (game.ApplyTurnResult())
+    if (!m_host) {
+        m_playing = false;
+        return;
+    }
+    if (m_host->IsOnline() && m_host->IsCurrentRemote()) {
+        if (m_host->ApplyTurnResult())
             m_playing = false;
         return;
     }
     m_playing = false;
-    game.OnShotFinished(m_report);
+    m_host->OnShotFinished(m_report);
 }
 
 void Balls::StartRemoteShot(std::vector<ShotKeyframe>& keyframes) {
     if (keyframes.empty())
         return;
-    Game::Instance().StopClock();
+    if (m_host)
+        m_host->StopClock();
     m_keyframes = std::move(keyframes);
     keyframes.clear();
     Physics& physics = Physics::Instance();
@@ -230,7 +232,7 @@ void Balls::StartPocketDrops(size_t count) {
         return;
     const TableGeometry& g = TableGeometry::Instance();
     Physics& physics = Physics::Instance();
-    const bool remote = Game::Instance().IsCurrentRemote();
+    const bool remote = m_host && m_host->IsCurrentRemote();
     const size_t balls = m_keyframes[0].Balls.size();
     for (uint32_t ball = 0; ball < balls; ++ball) {
         if (m_keyframes[0].Balls[ball].Pocketed || !m_keyframes[count].Balls[ball].Pocketed)

@@ -3,7 +3,7 @@
 // stroke and a back swing for seven seconds and strikes. Three levels differ in aim, rating and speed.
 #pragma once
 
-#include "game3d/bot/BotOpponent.h"
+#include "game3d/cue/BotOpponent.h"
 #include "game3d/bot/ShotCandidate.h"
 #include "game3d/physics/BallState.h"
 #include "game3d/rules/PlayerRecord.h"

@@ -5,7 +5,7 @@
 #include "engine3d/resources/CacheStorage.h"
 #include "engine3d/resources/ResourceController.h"
 #include "engine3d/scene/TableGeometry.h"
-#include "game3d/bot/BotOpponent.h"
+#include "game3d/cue/BotOpponent.h"
 #include "game3d/cue/CueComputerAim.h"
 #include "game3d/cue/CueHost.h"
 #include "game3d/cue/CueOrientation.h"

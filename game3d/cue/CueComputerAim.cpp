@@ -1,6 +1,6 @@
 #include "game3d/cue/CueComputerAim.h"
 
-#include "game3d/bot/BotOpponent.h"
+#include "game3d/cue/BotOpponent.h"
 #include "game3d/cue/CueAim.h"
 #include "game3d/cue/CueClearance.h"
 #include "game3d/cue/CueHost.h"

@@ -5,7 +5,7 @@
 #include "engine3d/render/RenderGroup.h"
 #include "engine3d/render/RenderTarget.h"
 #include "engine3d/ui/UIShapeObject.h"
-#include "game3d/balls/ViewVolume.h"
+#include "game3d/view/ViewVolume.h"
 #include "game3d/hud/UserInterface.h"
 
 class IndicatorAiming : public UserInterface::IndicatorPane {

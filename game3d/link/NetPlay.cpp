@@ -1,7 +1,7 @@
 #include "game3d/link/NetPlay.h"
 
 #include "game3d/link/ShotTrack.h"
-#include "game3d/link/TurnResult.h"
+#include "game3d/play/TurnResult.h"
 #include "game3d/sound/SoundRecorder.h"
 #include "gamelink/ChatPayload.h"
 #include "gamelink/GameFinish.h"

@@ -2,7 +2,7 @@
 // pool opponent reading a copy of the balls that stays put while the ball set's keyframes grow and move.
 #pragma once
 
-#include "game3d/bot/BotOpponent.h"
+#include "game3d/cue/BotOpponent.h"
 #include "game3d/bot/BotPoolClassic.h"
 #include "game3d/physics/BallState.h"
 

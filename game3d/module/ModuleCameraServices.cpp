@@ -22,7 +22,7 @@ bool ModuleCameraServices::IsGameOver() const { return Game::Instance().IsGameOv
 
 bool ModuleCameraServices::IsInterfaceModal() const { return UIFrameWork::Instance().IsModal(); }
 
-bool ModuleCameraServices::BallsMoving() const { return Balls::Instance().BallsMoving(); }
+bool ModuleCameraServices::BallsMoving() const { return Balls::Instance().IsMoving(); }
 
 bool ModuleCameraServices::IsCueBallPocketed() const {
     const std::vector<BallState>& balls = Balls::Instance().BallStates();

@@ -26,7 +26,7 @@ void ModuleCueHost::GetClearanceBalls(std::vector<ClearanceBall>& balls) const {
         balls.push_back(ClearanceBall{ball.DisplayPosition.X, ball.DisplayPosition.Y, ball.Pocketed != 0});
 }
 
-bool ModuleCueHost::AreBallsMoving() const { return Balls::Instance().AreBallsMoving(); }
+bool ModuleCueHost::AreBallsMoving() const { return Balls::Instance().IsMoving(); }
 
 bool ModuleCueHost::IsCueBallPocketed() const {
     const std::vector<BallState>& balls = Balls::Instance().BallStates();

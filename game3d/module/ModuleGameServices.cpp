@@ -8,11 +8,11 @@
 #include "game3d/link/NetPlay.h"
 #include "game3d/module/RenderSystem.h"
 
-void ModuleGameServices::RespotBalls(const std::vector<uint32_t>& balls) { Balls::Instance().RespotBalls(balls); }
+void ModuleGameServices::RespotBalls(const std::vector<uint32_t>& balls) { Balls::Instance().Respot(balls); }
 
-void ModuleGameServices::RerackBalls() { Balls::Instance().RerackBalls(); }
+void ModuleGameServices::RerackBalls() { Balls::Instance().Rerack(); }
 
-bool ModuleGameServices::BallsMoving() const { return Balls::Instance().BallsMoving(); }
+bool ModuleGameServices::BallsMoving() const { return Balls::Instance().IsMoving(); }
 
 std::vector<BallState>& ModuleGameServices::BallStates() { return Balls::Instance().BallStates(); }
 

@@ -13,7 +13,7 @@ uint32_t ModuleHudHost::HeldKeys() const { return PlayControl::Instance().KeySta
 
 bool ModuleHudHost::IsIntroPlaying() const { return Cinematograph::Instance().IsPlaying(); }
 
-bool ModuleHudHost::AreBallsMoving() const { return Balls::Instance().AreBallsMoving(); }
+bool ModuleHudHost::AreBallsMoving() const { return Balls::Instance().IsMoving(); }
 
 BallState ModuleHudHost::CueBallState() const {
     const std::vector<BallState>& balls = Balls::Instance().BallStates();

@@ -13,7 +13,7 @@
 
 bool ModuleNetPlayGame::IsCurrentRemote() const { return Game::Instance().IsCurrentRemote(); }
 
-bool ModuleNetPlayGame::AreBallsMoving() const { return Balls::Instance().AreBallsMoving(); }
+bool ModuleNetPlayGame::AreBallsMoving() const { return Balls::Instance().IsMoving(); }
 
 bool ModuleNetPlayGame::IsIntroPlaying() const { return Cinematograph::Instance().IsPlaying(); }
 

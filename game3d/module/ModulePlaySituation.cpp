@@ -9,6 +9,6 @@ bool ModulePlaySituation::IsOpponentOnTurn() const {
     return game.IsCurrentRemote() || game.IsComputerOnTurn();
 }
 
-bool ModulePlaySituation::AreBallsRolling() const { return Balls::Instance().AreBallsMoving(); }
+bool ModulePlaySituation::AreBallsRolling() const { return Balls::Instance().IsMoving(); }
 
 bool ModulePlaySituation::IsRenderActive() const { return RenderContext::Instance().IsActive(); }

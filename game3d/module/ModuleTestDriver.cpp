@@ -168,7 +168,7 @@ void ModuleTestDriver::ReportExit(int exitCode) const {
 bool ModuleTestDriver::CanStrike() {
     const Game& game = Game::Instance();
     const Balls& balls = Balls::Instance();
-    return !Cinematograph::Instance().IsPlaying() && !balls.AreBallsMoving() && balls.PocketDrops().empty() &&
+    return !Cinematograph::Instance().IsPlaying() && !balls.IsMoving() && balls.PocketDrops().empty() &&
            !game.IsGameOver() && !game.IsCurrentRemote() && !game.IsComputerOnTurn() &&
            game.GetShotClockState() == ClockRunning;
 }
@@ -179,7 +179,7 @@ std::string ModuleTestDriver::DescribeState() {
     std::ostringstream out;
     out << "state over=" << game.IsGameOver() << " current=" << game.GetCurrentPlayerIndex()
         << " remote=" << game.IsCurrentRemote() << " computer=" << game.IsComputerOnTurn()
-        << " moving=" << Balls::Instance().AreBallsMoving() << " intro=" << Cinematograph::Instance().IsPlaying()
+        << " moving=" << Balls::Instance().IsMoving() << " intro=" << Cinematograph::Instance().IsPlaying()
         << " placement=" << game.Placement() << " onTable=";
     size_t onTable = 0;
     for (const BallState& ball : balls)
@@ -298,7 +298,7 @@ void ModuleTestDriver::Await(const std::string& what, uint32_t ms) {
     if (what == "turn")
         m_awaited = [] { return CanStrike() || Game::Instance().IsGameOver(); };
     else if (what == "rest")
-        m_awaited = [] { return !Balls::Instance().AreBallsMoving() && Balls::Instance().PocketDrops().empty(); };
+        m_awaited = [] { return !Balls::Instance().IsMoving() && Balls::Instance().PocketDrops().empty(); };
     else if (what == "over")
         m_awaited = [] { return Game::Instance().IsGameOver(); };
     else if (what == "device")

@@ -1,7 +1,7 @@
 #include "game3d/play/Game.h"
 
 #include "common/NameHash.h"
-#include "game3d/link/TurnResult.h"
+#include "game3d/play/TurnResult.h"
 #include "game3d/physics/BallState.h"
 #include "gamelink/InitialData.h"
 
@@ -254,12 +254,7 @@ void Game::HandleTimeUp() {
     }
     if (m_services->IsOnline())
         m_services->SendTimeUp();
-    if (m_rules->HasOpened())
-        SwitchTurn();
-    TurnPlayers turn = Turn();
-    m_placement = m_rules->OnTimeUp(turn);
-    UpdateStateInfo(kTimeUpCode);
-    m_services->UpdateIndicator(kScoreIndicator);
+    PenaliseTimeUp();
     const ShotOutcome decided = m_rules->CheckScoreLimit(Turn());
     if (decided != OutcomeNone) {
         const uint32_t winner = decided == OutcomeWin ? m_currentPlayer : m_currentPlayer ^ 1;
@@ -272,13 +267,18 @@ void Game::HandleTimeUp() {
 void Game::OnPeerTimeUp() {
     DeleteShotTimer();
     m_clockState.exchange(ClockTimeUp);
+    PenaliseTimeUp();
+    RestartClock();
+}
+
+// Own or the peer's: once the table is open the turn passes, and the rules set the foul's placement.
+void Game::PenaliseTimeUp() {
     if (m_rules->HasOpened())
         SwitchTurn();
     TurnPlayers turn = Turn();
     m_placement = m_rules->OnTimeUp(turn);
     UpdateStateInfo(kTimeUpCode);
     m_services->UpdateIndicator(kScoreIndicator);
-    RestartClock();
 }
 
 void Game::EndGame(GameEndReason reason, bool lost, bool fromPeer) {

@@ -83,6 +83,7 @@ private:
     void ArmShotTimer();
     void DeleteShotTimer();
     void HandleTimeUp();
+    void PenaliseTimeUp();
     TurnPlayers Turn();
     TurnResultState CurrentTurnState();
     void StateLinesPool(uint32_t code);

@@ -3,17 +3,16 @@
 #pragma once
 
 #include "online/net/WireRecords.h"
-#include "platform/rtnet/EventConnection.h"
+#include "platform/rtnet/RpcInterface.h"
 
 #include <string>
 #include <vector>
 
-class MasterServerInterface : public rtnet::EventConnection {
+class MasterServerInterface : public rtnet::RpcInterface<MasterServerInterface> {
 public:
     using AddressList = std::vector<rtnet::IPAddress>;
 
     static const rtnet::RpcTable& Procedures();
-    const rtnet::RpcTable& GetRpcTable() const override { return Procedures(); }
     const char* GetClassName() const override { return "MasterServerConnection"; }
 
     virtual void c2mQueryPlayers(uint32_t request, const CGuid& anchor, int32_t offset, uint32_t firstIndex,
@@ -49,16 +48,4 @@ public:
     virtual void m2cGameStarted(const CGuid& opponent, const GameSettings& settings);
     virtual void m2cGameFinished(const GameFinish& result);
     virtual void m2cSetStatus(int32_t rating, int32_t coins, int32_t value3, uint32_t value4);
-
-    // Codes a call without sending it, so one event can be posted to several connections.
-    template <auto Body, class... Values>
-    static rtnet::RpcEventPtr Build(Values&&... values) {
-        return Procedures().Build<Body>(std::forward<Values>(values)...);
-    }
-    // Codes a call and posts it on this connection; false when it could not be coded or posted.
-    template <auto Body, class... Values>
-    bool Call(Values&&... values) {
-        rtnet::RpcEventPtr event = Build<Body>(std::forward<Values>(values)...);
-        return event && PostEvent(event);
-    }
 };

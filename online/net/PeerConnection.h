@@ -3,14 +3,14 @@
 #pragma once
 
 #include "online/net/WireRecords.h"
-#include "platform/rtnet/EventConnection.h"
+#include "platform/rtnet/RpcInterface.h"
 
 #include <string>
 #include <vector>
 
 class ClientOnlineManagerTnl;
 
-class PeerConnection : public rtnet::EventConnection {
+class PeerConnection : public rtnet::RpcInterface<PeerConnection> {
 public:
     static constexpr size_t kMaxChunkBytes = 500;
     // A peer that sends more than this without the last chunk of a packet is disconnected.
@@ -20,22 +20,11 @@ public:
     PeerConnection(ClientOnlineManagerTnl* owner, const rtnet::IPAddress& announcedAddress, const CGuid& expected);
 
     static const rtnet::RpcTable& Procedures();
-    const rtnet::RpcTable& GetRpcTable() const override { return Procedures(); }
     const char* GetClassName() const override { return "PeerConnection"; }
 
     // The packet cut into p2pSendGameData events of at most 500 bytes, only the last flagged; each event
     // can be posted to several connections. Empty for an empty packet.
     static std::vector<rtnet::RpcEventPtr> BuildGameDataChunks(const std::vector<uint8_t>& packet);
-
-    template <auto Body, class... Values>
-    static rtnet::RpcEventPtr Build(Values&&... values) {
-        return Procedures().Build<Body>(std::forward<Values>(values)...);
-    }
-    template <auto Body, class... Values>
-    bool Call(Values&&... values) {
-        rtnet::RpcEventPtr event = Build<Body>(std::forward<Values>(values)...);
-        return event && PostEvent(event);
-    }
 
     const Peer& GetRemote() const { return Remote; }
     const rtnet::IPAddress& GetAnnouncedAddress() const { return AnnouncedAddress; }

@@ -35,6 +35,14 @@ Brush Brush::Solid(uint32_t argb) {
     return brush;
 }
 
+uint32_t Brush::Mix(uint32_t a, uint32_t b, float t) {
+    auto channel = [&](int shift) {
+        const float ca = float((a >> shift) & 0xFF), cb = float((b >> shift) & 0xFF);
+        return uint32_t(std::clamp(ca + (cb - ca) * t + 0.5f, 0.0f, 255.0f)) << shift;
+    };
+    return channel(24) | channel(16) | channel(8) | channel(0);
+}
+
 Brush Brush::RectGradient(const RectF& rect, uint32_t centre, uint32_t surround, float focusX, float focusY) {
     Brush brush;
     brush.m_gradient = true;

@@ -15,6 +15,8 @@ public:
     // The centre colour fills the middle rectangle of focus x focus of the rectangle's size and
     // fades linearly to the surround colour at the rectangle's edges.
     static Brush RectGradient(const RectF& rect, uint32_t centre, uint32_t surround, float focusX, float focusY);
+    // The colour a fraction t of the way from a to b, each channel (alpha too) on its own.
+    static uint32_t Mix(uint32_t a, uint32_t b, float t);
 
     // Makes the brush the source of later fills.
     void Apply(cairo_t* cr) const;

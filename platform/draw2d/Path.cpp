@@ -67,6 +67,15 @@ void Path::CloseFigure() {
         cairo_close_path(m_cr);
 }
 
+void Path::AddRoundedRect(const RectF& box, float radius) {
+    const float d = 2 * radius;
+    AddArc({box.x, box.y, d, d}, 180, 90);
+    AddArc({box.Right() - d, box.y, d, d}, 270, 90);
+    AddArc({box.Right() - d, box.Bottom() - d, d, d}, 0, 90);
+    AddArc({box.x, box.Bottom() - d, d, d}, 90, 90);
+    CloseFigure();
+}
+
 void Path::AddString(const std::string& text, const FontFamily& family, unsigned style, float emSize,
                      const RectF& layout, const StringFormat& format) {
     if (!m_cr || text.empty())

@@ -29,6 +29,8 @@ public:
     // A straight segment, joined to the figure so far by a line.
     void AddLine(PointF from, PointF to);
     void CloseFigure();
+    // A closed rectangle whose corners are quarter circles of the radius.
+    void AddRoundedRect(const RectF& box, float radius);
     // The outline of text laid out in the rectangle as Graphics::DrawString would draw it.
     void AddString(const std::string& text, const FontFamily& family, unsigned style, float emSize, const RectF& layout,
                    const StringFormat& format);

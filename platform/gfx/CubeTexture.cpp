@@ -1,6 +1,6 @@
 #include "platform/gfx/CubeTexture.h"
 
-#include "platform/gfx/GlContext.h"
+#include "platform/gfx/detail/GlContext.h"
 #include "platform/sys/File.h"
 
 #include "platform/image/ImageDecoder.h"

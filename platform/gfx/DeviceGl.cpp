@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "platform/gfx/FormatsGl.h"
+#include "platform/gfx/detail/FormatsGl.h"
 #include "platform/win/Win.h"
 
 namespace gfx {

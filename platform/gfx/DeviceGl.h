@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/gfx/Device.h"
-#include "platform/gfx/DeviceGlContext.h"
+#include "platform/gfx/detail/DeviceGlContext.h"
 
 namespace gfx {
 

@@ -2,8 +2,9 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DrawState.h"
-#include "platform/gfx/GlContext.h"
+#include "platform/gfx/detail/GlContext.h"
 #include "platform/gfx/MeshData.h"
+#include "platform/gfx/detail/VertexAttributes.h"
 
 #include <epoxy/gl.h>
 
@@ -48,17 +49,6 @@ GLenum GlMode(D3DPRIMITIVETYPE type) {
     }
 }
 
-void Attribute(GLuint location, int offset, GLint size, GLenum type, GLboolean normalised, GLsizei stride,
-               const float* absent) {
-    if (offset < 0) {
-        glDisableVertexAttribArray(location);
-        glVertexAttrib4fv(location, absent);
-        return;
-    }
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, type, normalised, stride, reinterpret_cast<const void*>(intptr_t(offset)));
-}
-
 // One draw through the device's stream buffers: glBufferData gives each draw fresh storage, so a draw
 // still queued in the driver keeps the data it was given.
 HRESULT Draw(Device* device, D3DPRIMITIVETYPE type, UINT vertexCount, const void* vertices, UINT stride,
@@ -78,15 +68,10 @@ HRESULT Draw(Device* device, D3DPRIMITIVETYPE type, UINT vertexCount, const void
     glBindVertexArray(streams.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, streams.vertices);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * stride), vertices, GL_STREAM_DRAW);
-    const float zero[4] = {0, 0, 0, 1};
-    const float white[4] = {1, 1, 1, 1};
     const float one[4] = {1, 0, 0, 1};
-    const GLsizei glStride = GLsizei(stride);
-    Attribute(0, 0, 3, GL_FLOAT, GL_FALSE, glStride, zero);
-    Attribute(1, layout.fields.normal, 3, GL_FLOAT, GL_FALSE, glStride, zero);
-    Attribute(2, layout.fields.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, glStride, white);
-    Attribute(3, layout.fields.texture, 2, GL_FLOAT, GL_FALSE, glStride, zero);
-    Attribute(4, layout.screen ? 12 : -1, 1, GL_FLOAT, GL_FALSE, glStride, one);
+    BindVertexLayout(layout.fields, GLsizei(stride));
+    // Screen vertices carry their reciprocal w after the position.
+    BindVertexAttribute(4, layout.screen ? 12 : -1, 1, GL_FLOAT, GL_FALSE, GLsizei(stride), one);
     if (indices) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streams.indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * indexSize), indices, GL_STREAM_DRAW);

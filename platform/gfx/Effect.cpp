@@ -1,8 +1,8 @@
 #include "platform/gfx/Effect.h"
 
-#include "platform/gfx/EffectPassProgram.h"
-#include "platform/gfx/EffectStates.h"
-#include "platform/gfx/GlContext.h"
+#include "platform/gfx/detail/EffectPassProgram.h"
+#include "platform/gfx/detail/EffectStates.h"
+#include "platform/gfx/detail/GlContext.h"
 #include "platform/gfx/Texture.h"
 #include "platform/sys/File.h"
 
@@ -109,12 +109,6 @@ IDirect3DBaseTexture9* ID3DXEffect::GetTexture(const char* parameter) const {
     return found == m_textures.end() ? nullptr : found->second;
 }
 
-HRESULT ID3DXEffect::SetMatrix(const char* parameter, const D3DXMATRIX* matrix) {
-    if (!matrix)
-        return D3DERR_INVALIDCALL;
-    return SetFloatArray(parameter, &matrix->m[0][0], 16);
-}
-
 HRESULT ID3DXEffect::SetFloatArray(const char* parameter, const float* values, UINT count) {
     EffectValue* value = FindMutable(parameter);
     if (!value || !values || value->type != EffectValueType::Float || count != UINT(value->rows * value->columns))
@@ -135,8 +129,6 @@ HRESULT ID3DXEffect::SetTechnique(const char* name) {
     m_technique = technique;
     return S_OK;
 }
-
-const char* ID3DXEffect::GetCurrentTechnique() const { return m_technique ? m_technique->name.c_str() : nullptr; }
 
 void ID3DXEffect::SaveState(SavedState& saved) const {
     const DrawState& state = DrawState::Instance();

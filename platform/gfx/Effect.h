@@ -41,11 +41,9 @@ public:
     // Holds a reference to the texture until another one is set or the effect is released.
     HRESULT SetTexture(const char* parameter, IDirect3DBaseTexture9* texture);
     IDirect3DBaseTexture9* GetTexture(const char* parameter) const;
-    HRESULT SetMatrix(const char* parameter, const D3DXMATRIX* matrix);
     HRESULT SetFloatArray(const char* parameter, const float* values, UINT count);
 
     HRESULT SetTechnique(const char* name);
-    const char* GetCurrentTechnique() const;
     HRESULT Begin(UINT* passes, DWORD flags);
     HRESULT BeginPass(UINT pass);
     HRESULT EndPass();

@@ -1,9 +1,9 @@
 #include "platform/gfx/Font.h"
 
 #include "platform/gfx/Device.h"
-#include "platform/gfx/FontFace.h"
-#include "platform/gfx/GlContext.h"
-#include "platform/gfx/GlProgram.h"
+#include "platform/gfx/detail/FontFace.h"
+#include "platform/gfx/detail/GlContext.h"
+#include "platform/gfx/detail/GlProgram.h"
 
 #include <epoxy/gl.h>
 

@@ -2,7 +2,8 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DrawState.h"
-#include "platform/gfx/GlContext.h"
+#include "platform/gfx/detail/GlContext.h"
+#include "platform/gfx/detail/VertexAttributes.h"
 #include "platform/gfx/XFile.h"
 #include "platform/sys/File.h"
 
@@ -24,17 +25,6 @@ constexpr DWORD kNoNeighbour = 0xFFFFFFFFu;
 constexpr DWORD kLargestCount = 1u << 24;
 
 bool Uses32BitIndices(DWORD options) { return (options & D3DXMESH_32BIT) != 0; }
-
-void AttributePointer(GLuint location, int offset, GLint size, GLenum type, GLboolean normalised, GLsizei stride,
-                      const float* absent) {
-    if (offset < 0) {
-        glDisableVertexAttribArray(location);
-        glVertexAttrib4fv(location, absent);
-        return;
-    }
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, type, normalised, stride, reinterpret_cast<const void*>(intptr_t(offset)));
-}
 
 // Copies one vertex between formats; fields the source lacks get Direct3D's defaults (white colour).
 void ConvertVertex(const uint8_t* from, const VertexLayout& source, uint8_t* to, const VertexLayout& target) {
@@ -262,13 +252,7 @@ void ID3DXMesh::Upload() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size()), m_indices.data(), GL_STATIC_DRAW);
     VertexLayout layout;
     VertexLayout::FromFvf(m_fvf, layout);
-    const float zero[4] = {0, 0, 0, 1};
-    const float white[4] = {1, 1, 1, 1};
-    GLsizei stride = GLsizei(m_stride);
-    AttributePointer(0, 0, 3, GL_FLOAT, GL_FALSE, stride, zero);
-    AttributePointer(1, layout.normal, 3, GL_FLOAT, GL_FALSE, stride, zero);
-    AttributePointer(2, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, white);
-    AttributePointer(3, layout.texture, 2, GL_FLOAT, GL_FALSE, stride, zero);
+    BindVertexLayout(layout, GLsizei(m_stride));
     m_dirty = false;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/gfx/RenderToSurface.h"
 
 #include "platform/gfx/Device.h"
-#include "platform/gfx/GlContext.h"
+#include "platform/gfx/detail/GlContext.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/TextureSurface.h"
 

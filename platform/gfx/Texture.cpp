@@ -2,7 +2,7 @@
 #include "platform/gfx/Texture.h"
 
 #include "platform/gfx/DrawState.h"
-#include "platform/gfx/GlContext.h"
+#include "platform/gfx/detail/GlContext.h"
 #include "platform/gfx/TextureSurface.h"
 #include "platform/sys/File.h"
 

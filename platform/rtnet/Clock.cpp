@@ -40,10 +40,4 @@ void Clock::SetSpeed(uint32_t factor) {
     state.speed = factor == 0 ? 1 : factor;
 }
 
-uint32_t Clock::GetSpeed() {
-    ClockState& state = State();
-    std::lock_guard guard(state.lock);
-    return state.speed;
-}
-
 }  // namespace rtnet

@@ -12,7 +12,6 @@ public:
     static uint32_t Now();
     // From now on the clock runs factor times as fast as real time (1 is real time).
     static void SetSpeed(uint32_t factor);
-    static uint32_t GetSpeed();
 };
 
 }  // namespace rtnet

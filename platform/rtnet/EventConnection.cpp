@@ -1,7 +1,7 @@
 #include "platform/rtnet/EventConnection.h"
 
-#include "platform/rtnet/ConnectionLink.h"
-#include "platform/rtnet/InterfaceCore.h"
+#include "platform/rtnet/detail/ConnectionLink.h"
+#include "platform/rtnet/detail/InterfaceCore.h"
 #include "platform/rtnet/NetInterface.h"
 
 namespace rtnet {

@@ -1,6 +1,6 @@
 #include "platform/rtnet/NetInterface.h"
 
-#include "platform/rtnet/InterfaceCore.h"
+#include "platform/rtnet/detail/InterfaceCore.h"
 
 namespace rtnet {
 

@@ -1,6 +1,6 @@
 #include "platform/rtnet/Random.h"
 
-#include "platform/rtnet/CryptoLibrary.h"
+#include "platform/rtnet/detail/CryptoLibrary.h"
 
 #include <tomcrypt.h>
 

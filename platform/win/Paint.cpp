@@ -1,8 +1,8 @@
 // Device contexts over PaintCanvas.
 #include "platform/win/Paint.h"
 
-#include "platform/win/PaintCanvas.h"
-#include "platform/win/SdlWindowAccess.h"
+#include "platform/win/detail/PaintCanvas.h"
+#include "platform/win/SdlBackEnd.h"
 #include "platform/win/Win.h"
 
 namespace win {

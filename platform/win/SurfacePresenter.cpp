@@ -1,6 +1,6 @@
 #include "platform/win/SurfacePresenter.h"
 
-#include "platform/win/SdlWindowAccess.h"
+#include "platform/win/SdlBackEnd.h"
 
 #include <SDL.h>
 

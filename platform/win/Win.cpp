@@ -6,11 +6,11 @@
 #include <chrono>
 
 #include "platform/sys/Clock.h"
-#include "platform/win/Cursor.h"
-#include "platform/win/EventTranslator.h"
 #include "platform/win/Icon.h"
-#include "platform/win/KeyTranslator.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/win/detail/Cursor.h"
+#include "platform/win/detail/EventTranslator.h"
+#include "platform/win/detail/KeyTranslator.h"
+#include "platform/win/detail/WindowSystem.h"
 
 namespace win {
 

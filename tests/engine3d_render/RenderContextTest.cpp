@@ -6,7 +6,7 @@
 
 #include "FakeDirect3D.h"
 #include "engine3d/render/RenderContext.h"
-#include "platform/win/SdlWindowAccess.h"
+#include "platform/win/SdlBackEnd.h"
 
 using namespace gfx;
 using Calls = std::vector<std::string>;

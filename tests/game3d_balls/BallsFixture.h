@@ -5,8 +5,8 @@
 
 #include "engine3d/scene/TableGeometry.h"
 #include "game3d/balls/Balls.h"
-#include "game3d/balls/BallsHost.h"
 #include "game3d/link/NetPlayGame.h"
+#include "game3d/module/GameBallsHost.h"
 #include "game3d/physics/Physics.h"
 #include "game3d/play/Game.h"
 #include "game3d/play/GameServices.h"
@@ -23,7 +23,7 @@
 class BallLinkGame final : public NetPlayGame {
 public:
     bool IsCurrentRemote() const override { return Game::Instance().IsCurrentRemote(); }
-    bool AreBallsMoving() const override { return Balls::Instance().AreBallsMoving(); }
+    bool AreBallsMoving() const override { return Balls::Instance().IsMoving(); }
     bool IsIntroPlaying() const override { return false; }
     const ShotKeyframe& CurrentKeyframe() const override { return Balls::Instance().CurrentKeyframe(); }
     void SetRemoteOrientation(const LinkPayload&) override {}
@@ -42,7 +42,7 @@ public:
     void ApplyPeerView(const LinkPayload&) override {}
 };
 
-class TestHost final : public BallsHost {
+class TestHost final : public GameBallsHost {
 public:
     TestHost() {
         gfx::D3DXMatrixIdentity(&view);

@@ -13,7 +13,7 @@
 #include "engine3d/world/SceneBuilder.h"
 #include "engine3d/world/SceneGameParts.h"
 #include "platform/draw2d/Image.h"
-#include "platform/win/Window.h"
+#include "platform/win/Win.h"
 
 #include <filesystem>
 #include <unistd.h>

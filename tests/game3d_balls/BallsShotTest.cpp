@@ -54,7 +54,7 @@ protected:
     }
 
     void PlayToEnd(double frameTime) {
-        for (int frames = 0; balls.BallsMoving() && frames < 100000; ++frames)
+        for (int frames = 0; balls.IsMoving() && frames < 100000; ++frames)
             balls.Update(frameTime);
     }
 };
@@ -92,7 +92,7 @@ TEST_P(StrikeCases, CueBallGetsVelocityAndSpinFromTheHit) {
     EXPECT_EQ(sign(cue.Spin[SpinSide]), c.sideSign) << c.name;
     EXPECT_EQ(sign(cue.Spin[SpinVertical]), c.verticalSign) << c.name;
     EXPECT_EQ(sign(cue.Velocity.Y), sign(d.z)) << "along the cue";
-    EXPECT_TRUE(balls.BallsMoving());
+    EXPECT_TRUE(balls.IsMoving());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +118,7 @@ TEST_F(ShotTest, StrikeWithoutVelocityMakesNoShotAndTheClockRunsAgain) {
     const D3DXVECTOR3 centre = CueCentre();
     const float r = float(TableGeometry::Instance().BallRadius);
     EXPECT_FALSE(balls.TakeShot(centre + D3DXVECTOR3(0, r, 0), D3DXVECTOR3(0, -1, 0), 3000));
-    EXPECT_FALSE(balls.BallsMoving());
+    EXPECT_FALSE(balls.IsMoving());
     EXPECT_EQ(balls.Keyframes().size(), 1u);
     EXPECT_EQ(game.GetShotClockState(), uint32_t(ClockRunning)) << "the same player goes on with a running clock";
     EXPECT_EQ(game.GetCurrentPlayerIndex(), 0u);
@@ -146,7 +146,7 @@ TEST_F(ShotTest, RecordedBreakPlaysBackToWhereTheSimulationLeftEveryBall) {
             EXPECT_EQ(ball.DisplayPosition.Y, ball.Position.Y) << b;
         }
         PlayToEnd(1 / 60.0);
-        EXPECT_FALSE(balls.BallsMoving()) << "handed over to the game flow";
+        EXPECT_FALSE(balls.IsMoving()) << "handed over to the game flow";
         EXPECT_TRUE(balls.PocketDrops().empty());
     }
 }
@@ -331,7 +331,7 @@ TEST_P(PocketDropCases, BallFallsIntoThePocketAndEndsBelowTheTableOutOfPlay) {
     ASSERT_LT(floor, 0.0f) << "the pocket floor lies below the cloth";
     double fallTime = 0.0;
     bool landed = false, dropped = false, ended = false;
-    for (int frames = 0; !ended && balls.BallsMoving() && frames < 1000; ++frames) {
+    for (int frames = 0; !ended && balls.IsMoving() && frames < 1000; ++frames) {
         balls.Update(0.01);
         if (balls.PocketDrops().empty()) {
             // The drop is over: the ball lies in the pocket, out of play and not drawn.

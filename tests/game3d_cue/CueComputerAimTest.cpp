@@ -1,7 +1,7 @@
 #include "game3d/cue/CueComputerAim.h"
 
 #include "engine3d/scene/TableGeometry.h"
-#include "game3d/bot/BotOpponent.h"
+#include "game3d/cue/BotOpponent.h"
 #include "game3d/cue/CueClearance.h"
 #include "FakeCueHost.h"
 

@@ -6,7 +6,7 @@
 #include "FakeCueHost.h"
 #include "engine3d/render/RenderItem.h"
 #include "game3d/balls/Balls.h"
-#include "game3d/balls/BallsHost.h"
+#include "game3d/module/GameBallsHost.h"
 #include "game3d/physics/Physics.h"
 #include "game3d/play/Game.h"
 #include "gamelink/InitialData.h"
@@ -35,7 +35,7 @@ public:
 };
 
 // The picture's camera, for the balls' view volume.
-class PictureHost final : public BallsHost {
+class PictureHost final : public GameBallsHost {
 public:
     void GetCameraView(gfx::D3DXMATRIX& v, gfx::D3DXMATRIX& p, gfx::D3DXVECTOR3& e) const override {
         v = view, p = projection, e = eye;

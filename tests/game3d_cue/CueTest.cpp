@@ -6,7 +6,7 @@
 #include "engine3d/render/RenderItem.h"
 #include "engine3d/render/SceneController.h"
 #include "engine3d/scene/TableGeometry.h"
-#include "game3d/bot/BotOpponent.h"
+#include "game3d/cue/BotOpponent.h"
 #include "game3d/cue/CueOrientation.h"
 
 #include <gtest/gtest.h>

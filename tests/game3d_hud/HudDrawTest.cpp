@@ -2,11 +2,11 @@
 // snooker, written as PNGs into the build folder; each indicator's window changes the picture.
 #include "HudFixture.h"
 
+#include "game3d/module/GameBallsHost.h"
 #include "tests/support/world/SceneFixture.h"
 
 #include "engine3d/render/RenderContext.h"
 #include "game3d/balls/Balls.h"
-#include "game3d/balls/BallsHost.h"
 #include "game3d/hud/IndicatorAiming.h"
 #include "game3d/hud/IndicatorTime.h"
 #include "game3d/physics/Physics.h"
@@ -35,7 +35,7 @@ public:
     }
 };
 
-class DrawBallsHost final : public BallsHost {
+class DrawBallsHost final : public GameBallsHost {
 public:
     void GetCameraView(gfx::D3DXMATRIX& v, gfx::D3DXMATRIX& p, gfx::D3DXVECTOR3& e) const override {
         v = view, p = projection, e = eye;

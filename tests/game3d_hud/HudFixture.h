@@ -11,7 +11,7 @@
 #include "engine3d/resources/ResourceController.h"
 #include "engine3d/scene/TableGeometry.h"
 #include "engine3d/ui/UIFrameWork.h"
-#include "game3d/balls/ViewVolume.h"
+#include "game3d/view/ViewVolume.h"
 #include "game3d/hud/UserInterface.h"
 #include "game3d/play/Game.h"
 #include "gamelink/InitialData.h"

@@ -1,5 +1,5 @@
 #include "engine3d/scene/TableGeometry.h"
-#include "game3d/link/TurnResult.h"
+#include "game3d/play/TurnResult.h"
 #include "game3d/physics/BallState.h"
 #include "game3d/physics/ShotReport.h"
 #include "game3d/play/Game.h"

@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "RecordingWindow.h"
-#include "platform/win/SdlWindowAccess.h"
+#include "platform/win/SdlBackEnd.h"
 #include "platform/sys/CodePage.h"
 
 using namespace win;

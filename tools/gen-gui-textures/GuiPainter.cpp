@@ -13,31 +13,14 @@ using draw2d::Path;
 using draw2d::Pen;
 using draw2d::RectF;
 
-uint32_t Mix(uint32_t a, uint32_t b, float t) {
-    auto channel = [&](int shift) {
-        const float ca = float((a >> shift) & 0xFF), cb = float((b >> shift) & 0xFF);
-        return uint32_t(std::clamp(ca + (cb - ca) * t + 0.5f, 0.0f, 255.0f)) << shift;
-    };
-    return channel(24) | channel(16) | channel(8) | channel(0);
-}
-
 uint32_t WithAlpha(uint32_t rgb, uint32_t alpha) { return (alpha << 24) | (rgb & 0xFFFFFF); }
-
-void RoundedRect(Path& path, const RectF& r, float radius) {
-    const float d = 2 * radius;
-    path.AddArc({r.x, r.y, d, d}, 180, 90);
-    path.AddArc({r.Right() - d, r.y, d, d}, 270, 90);
-    path.AddArc({r.Right() - d, r.Bottom() - d, d, d}, 0, 90);
-    path.AddArc({r.x, r.Bottom() - d, d, d}, 90, 90);
-    path.CloseFigure();
-}
 
 void Panel(Graphics& g, const RectF& r, float radius, uint32_t top, uint32_t bottom, uint32_t frame) {
     Path outline;
-    RoundedRect(outline, r, radius);
+    outline.AddRoundedRect(r, radius);
     g.PushClip(outline);
     for (float y = r.y; y < r.Bottom(); y += 1.0f)
-        g.FillRect({r.x, y, r.width, 1.0f}, Brush::Solid(Mix(top, bottom, (y - r.y) / r.height)));
+        g.FillRect({r.x, y, r.width, 1.0f}, Brush::Solid(Brush::Mix(top, bottom, (y - r.y) / r.height)));
     for (float x = r.x - r.height; x < r.Right(); x += 4.0f)
         g.DrawLine(Pen{0x0AFFFFFF, 1.0f}, {x, r.y}, {x + r.height, r.Bottom()});
     g.FillRect({r.x, r.y, r.width, std::min(r.height * 0.35f, 18.0f)}, Brush::Solid(0x16FFFFFF));
@@ -45,13 +28,13 @@ void Panel(Graphics& g, const RectF& r, float radius, uint32_t top, uint32_t bot
     g.DrawPath(Pen{0xC0000000, 3.0f}, outline);
     g.DrawPath(Pen{frame, 1.6f}, outline);
     Path inner;
-    RoundedRect(inner, {r.x + 3.0f, r.y + 3.0f, r.width - 6.0f, r.height - 6.0f}, std::max(radius - 3.0f, 1.0f));
+    inner.AddRoundedRect({r.x + 3.0f, r.y + 3.0f, r.width - 6.0f, r.height - 6.0f}, std::max(radius - 3.0f, 1.0f));
     g.DrawPath(Pen{WithAlpha(frame, 0x50), 1.0f}, inner);
 }
 
 void Trough(Graphics& g, const RectF& r, float radius) {
     Path outline;
-    RoundedRect(outline, r, radius);
+    outline.AddRoundedRect(r, radius);
     g.FillPath(Brush::Solid(0x90000000), outline);
     g.DrawLine(Pen{0x70000000, 1.0f}, {r.x + radius, r.y + 0.5f}, {r.Right() - radius, r.y + 0.5f});
     g.DrawLine(Pen{0x40FFFFFF, 1.0f}, {r.x + radius, r.Bottom() - 0.5f}, {r.Right() - radius, r.Bottom() - 0.5f});
@@ -122,10 +105,10 @@ void OutlinedText(Graphics& g, const std::string& text, const RectF& box, float 
 
 void KeyCap(Graphics& g, const RectF& r, const std::string& label) {
     Path cap;
-    RoundedRect(cap, r, 3.0f);
+    cap.AddRoundedRect(r, 3.0f);
     g.FillPath(Brush::Solid(0xFF2A2A2E), cap);
     Path face;
-    RoundedRect(face, {r.x + 2.0f, r.y + 1.5f, r.width - 4.0f, r.height - 5.0f}, 2.5f);
+    face.AddRoundedRect({r.x + 2.0f, r.y + 1.5f, r.width - 4.0f, r.height - 5.0f}, 2.5f);
     g.FillPath(Brush::Solid(0xFFE4E0D6), face);
     g.DrawPath(Pen{0xFF1A1A1A, 1.0f}, cap);
     Text(g, label, {r.x, r.y + 1.0f, r.width, r.height - 5.0f}, label.size() > 2 ? 8.5f : 10.5f, true, 0xFF202020);

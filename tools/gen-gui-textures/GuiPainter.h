@@ -9,10 +9,8 @@
 
 namespace gui {
 
-uint32_t Mix(uint32_t a, uint32_t b, float t);
 uint32_t WithAlpha(uint32_t rgb, uint32_t alpha);
 
-void RoundedRect(draw2d::Path& path, const draw2d::RectF& r, float radius);
 // A dark glass panel: a vertical wash, a fine diagonal grain, a soft top sheen and a brass frame.
 void Panel(draw2d::Graphics& g, const draw2d::RectF& r, float radius, uint32_t top, uint32_t bottom, uint32_t frame);
 // A sunken strip (ball rows, input lines): darker than its ground with a lit lower edge.

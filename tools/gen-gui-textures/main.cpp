@@ -34,7 +34,7 @@ Image MainWindow() {
     Panel(g, r, 18, 0xF0223830, 0xF4081210, kBrass);
     // A brass plate with a cue ball at the head of the dialog.
     Path plate;
-    RoundedRect(plate, {196, 58, 120, 28}, 10);
+    plate.AddRoundedRect({196, 58, 120, 28}, 10);
     g.FillPath(Brush::Solid(0xFF3A2A14), plate);
     g.DrawPath(Pen{kBrass, 1.6f}, plate);
     Sphere(g, 256, 72, 9, 0xFFF4F0E4);
@@ -50,16 +50,16 @@ Image MainButton() {
     Graphics g(image);
     const RectF r{2, 3, 165, 54};
     Path outline;
-    RoundedRect(outline, r, 12);
+    outline.AddRoundedRect(r, 12);
     g.PushClip(outline);
     for (float y = r.y; y < r.Bottom(); y += 1.0f)
-        g.FillRect({r.x, y, r.width, 1}, Brush::Solid(Mix(0xFF4C3A1E, 0xFF1E160A, (y - r.y) / r.height)));
+        g.FillRect({r.x, y, r.width, 1}, Brush::Solid(Brush::Mix(0xFF4C3A1E, 0xFF1E160A, (y - r.y) / r.height)));
     g.FillRect({r.x, r.y, r.width, 16}, Brush::Solid(0x22FFFFFF));
     g.PopClip();
     g.DrawPath(Pen{0xFF000000, 3.0f}, outline);
     g.DrawPath(Pen{kBrass, 1.8f}, outline);
     Path inner;
-    RoundedRect(inner, {r.x + 4, r.y + 4, r.width - 8, r.height - 8}, 9);
+    inner.AddRoundedRect({r.x + 4, r.y + 4, r.width - 8, r.height - 8}, 9);
     g.DrawPath(Pen{0x55D8B25A, 1.0f}, inner);
     return image;
 }
@@ -185,17 +185,17 @@ void DrawBallInHand(Image& image) {
     Graphics g(image);
     const uint32_t skin = 0xFFE0A878, shade = 0xFF9A6440;
     Path palm;
-    RoundedRect(palm, {14, 44, 52, 26}, 12);
+    palm.AddRoundedRect({14, 44, 52, 26}, 12);
     g.FillPath(Brush::Solid(skin), palm);
     g.DrawPath(Pen{shade, 1.5f}, palm);
     for (int i = 0; i < 4; ++i) {
         Path finger;
-        RoundedRect(finger, {50.0f, 36.0f + float(i) * 8.5f, 30.0f - float(std::abs(i - 1)) * 4.0f, 8.5f}, 4.2f);
+        finger.AddRoundedRect({50.0f, 36.0f + float(i) * 8.5f, 30.0f - float(std::abs(i - 1)) * 4.0f, 8.5f}, 4.2f);
         g.FillPath(Brush::Solid(skin), finger);
         g.DrawPath(Pen{shade, 1.2f}, finger);
     }
     Path thumb;
-    RoundedRect(thumb, {24, 30, 10, 24}, 5);
+    thumb.AddRoundedRect({24, 30, 10, 24}, 5);
     g.FillPath(Brush::Solid(skin), thumb);
     g.DrawPath(Pen{shade, 1.2f}, thumb);
     g.FillRect({2, 50, 14, 16}, Brush::Solid(0xFF2C3E74));
@@ -217,7 +217,7 @@ Image ChatAttention() {
     Image image(128, 128);
     Graphics g(image);
     Path bubble;
-    RoundedRect(bubble, {8, 6, 86, 60}, 18);
+    bubble.AddRoundedRect({8, 6, 86, 60}, 18);
     g.FillPath(Brush::Solid(0xF0F2C14A), bubble);
     g.DrawPath(Pen{0xFF6A4A08, 2.0f}, bubble);
     Path tail;
@@ -245,7 +245,7 @@ Image ChatEditLine() {
     Image image(256, 16);
     Graphics g(image);
     Path field;
-    RoundedRect(field, {0.5f, 0.5f, 190, 15}, 4);
+    field.AddRoundedRect({0.5f, 0.5f, 190, 15}, 4);
     g.FillPath(Brush::Solid(0xD0060A08), field);
     g.DrawPath(Pen{0xA0B89A50, 1.0f}, field);
     g.DrawLine(Pen{0x30FFFFFF, 1.0f}, {4, 14.5f}, {187, 14.5f});
@@ -255,7 +255,7 @@ Image ChatEditLine() {
 // A mouse seen from above with one part lit (0 left button, 1 none, 2 right button, 3 wheel).
 void MouseSign(Graphics& g, float x, int lit) {
     Path body;
-    RoundedRect(body, {x + 9, 3, 14, 24}, 7);
+    body.AddRoundedRect({x + 9, 3, 14, 24}, 7);
     g.FillPath(Brush::Solid(0xFFDCDCD6), body);
     g.DrawPath(Pen{0xFF303030, 1.2f}, body);
     g.DrawLine(Pen{0xFF606060, 1.0f}, {x + 9, 12}, {x + 23, 12});
@@ -316,7 +316,7 @@ Image FoulInner() {
     Image image(128, 32);
     Graphics g(image);
     Path band;
-    RoundedRect(band, {4, 3, 120, 26}, 8);
+    band.AddRoundedRect({4, 3, 120, 26}, 8);
     g.FillPath(Brush::Solid(0xD0400808), band);
     g.DrawPath(Pen{0xFFF0C040, 1.5f}, band);
     OutlinedText(g, "FOUL", {0, 2, 128, 28}, 22, 0xFFFFE8D0, 0xFF600000);
@@ -330,7 +330,7 @@ Image FoulOuter() {
     for (int i = 0; i < 4; ++i) {
         Path glow;
         const float inset = float(i) * 1.5f;
-        RoundedRect(glow, {1 + inset, 1 + inset, 126 - 2 * inset, 30 - 2 * inset}, 9);
+        glow.AddRoundedRect({1 + inset, 1 + inset, 126 - 2 * inset, 30 - 2 * inset}, 9);
         g.DrawPath(Pen{WithAlpha(0xFF3020, uint32_t(70 + 50 * i)), 1.5f}, glow);
     }
     OutlinedText(g, "FOUL", {0, 2, 128, 28}, 22, 0xFFFF6040, 0xFF400000);
@@ -421,7 +421,8 @@ Image SpeedPanel() {
     g.DrawPath(Pen{kBrass, 1.6f}, dial);
     for (int i = 0; i <= 48; ++i) {
         const float t = float(i) / 48.0f, a = kPi * (1.0f - t);
-        const uint32_t colour = t < 0.5f ? Mix(0xFF40C060, 0xFFF0D040, t * 2) : Mix(0xFFF0D040, 0xFFE03020, t * 2 - 1);
+        const uint32_t colour =
+            t < 0.5f ? Brush::Mix(0xFF40C060, 0xFFF0D040, t * 2) : Brush::Mix(0xFFF0D040, 0xFFE03020, t * 2 - 1);
         const float inner = i % 4 == 0 ? 40.0f : 45.0f;
         g.DrawLine(Pen{colour, i % 4 == 0 ? 2.0f : 1.2f}, {60 + std::cos(a) * inner, 54 - std::sin(a) * inner},
                    {60 + std::cos(a) * 50, 54 - std::sin(a) * 50});

@@ -27,36 +27,19 @@ using draw2d::TextAlign;
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
-uint32_t Mix(uint32_t a, uint32_t b, float t) {
-    auto channel = [&](int shift) {
-        const float ca = static_cast<float>((a >> shift) & 0xFF), cb = static_cast<float>((b >> shift) & 0xFF);
-        return static_cast<uint32_t>(ca + (cb - ca) * t + 0.5f) << shift;
-    };
-    return channel(24) | channel(16) | channel(8) | channel(0);
-}
-
-void RoundedRect(Path& path, const RectF& r, float radius) {
-    const float d = 2 * radius;
-    path.AddArc({r.x, r.y, d, d}, 180, 90);
-    path.AddArc({r.Right() - d, r.y, d, d}, 270, 90);
-    path.AddArc({r.Right() - d, r.Bottom() - d, d, d}, 0, 90);
-    path.AddArc({r.x, r.Bottom() - d, d, d}, 90, 90);
-    path.CloseFigure();
-}
-
 // A screen: a vertical wash of two colours, fine diagonal grain, a header band and a rounded border.
 Image Screen(uint32_t top, uint32_t bottom, uint32_t accent) {
     Image image(kScreenWidth, kScreenHeight);
     Graphics g(image);
     for (int y = 0; y < kScreenHeight; y += 2)
         g.FillRect({0, static_cast<float>(y), kScreenWidth, 2},
-                   Brush::Solid(Mix(top, bottom, static_cast<float>(y) / kScreenHeight)));
+                   Brush::Solid(Brush::Mix(top, bottom, static_cast<float>(y) / kScreenHeight)));
     for (int x = -kScreenHeight; x < kScreenWidth; x += 6)
         g.DrawLine(Pen{0x0C000000, 1.0f}, {static_cast<float>(x), 0},
                    {static_cast<float>(x + kScreenHeight), kScreenHeight});
-    g.FillRect({0, 0, kScreenWidth, 96}, Brush::Solid(Mix(accent, 0x00000000, 0.35f)));
+    g.FillRect({0, 0, kScreenWidth, 96}, Brush::Solid(Brush::Mix(accent, 0x00000000, 0.35f)));
     Path border;
-    RoundedRect(border, {20.5f, 20.5f, kScreenWidth - 41, kScreenHeight - 41}, 30);
+    border.AddRoundedRect({20.5f, 20.5f, kScreenWidth - 41, kScreenHeight - 41}, 30);
     g.DrawPath(Pen{accent, 3.0f}, border);
     return image;
 }
@@ -65,11 +48,11 @@ Image MessageBox() {
     Image image(560, 300);
     Graphics g(image);
     Path panel;
-    RoundedRect(panel, {2, 2, 556, 296}, 24);
+    panel.AddRoundedRect({2, 2, 556, 296}, 24);
     g.FillPath(Brush::Solid(0xF2E9DCB4), panel);
     g.DrawPath(Pen{0xFF7B6E51, 3.0f}, panel);
     Path inner;
-    RoundedRect(inner, {14.5f, 14.5f, 531, 271}, 16);
+    inner.AddRoundedRect({14.5f, 14.5f, 531, 271}, 16);
     g.DrawPath(Pen{0x807B6E51, 1.0f}, inner);
     return image;
 }
@@ -112,7 +95,7 @@ Image Chalk() {
     Image image(20, 20);
     Graphics g(image);
     Path cube;
-    RoundedRect(cube, {3, 5, 14, 12}, 3);
+    cube.AddRoundedRect({3, 5, 14, 12}, 3);
     g.FillPath(Brush::Solid(0xFF2E6FB8), cube);
     g.FillRect({6, 7, 8, 3}, Brush::Solid(0xFF5A94D6));
     return image;
@@ -160,7 +143,7 @@ Image Button(bool pressed, const std::function<void(Graphics&, float)>& glyph) {
     Image image(24, 24);
     Graphics g(image);
     Path plate;
-    RoundedRect(plate, {1, 1, 22, 22}, 5);
+    plate.AddRoundedRect({1, 1, 22, 22}, 5);
     g.FillPath(Brush::Solid(pressed ? 0xE05A4E36 : 0xE08E7F5E), plate);
     g.DrawPath(Pen{0xFF3D3728, 1.0f}, plate);
     glyph(g, pressed ? 1.0f : 0.0f);

@@ -1,7 +1,7 @@
 #include "tools/link-test-module/SamplePayloads.h"
 
 #include "game3d/link/ShotTrack.h"
-#include "game3d/link/TurnResult.h"
+#include "game3d/play/TurnResult.h"
 #include "gamelink/CameraView.h"
 #include "gamelink/CueBallPosition.h"
 #include "gamelink/CueOrientation.h"

@@ -7,8 +7,8 @@
 // The ball operations go to the ball set; the rest is silent.
 class BallServices final : public QuietGameServices {
 public:
-    void RespotBalls(const std::vector<uint32_t>& balls) override { Balls::Instance().RespotBalls(balls); }
-    void RerackBalls() override { Balls::Instance().RerackBalls(); }
-    bool BallsMoving() const override { return Balls::Instance().BallsMoving(); }
+    void RespotBalls(const std::vector<uint32_t>& balls) override { Balls::Instance().Respot(balls); }
+    void RerackBalls() override { Balls::Instance().Rerack(); }
+    bool BallsMoving() const override { return Balls::Instance().IsMoving(); }
     std::vector<BallState>& BallStates() override { return Balls::Instance().BallStates(); }
 };

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/win/SdlWindowAccess.h"
+#include "platform/win/SdlBackEnd.h"
 
 struct ShownPixels {
     int width = 0;

@@ -1,0 +1,226 @@
+#include "platform/gfx/detail/EffectPassProgram.h"
+
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Effect.h"
+#include "platform/gfx/detail/GlContext.h"
+#include "platform/gfx/detail/GlProgram.h"
+#include "platform/gfx/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace gfx {
+namespace {
+
+constexpr GLint kFirstParameterUnit = 2 * kTextureStages;
+constexpr GLint kLastUnit = 15;
+
+const char kVertexPrelude[] = R"(#version 330 core
+layout(location = 0) in vec3 gfx_Position;
+layout(location = 1) in vec3 gfx_Normal;
+layout(location = 2) in vec4 gfx_Color;
+layout(location = 3) in vec2 gfx_TexCoord;
+uniform mat4 gfx_World;
+uniform mat4 gfx_View;
+uniform mat4 gfx_Projection;
+uniform mat4 gfx_WorldViewProjection;
+layout(location = 4) in float gfx_Rhw;
+uniform mat4 gfx_TextureMatrix1;
+// Where the camera stands in the world: the view's inverse, worked out once per draw rather than per vertex.
+uniform vec3 gfx_Eye;
+uniform bool gfx_ScreenVertices;
+uniform vec4 gfx_Viewport;
+uniform bool gfx_Lighting;
+uniform bool gfx_NormalizeNormals;
+uniform bool gfx_SpecularEnable;
+uniform bool gfx_FlatShading;
+// Screen vertices are pixels of the viewport (y downward) with depth and reciprocal w, drawn as they
+// stand. Matrices arrive row by row, so the transposed product below is the row-vector product v * M.
+vec4 gfx_Transform(vec3 position) {
+    if (gfx_ScreenVertices) {
+        vec2 ndc = vec2((position.x - gfx_Viewport.x) / gfx_Viewport.z * 2.0 - 1.0, 1.0 - (position.y - gfx_Viewport.y) / gfx_Viewport.w * 2.0);
+        float w = gfx_Rhw > 0.0 ? 1.0 / gfx_Rhw : 1.0;
+        return vec4(ndc * w, position.z * w, w);
+    }
+    return gfx_WorldViewProjection * vec4(position, 1.0);
+}
+)";
+
+const char kFragmentPrelude[] = R"(#version 330 core
+out vec4 gfx_FragColor;
+uniform vec3 gfx_Eye;
+uniform sampler2D gfx_Texture0;
+uniform sampler2D gfx_Texture1;
+uniform samplerCube gfx_CubeTexture1;
+uniform bool gfx_HasTexture0;
+uniform bool gfx_HasTexture1;
+uniform int gfx_AlphaFunc;
+uniform float gfx_AlphaRef;
+bool gfx_AlphaPasses(float a) {
+    if (gfx_AlphaFunc == 1) return false;
+    if (gfx_AlphaFunc == 2) return a < gfx_AlphaRef;
+    if (gfx_AlphaFunc == 3) return a == gfx_AlphaRef;
+    if (gfx_AlphaFunc == 4) return a <= gfx_AlphaRef;
+    if (gfx_AlphaFunc == 5) return a > gfx_AlphaRef;
+    if (gfx_AlphaFunc == 6) return a != gfx_AlphaRef;
+    if (gfx_AlphaFunc == 7) return a >= gfx_AlphaRef;
+    return true;
+}
+void gfx_Output(vec4 colour) {
+    if (!gfx_AlphaPasses(colour.a)) discard;
+    gfx_FragColor = colour;
+}
+)";
+
+const char kDefaultVertex[] = R"(
+out vec4 colour;
+out vec2 uv;
+void main() { gl_Position = gfx_Transform(gfx_Position); colour = gfx_Color; uv = gfx_TexCoord; }
+)";
+
+const char kDefaultFragment[] = R"(
+in vec4 colour;
+in vec2 uv;
+void main() { gfx_Output(gfx_HasTexture0 ? colour * texture(gfx_Texture0, uv) : colour); }
+)";
+
+std::string GlslType(const EffectValue& value, bool fragment) {
+    switch (value.type) {
+        case EffectValueType::Bool:
+            return "bool";
+        case EffectValueType::Int:
+            return "int";
+        case EffectValueType::Texture:
+            return fragment ? "sampler2D" : "";
+        case EffectValueType::CubeTexture:
+            return fragment ? "samplerCube" : "";
+        case EffectValueType::Float:
+            if (value.rows == 4 && value.columns == 4)
+                return "mat4";
+            if (value.rows == 3 && value.columns == 3)
+                return "mat3";
+            return value.columns == 1 ? "float" : "vec" + std::to_string(value.columns);
+        default:
+            return "";
+    }
+}
+
+void UploadMatrix(GLint location, const D3DXMATRIX& matrix) {
+    if (location >= 0)
+        glUniformMatrix4fv(location, 1, GL_FALSE, &matrix.m[0][0]);
+}
+
+}  // namespace
+
+EffectPassProgram::~EffectPassProgram() {
+    if (m_program && GlContextCurrent())
+        glDeleteProgram(m_program);
+}
+
+std::string EffectPassProgram::Declarations(bool fragment) const {
+    std::string text;
+    for (const EffectValue& parameter : m_source.parameters) {
+        std::string type = GlslType(parameter, fragment);
+        if (!type.empty())
+            text += "uniform " + type + " " + parameter.name + ";\n";
+    }
+    return text;
+}
+
+bool EffectPassProgram::Build(const EffectPass& pass, std::string& error) {
+    std::string vertex = pass.vertexShader.empty() ? kDefaultVertex : m_source.glsl.at(pass.vertexShader);
+    std::string fragment = pass.pixelShader.empty() ? kDefaultFragment : m_source.glsl.at(pass.pixelShader);
+    m_program = LinkGlProgram(kVertexPrelude + Declarations(false) + "#line 1\n" + vertex,
+                              kFragmentPrelude + Declarations(true) + "#line 1\n" + fragment, error);
+    return m_program != 0;
+}
+
+int EffectPassProgram::Location(const std::string& name) {
+    auto found = m_locations.find(name);
+    if (found != m_locations.end())
+        return found->second;
+    int location = glGetUniformLocation(m_program, name.c_str());
+    m_locations[name] = location;
+    return location;
+}
+
+void EffectPassProgram::Use(const DrawState& state, const Device& device) {
+    glUseProgram(m_program);
+    UploadBuiltins(state, device);
+    UploadParameters();
+}
+
+void EffectPassProgram::UploadBuiltins(const DrawState& state, const Device& device) {
+    D3DXMATRIX world, view, projection;
+    device.GetTransform(D3DTS_WORLD, &world);
+    device.GetTransform(D3DTS_VIEW, &view);
+    device.GetTransform(D3DTS_PROJECTION, &projection);
+    UploadMatrix(Location("gfx_World"), world);
+    UploadMatrix(Location("gfx_View"), view);
+    UploadMatrix(Location("gfx_Projection"), projection);
+    UploadMatrix(Location("gfx_WorldViewProjection"), world * view * projection);
+    UploadMatrix(Location("gfx_TextureMatrix1"), state.GetTextureTransform(D3DTS_TEXTURE1));
+    const GLint eyeLocation = Location("gfx_Eye");
+    D3DXMATRIX viewInverse;
+    if (eyeLocation >= 0 && D3DXMatrixInverse(&viewInverse, nullptr, &view))
+        glUniform3f(eyeLocation, viewInverse.m[3][0], viewInverse.m[3][1], viewInverse.m[3][2]);
+    glUniform1i(Location("gfx_Texture0"), GLint(StageUnit(0, false)));
+    glUniform1i(Location("gfx_Texture1"), GLint(StageUnit(1, false)));
+    glUniform1i(Location("gfx_CubeTexture1"), GLint(StageUnit(1, true)));
+    glUniform1i(Location("gfx_HasTexture0"), state.GetTexture(0) != nullptr);
+    glUniform1i(Location("gfx_HasTexture1"), state.GetTexture(1) != nullptr);
+    D3DVIEWPORT9 viewport;
+    device.GetViewport(&viewport);
+    glUniform1i(Location("gfx_ScreenVertices"), state.DrawsScreenVertices());
+    glUniform4f(Location("gfx_Viewport"), float(viewport.X), float(viewport.Y),
+                float(std::max<DWORD>(viewport.Width, 1)), float(std::max<DWORD>(viewport.Height, 1)));
+    glUniform1i(Location("gfx_Lighting"), state.GetRenderState(D3DRS_LIGHTING) != 0);
+    glUniform1i(Location("gfx_NormalizeNormals"), state.GetRenderState(D3DRS_NORMALIZENORMALS) != 0);
+    glUniform1i(Location("gfx_SpecularEnable"), state.GetRenderState(D3DRS_SPECULARENABLE) != 0);
+    glUniform1i(Location("gfx_FlatShading"), state.GetRenderState(D3DRS_SHADEMODE) == D3DSHADE_FLAT);
+    bool alphaTest = state.GetRenderState(D3DRS_ALPHATESTENABLE) != 0;
+    glUniform1i(Location("gfx_AlphaFunc"),
+                alphaTest ? GLint(state.GetRenderState(D3DRS_ALPHAFUNC)) : GLint(D3DCMP_ALWAYS));
+    glUniform1f(Location("gfx_AlphaRef"), float(state.GetRenderState(D3DRS_ALPHAREF) & 0xFF) / 255.0f);
+}
+
+void EffectPassProgram::UploadParameters() {
+    GLint unit = kFirstParameterUnit;
+    for (const EffectValue& parameter : m_source.parameters) {
+        int location = Location(parameter.name);
+        if (location < 0)
+            continue;
+        if (parameter.type == EffectValueType::Texture || parameter.type == EffectValueType::CubeTexture) {
+            if (unit > kLastUnit)
+                continue;
+            IDirect3DBaseTexture9* texture = m_effect.GetTexture(parameter.name.c_str());
+            glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            glBindTexture(parameter.type == EffectValueType::CubeTexture ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
+                          texture ? texture->GlName() : 0);
+            glUniform1i(location, unit++);
+            continue;
+        }
+        const std::vector<float>* values = m_effect.Values(parameter.name);
+        if (!values || values->empty())
+            continue;
+        const float* v = values->data();
+        if (parameter.type == EffectValueType::Int || parameter.type == EffectValueType::Bool)
+            glUniform1i(location, GLint(v[0]));
+        else if (parameter.rows == 4 && values->size() == 16)
+            glUniformMatrix4fv(location, 1, GL_FALSE, v);
+        else if (parameter.rows == 3 && values->size() == 9)
+            glUniformMatrix3fv(location, 1, GL_FALSE, v);
+        else if (values->size() == 4)
+            glUniform4fv(location, 1, v);
+        else if (values->size() == 3)
+            glUniform3fv(location, 1, v);
+        else if (values->size() == 2)
+            glUniform2fv(location, 1, v);
+        else
+            glUniform1f(location, v[0]);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace gfx
