@@ -2,7 +2,7 @@
 // The programs a test starts draw into it through SDL's X11 driver, as on a player's desktop.
 #pragma once
 
-#include "tests/e2e/ProgramRun.h"
+#include "tests/support/process/ChildProcess.h"
 
 #include <memory>
 #include <string>
@@ -19,6 +19,9 @@ public:
     std::string Errors() const { return m_server ? m_server->Output() : ""; }
 
 private:
-    std::unique_ptr<ProgramRun> m_server;
+    std::unique_ptr<ChildProcess> m_server;
     std::string m_name;
 };
+
+// Where a test's pictures go: beside the test program, in the build folder.
+std::string PicturePath(const std::string& name);

@@ -191,7 +191,7 @@ TEST_F(DruvelGames, PracticeFromThePracticeScreen) {
                        "clickswitch 3",
                        "clickswitch 3",
                        "mouse move 5 5",
-                       "wait 300",
+                       "awaitrest 10000",
                        "shot " + PicturePath("lobby_game_practice.png"),
                        "click 53",
                        "awaitmodule 25000",
@@ -239,8 +239,8 @@ TEST_F(DruvelGames, AModuleThatNeverStartsEndsInBox23WhileTheLobbyKeepsRunning) 
     }
     fs::permissions(fs::path(folder) / "Kestrine.bin", fs::perms::owner_all);
     DruvelProcess run(folder, {"window"},
-                      {"await 1 5000", "click 36", "await 7 3000", "click 53", "wait 300", "dialog", "await 23 15000",
-                       "dialog", "text", "visible", "mouse move 5 5", "wait 300",
+                      {"await 1 5000", "click 36", "await 7 3000", "click 53", "awaitstarting 5000", "dialog",
+                       "await 23 15000", "dialog", "text", "visible", "mouse move 5 5", "awaitrest 10000",
                        "shot " + PicturePath("lobby_game_module_failure.png"), "click 30"});
     ExpectCleanEnd(run);
     EXPECT_EQ(Reports(run.Errors(), "dialog"), (std::vector<std::string>{"7", "23"})) << run.Errors();
@@ -388,7 +388,7 @@ TEST_F(DruvelGames, WatchingAGame) {
                                                        "await 18 30000",
                                                        "dialog",
                                                        "text",
-                                                       "wait 300",
+                                                       "awaitrest 10000",
                                                        "shot " + PicturePath("lobby_game_box18.png"),
                                                        "click 24",
                                                        "await 5 5000",

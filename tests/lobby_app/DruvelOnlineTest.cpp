@@ -8,11 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -88,14 +86,14 @@ TEST_F(DruvelOnline, PlayOnlineReachesTheLobbyThroughServerListAndNickname) {
         "awaitping 10000",
         "servers",
         "mouse move 5 5",
-        "wait 300",
+        "awaitrest 10000",
         "shot " + PicturePath("lobby_entry_servers.png"),
         "row 0",
         "click 43",
         "await 3 3000",
         "dialog",
         "type Tester",
-        "wait 100",
+        "awaitrest 10000",
         "shot " + PicturePath("lobby_entry_name.png"),
         "click 40",
         "await 5 10000",
@@ -135,7 +133,7 @@ TEST_F(DruvelOnline, AWrongPasswordIsRefusedAndBackReturnsToTheList) {
         "type Tester",
         "key 9",
         "type wrong",
-        "wait 100",
+        "awaitrest 10000",
         "shot " + PicturePath("lobby_entry_login.png"),
         "click 40",
         "await 16 10000",
@@ -158,11 +156,11 @@ TEST_F(DruvelOnline, PlayOnlineShowsTheDailyNewsAndStartGoesOn) {
     StartNews({});
     setenv("PV_WEB_SITE_URL", "https://127.0.0.1:9", 1);
     const std::string errors = Run({
-        "await 1 5000",  "awaitnews 20000", "click 35",      "await 10 5000",
-        "dialog",        "mouse move 5 5",  "wait 500",      "shot " + PicturePath("lobby_app_daily_news.png"),
-        "click 33",      "await 1 3000",    "dialog",        "click 35",
-        "await 10 5000", "click 54",        "await 12 5000", "dialog",
-        "click 30",      "await 1 3000",    "dialog",        "quit",
+        "await 1 5000",  "awaitnews 20000", "click 35",        "await 10 5000",
+        "dialog",        "mouse move 5 5",  "awaitrest 10000", "shot " + PicturePath("lobby_app_daily_news.png"),
+        "click 33",      "await 1 3000",    "dialog",          "click 35",
+        "await 10 5000", "click 54",        "await 12 5000",   "dialog",
+        "click 30",      "await 1 3000",    "dialog",          "quit",
     });
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"10", "1", "12", "1"})) << errors;
     EXPECT_TRUE(m_news.WaitForOutput("GET /DailyNews/latest.aspx"));
@@ -284,9 +282,7 @@ TEST_F(DruvelOnline, LocalNetworkFindsTheServerByDiscoveryAndDropsItWhenSilent) 
                        "servers",
                        "quit"});
     // The server stops once the program has listed it.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (run.Errors().find("server Home tables") == std::string::npos && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    run.WaitForLine("server Home tables", 30);
     master.Kill();
     ASSERT_EQ(run.Wait(kWait), 0) << run.Errors();
     const std::string errors = run.Errors();

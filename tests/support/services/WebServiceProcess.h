@@ -2,6 +2,8 @@
 // so that a test can see which requests it has served.
 #pragma once
 
+#include "tests/support/process/ChildProcess.h"
+
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ public:
 private:
     std::string Output() const;
 
-    int m_pid = -1;
+    ChildProcess m_process;
     int m_port = 0;
     std::string m_outputFile;
 };
