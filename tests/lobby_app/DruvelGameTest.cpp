@@ -441,11 +441,11 @@ TEST_F(DruvelGames, AnUnreachablePlayerEndsTheHeldBackInvitationInBox17) {
                         Join(EnterLobby("Bruno"), {"awaitfile " + listed + " 60000", "quit"}));
     DruvelProcess run(
         GameFolder("unreachable"), {"window"},
-        Join(
-            EnterLobby("test"),
-            {"awaitplayer 60000 Bruno|1000|***|***", "ownfile " + listed, "awaitfile " + gone + " 120000", "pick Bruno",
-             "click 49", "await 6 5000", "click 51", "await 17 30000", "dialog", "text", "mouse move 5 5", "wait 300",
-             "shot " + PicturePath("lobby_game_box17.png"), "click 24", "await 5 5000", "dialog", "quit"}));
+        Join(EnterLobby("test"),
+             {"awaitplayer 60000 Bruno|1000|***|***", "ownfile " + listed, "awaitfile " + gone + " 120000",
+              "pick Bruno", "click 49", "await 6 5000", "click 51", "await 17 30000", "dialog", "text",
+              "mouse move 5 5", "awaitrest 10000", "shot " + PicturePath("lobby_game_box17.png"), "click 24",
+              "await 5 5000", "dialog", "quit"}));
     ExpectCleanEnd(bruno);
     std::ofstream(gone) << "gone\n";
     ExpectCleanEnd(run);

@@ -194,7 +194,7 @@ TEST_F(DruvelOnline, PlayOnlineWithoutTheNewsPageGoesOnToTheUpdateCheck) {
 TEST_F(DruvelOnline, ADeadServerShowsServerNotAvailable) {
     StartWeb({"IP:127.0.0.1:9|Gone tables"});
     const std::string errors = Run({
-        "await 1 5000",   "click 35",     "await 4 10000", "wait 200",
+        "await 1 5000",   "click 35",     "await 4 10000", "awaitrest 10000",
         "servers",        "row 0",        "click 43",      "await 3 3000",
         "type Tester",    "click 40",     "await 15 3000", "dialog",
         "await 16 30000", "dialog",       "text",          "shot " + PicturePath("lobby_entry_server_error.png"),

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kWaitSeconds = 10;
+constexpr int kWaitSeconds = 60;
 
 }  // namespace
 
