@@ -12,6 +12,7 @@
 #include "engine3d/resources/MeshBuilder.h"
 #include "engine3d/scene/TableGeometry.h"
 #include "engine3d/world/SceneBuilder.h"
+#include "tests/support/render/ResourceApplication.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -22,13 +23,8 @@
 
 namespace {
 
-class SceneApplication : public IRenderApplication {
+class SceneApplication : public ResourceApplication {
 public:
-    bool OnCreateDevice() override { return ResourceController::Instance().CreateAll(); }
-    bool OnResetDevice() override { return ResourceController::Instance().RestoreAll(); }
-    void OnLostDevice() override { ResourceController::Instance().InvalidateAll(); }
-    void OnDestroyDevice() override { ResourceController::Instance().ReleaseAll(); }
-    void FrameMove(bool) override {}
     void FrameRender() override {
         gfx::Device* device = RenderContext::GetDevice();
         device->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | gfx::D3DCLEAR_ZBUFFER, 0xFF0C0E12, 1.0f, 0);
@@ -38,7 +34,6 @@ public:
         SceneController::Instance().Render();
         device->EndScene();
     }
-    void MsgProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM) override {}
 
     gfx::D3DXMATRIX view, projection;
 };

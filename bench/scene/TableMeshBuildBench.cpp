@@ -15,17 +15,6 @@
 
 namespace {
 
-class NoApplication : public IRenderApplication {
-public:
-    bool OnCreateDevice() override { return true; }
-    bool OnResetDevice() override { return true; }
-    void OnLostDevice() override {}
-    void OnDestroyDevice() override {}
-    void FrameMove(bool) override {}
-    void FrameRender() override {}
-    void MsgProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM) override {}
-};
-
 void BM_BuildTableMeshes(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -46,9 +35,8 @@ void BM_BuildTableMeshes(benchmark::State& state) {
     if (snooker)
         names.insert(names.end(), {"BaulkMarker", "DZoneMarker", "SpotMarks"});
 
-    NoApplication application;
+    // No application: the render context's own stand-in answers the device's callbacks.
     RenderContext& context = RenderContext::Instance();
-    context.SetApplication(&application);
     if (context.CreateDirect3D() &&
         context.CreateMainWindow("bench", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 320, 240) &&
         context.CreateDevice(true)) {
@@ -66,7 +54,6 @@ void BM_BuildTableMeshes(benchmark::State& state) {
         state.SkipWithError("no device");
     }
     context.Close();
-    context.SetApplication(nullptr);
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
 }

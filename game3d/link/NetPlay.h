@@ -38,6 +38,7 @@ public:
     bool Send(const LinkMessage& message);
     // Waits until every queued message is answered or given up (at shutdown).
     void Drain();
+    bool IsAllAnswered() const { return m_outgoing.empty(); }
     size_t Unanswered() const { return m_outgoing.size(); }
     bool SendCoalesced(const LinkMessage* message);
     void Flush(bool force);

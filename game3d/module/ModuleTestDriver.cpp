@@ -4,6 +4,7 @@
 #include "engine3d/scene/TableGeometry.h"
 #include "game3d/balls/Balls.h"
 #include "game3d/cue/CueHost.h"
+#include "game3d/link/NetPlay.h"
 #include "game3d/module/RenderSystem.h"
 #include "game3d/play/Game.h"
 #include "game3d/view/Cinematograph.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
@@ -142,14 +144,7 @@ ModuleTestDriver::ModuleTestDriver() {
         if (scale >= 1.0 && scale <= 16.0)
             m_clockScale = scale;
     }
-    const char* script = std::getenv("PV_MODULE_SCRIPT");
-    if (!script || !*script)
-        return;
-    std::ifstream in(script);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            m_lines.push_back(line);
-    m_active = true;
+    m_active = m_script.Load(std::getenv("PV_MODULE_SCRIPT"));
 }
 
 void ModuleTestDriver::Report(const std::string& line) const {
@@ -196,12 +191,12 @@ void ModuleTestDriver::Step() {
     // (whoever's it is), or the game is over.
     const Game& game = Game::Instance();
     if (m_shooter >= 0 &&
-        (game.IsGameOver() || (game.GetShotClockState() == ClockRunning && !Balls::Instance().AreBallsMoving()))) {
+        (game.IsGameOver() || (game.GetShotClockState() == ClockRunning && !Balls::Instance().IsMoving()))) {
         Report(DescribeShot(static_cast<uint32_t>(m_shooter)));
         m_shooter = -1;
     }
     if (m_playing) {
-        if (Game::Instance().IsGameOver() || Due(m_awaitEnd)) {
+        if (Game::Instance().IsGameOver() || Due(m_playEnd)) {
             // A game that did not end says where it stood.
             Report(Game::Instance().IsGameOver()
                        ? "played to the end after " + std::to_string(m_turnsPlayed) + " shots"
@@ -220,18 +215,11 @@ void ModuleTestDriver::Step() {
             RenderSystem::Instance().FrameRender();
         return;
     }
-    if (m_lines.empty() || !Due(m_resumeAt))
+    std::string line, timedOut;
+    if (!m_script.Next(line, timedOut))
         return;
-    if (m_awaited) {
-        const bool done = m_awaited();
-        if (!done && !Due(m_awaitEnd))
-            return;
-        if (!done)
-            Report("timeout " + m_awaitedWhat);
-        m_awaited = nullptr;
-    }
-    const std::string line = m_lines.front();
-    m_lines.pop_front();
+    if (!timedOut.empty())
+        Report("timeout " + timedOut);
     Run(line);
 }
 
@@ -242,12 +230,18 @@ void ModuleTestDriver::Run(const std::string& line) {
     if (command == "wait") {
         uint32_t ms = 0;
         words >> ms;
-        m_resumeAt = sys::TimeGetTime() + ms;
+        m_script.Pause(ms);
     } else if (command == "await") {
         std::string what;
         uint32_t ms = 0;
         words >> what >> ms;
         Await(what, ms);
+    } else if (command == "awaitfile") {
+        // awaitfile <path> <ms>: until another process has written the file.
+        std::string path;
+        uint32_t ms = 0;
+        words >> path >> ms;
+        m_script.Await([path] { return std::ifstream(path).good(); }, "file " + path, ms);
     } else if (command == "shoot" || command == "pot") {
         uint32_t ball = 1;
         float speed = 3000.0f;
@@ -271,7 +265,7 @@ void ModuleTestDriver::Run(const std::string& line) {
         words >> ms;
         m_playing = true;
         m_turnsPlayed = 0;
-        m_awaitEnd = sys::TimeGetTime() + ms;
+        m_playEnd = sys::TimeGetTime() + ms;
     } else if (command == "report") {
         Report(DescribeState());
     } else if (command == "snapshot") {
@@ -292,24 +286,38 @@ void ModuleTestDriver::Run(const std::string& line) {
 }
 
 void ModuleTestDriver::Await(const std::string& what, uint32_t ms) {
-    m_awaitedWhat = what;
-    m_awaitEnd = sys::TimeGetTime() + ms;
+    std::function<bool()> done;
     // A turn never comes once the game is over: the other player may have cleared the table alone.
     if (what == "turn")
-        m_awaited = [] { return CanStrike() || Game::Instance().IsGameOver(); };
+        done = [] { return CanStrike() || Game::Instance().IsGameOver(); };
     else if (what == "rest")
-        m_awaited = [] { return !Balls::Instance().IsMoving() && Balls::Instance().PocketDrops().empty(); };
+        done = [] { return !Balls::Instance().IsMoving() && Balls::Instance().PocketDrops().empty(); };
     else if (what == "over")
-        m_awaited = [] { return Game::Instance().IsGameOver(); };
+        done = [] { return Game::Instance().IsGameOver(); };
     else if (what == "device")
-        m_awaited = [] {
+        done = [] {
             const gfx::Device* device = RenderContext::GetDevice();
             return device && !device->IsLost() && !RenderContext::Instance().IsDeviceLost();
         };
     else if (what == "computer")
-        m_awaited = [] { return Game::Instance().IsComputerOnTurn(); };
-    else
+        done = [] { return Game::Instance().IsComputerOnTurn(); };
+    else if (what == "moving")
+        done = [] { return Balls::Instance().IsMoving(); };
+    // The opening view is over and the game's frames are drawn (or paused, as in a full-screen module
+    // whose window is not the active one).
+    else if (what == "drawn")
+        done = [this] {
+            return (m_framesDrawn > 0 || RenderContext::Instance().RenderPauseCount() > 0) &&
+                   !Cinematograph::Instance().IsPlaying();
+        };
+    // Every message sent has been taken by the lobby client.
+    else if (what == "answered")
+        done = [] { return NetPlay::Instance().IsAllAnswered(); };
+    if (!done) {
         Report("unknown await " + what);
+        return;
+    }
+    m_script.Await(std::move(done), what, ms);
 }
 
 bool ModuleTestDriver::Strike(const Point2D& aim, float speed) {
@@ -424,6 +432,7 @@ bool ModuleTestDriver::PlayTurn() {
 }
 
 void ModuleTestDriver::OnFrameDrawn() {
+    ++m_framesDrawn;
     if (m_snapshotPath.empty())
         return;
     gfx::Device* device = RenderContext::GetDevice();

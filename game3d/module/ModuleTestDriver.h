@@ -10,10 +10,9 @@
 
 #include "common/Singleton.h"
 #include "engine3d/scene/Point2D.h"
+#include "platform/sys/TestScript.h"
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,12 +54,10 @@ private:
     bool m_active = false;
     double m_clockScale = 1.0;
     std::string m_reportPath;
-    std::deque<std::string> m_lines;
-    uint32_t m_resumeAt = 0;
-    std::function<bool()> m_awaited;
-    std::string m_awaitedWhat;
-    uint32_t m_awaitEnd = 0;
+    sys::TestScript m_script;
     bool m_playing = false;
+    uint32_t m_playEnd = 0;
+    uint32_t m_framesDrawn = 0;
     uint32_t m_turnsPlayed = 0;
     std::string m_snapshotPath;
     // The player who took the driver's last shot until that shot is told; -1 when none is pending.

@@ -20,30 +20,14 @@
 
 namespace lobby {
 
-TestDriver::TestDriver() {
-    const char* script = std::getenv("PV_LOBBY_SCRIPT");
-    if (!sys::IsTestMode() || !script || !*script)
-        return;
-    std::ifstream in(script);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            m_lines.push_back(line);
-    m_active = true;
-}
+TestDriver::TestDriver() { m_active = sys::IsTestMode() && m_script.Load(std::getenv("PV_LOBBY_SCRIPT")); }
 
 void TestDriver::Step() {
-    if (!m_active || m_lines.empty() || static_cast<int32_t>(sys::TimeGetTime() - m_resumeAt) < 0)
+    std::string line, timedOut;
+    if (!m_active || !m_script.Next(line, timedOut))
         return;
-    if (m_awaited) {
-        const bool done = m_awaited();
-        if (!done && static_cast<int32_t>(sys::TimeGetTime() - m_awaitEnd) < 0)
-            return;
-        if (!done)
-            std::fprintf(stderr, "test script: %s not seen in time\n", m_awaitedWhat.c_str());
-        m_awaited = nullptr;
-    }
-    const std::string line = m_lines.front();
-    m_lines.pop_front();
+    if (!timedOut.empty())
+        std::fprintf(stderr, "test script: %s not seen in time\n", timedOut.c_str());
     Run(line);
 }
 
@@ -55,7 +39,7 @@ void TestDriver::Run(const std::string& line) {
     if (command == "wait") {
         uint32_t ms = 0;
         words >> ms;
-        m_resumeAt = sys::TimeGetTime() + ms;
+        m_script.Pause(ms);
     } else if (command == "key" || command == "char") {
         int code = 0;
         words >> code;
@@ -80,38 +64,38 @@ void TestDriver::Run(const std::string& line) {
         int id = 0;
         uint32_t ms = 0;
         words >> id >> ms;
-        m_awaited = [id] {
-            const Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
-            return dialog && dialog->GetId() == id;
-        };
-        m_awaitedWhat = "dialog " + std::to_string(id);
-        m_awaitEnd = sys::TimeGetTime() + ms;
+        Await(
+            [id] {
+                const Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
+                return dialog && dialog->GetId() == id;
+            },
+            "dialog " + std::to_string(id), ms);
     } else if (command == "awaitping" || command == "awaitempty") {
         // Until a listed server has answered, or until the list is empty.
         uint32_t ms = 0;
         words >> ms;
         const bool empty = command == "awaitempty";
-        m_awaited = [empty] {
-            const DlgServers& servers = GetDruvel().GetServerList();
-            if (empty)
-                return servers.RowCount() == 0;
-            for (const auto& [server, deadline] : servers.GetRows())
-                if (server.Ping >= 0)
-                    return true;
-            return false;
-        };
-        m_awaitedWhat = empty ? "an empty server list" : "a server's ping";
-        m_awaitEnd = sys::TimeGetTime() + ms;
+        Await(
+            [empty] {
+                const DlgServers& servers = GetDruvel().GetServerList();
+                if (empty)
+                    return servers.RowCount() == 0;
+                for (const auto& [server, deadline] : servers.GetRows())
+                    if (server.Ping >= 0)
+                        return true;
+                return false;
+            },
+            empty ? "an empty server list" : "a server's ping", ms);
     } else if (command == "awaitnews") {
         // Until the daily news page and its style sheets are in.
         uint32_t ms = 0;
         words >> ms;
-        m_awaited = [] {
-            HTMLWindow* host = GetDruvel().GetDailyNews().GetHost();
-            return host && host->GetBrowser() && host->GetBrowser()->HasDocument();
-        };
-        m_awaitedWhat = "the daily news page";
-        m_awaitEnd = sys::TimeGetTime() + ms;
+        Await(
+            [] {
+                HTMLWindow* host = GetDruvel().GetDailyNews().GetHost();
+                return host && host->GetBrowser() && host->GetBrowser()->HasDocument();
+            },
+            "the daily news page", ms);
     } else if (command == "awaitplayer" || command == "awaitchat") {
         // awaitplayer <ms> <name>[|<cell>...]: until the lobby's page shows the player's row beginning
         // with those cells;
@@ -121,16 +105,33 @@ void TestDriver::Run(const std::string& line) {
         words >> ms;
         std::getline(words >> std::ws, text);
         if (command == "awaitplayer")
-            m_awaited = [text] { return LobbyRowShows(text); };
+            Await([text] { return LobbyRowShows(text); }, "player " + text, ms);
         else
-            m_awaited = [text] {
-                for (const auto& [name, message] : ChatLines())
-                    if (message.find(text) != std::string::npos)
-                        return true;
-                return false;
-            };
-        m_awaitedWhat = command == "awaitplayer" ? "player " + text : "chat line " + text;
-        m_awaitEnd = sys::TimeGetTime() + ms;
+            Await(
+                [text] {
+                    for (const auto& [name, message] : ChatLines())
+                        if (message.find(text) != std::string::npos)
+                            return true;
+                    return false;
+                },
+                "chat line " + text, ms);
+    } else if (command == "awaittext") {
+        // awaittext <ms> <text>: until the current dialog's text holds the text.
+        uint32_t ms = 0;
+        std::string text;
+        words >> ms;
+        std::getline(words >> std::ws, text);
+        Await(
+            [text] {
+                const Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
+                return dialog && dialog->GetText().find(text) != std::string::npos;
+            },
+            "dialog text " + text, ms);
+    } else if (command == "awaitrest") {
+        // awaitrest <ms>: until the current dialog is painted and no fade or transition runs.
+        uint32_t ms = 0;
+        words >> ms;
+        Await([] { return GuiManager::Instance().IsAtRest(); }, "a screen at rest", ms);
     } else if (command == "awaititem") {
         // awaititem <id> <ms> <text>: until the current dialog's item shows the text.
         int id = 0;
@@ -138,24 +139,24 @@ void TestDriver::Run(const std::string& line) {
         std::string text;
         words >> id >> ms;
         std::getline(words >> std::ws, text);
-        m_awaited = [id, text] {
-            Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
-            const FrameItem* item = dialog ? dialog->FindItem(id) : nullptr;
-            return item && item->GetText() == text;
-        };
-        m_awaitedWhat = "item " + std::to_string(id) + " " + text;
-        m_awaitEnd = sys::TimeGetTime() + ms;
+        Await(
+            [id, text] {
+                Dialog* dialog = GuiManager::Instance().GetCurrentDialog();
+                const FrameItem* item = dialog ? dialog->FindItem(id) : nullptr;
+                return item && item->GetText() == text;
+            },
+            "item " + std::to_string(id) + " " + text, ms);
     } else if (command == "awaitstate") {
         // awaitstate <state> <ms>: until the own player's state is that value.
         int state = 0;
         uint32_t ms = 0;
         words >> state >> ms;
-        m_awaited = [state] {
-            const ClientOnlineManager* online = GetClientOnlineManager();
-            return online && online->GetOwnPlayer().State.State == state;
-        };
-        m_awaitedWhat = "own state " + std::to_string(state);
-        m_awaitEnd = sys::TimeGetTime() + ms;
+        Await(
+            [state] {
+                const ClientOnlineManager* online = GetClientOnlineManager();
+                return online && online->GetOwnPlayer().State.State == state;
+            },
+            "own state " + std::to_string(state), ms);
     } else if (command == "state") {
         // The own state and the game settings last agreed.
         const ClientOnlineManager* online = GetClientOnlineManager();
@@ -236,9 +237,7 @@ bool TestDriver::WindowShows(win::HWND window, bool outer, int width, int height
 }
 
 void TestDriver::Await(std::function<bool()> done, const std::string& what, uint32_t ms) {
-    m_awaited = std::move(done);
-    m_awaitedWhat = what;
-    m_awaitEnd = sys::TimeGetTime() + ms;
+    m_script.Await(std::move(done), what, ms);
 }
 
 namespace {
@@ -300,6 +299,13 @@ bool TestDriver::RunGameLine(const std::string& command, std::istringstream& wor
                 return false;
             },
             "chat board line " + wanted, ms);
+    } else if (command == "awaitgone") {
+        // awaitgone <ms> <name>: until the lobby's page no longer shows the player (who has left).
+        uint32_t ms = 0;
+        std::string name;
+        words >> ms;
+        std::getline(words >> std::ws, name);
+        Await([name] { return LobbyRow(name) == -1; }, "player " + name + " gone", ms);
     } else if (command == "invite") {
         // invite <player> <game type> <room> <shot time>: a game offered as the card would offer it.
         GameSettings settings;
@@ -330,6 +336,11 @@ bool TestDriver::RunGameLine(const std::string& command, std::istringstream& wor
         const bool running = command == "awaitmodule";
         Await([running] { return Singleton<NetDirector>::Instance().IsRunning() == running; },
               running ? "a running module" : "the module's end", ms);
+    } else if (command == "awaitstarting") {
+        // While the lobby waits for a started module to take messages.
+        uint32_t ms = 0;
+        words >> ms;
+        Await([] { return Singleton<NetDirector>::Instance().IsStarting(); }, "a module starting", ms);
     } else if (command == "clickswitch") {
         // clickswitch <n>: a click on the current dialog's n-th labelled switch, which shows its next choice.
         int wanted = 0;

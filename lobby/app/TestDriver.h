@@ -9,9 +9,9 @@
 
 #include "common/Singleton.h"
 #include "platform/win/Types.h"
+#include "platform/sys/TestScript.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -53,12 +53,7 @@ private:
     void Snapshot(const std::string& path) const;
 
     bool m_active = false;
-    std::deque<std::string> m_lines;
-    uint32_t m_resumeAt = 0;
-    // "await...": what the script waits for and the time it gives up.
-    std::function<bool()> m_awaited;
-    std::string m_awaitedWhat;
-    uint32_t m_awaitEnd = 0;
+    sys::TestScript m_script;
 };
 
 }  // namespace lobby

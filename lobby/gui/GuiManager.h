@@ -64,6 +64,11 @@ public:
     const ItemRect& GetSurfaceRect() const { return m_surface; }
     // The window's pixels as its renderer last showed them; false without a presented window.
     bool ReadPresentedPixels(std::vector<uint32_t>& pixels, int& width, int& height) const;
+    // The current dialog fully painted, with no transition or fade still running: what the window shows
+    // no longer changes by itself.
+    bool IsAtRest() const {
+        return m_current && m_paintState == 0 && !m_transition && m_animating.empty() && m_timer == 0;
+    }
 
 protected:
     GuiManager();

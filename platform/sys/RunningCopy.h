@@ -1,5 +1,6 @@
 // One running copy of a program: a lock that the kernel releases however the holder ends, so a
-// crashed copy never blocks the next start. PV_RUNNING_COPY_DIR, when set, scopes the lock to that
+// crashed copy never blocks the next start. PV_RUNNING_COPY_DIR, when set, scopes the lock (and the
+// message windows through which copies find each other) to that
 // folder (tests run several programs side by side); otherwise it is per user.
 #pragma once
 

@@ -14,7 +14,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -78,7 +82,18 @@ int RemainingMs(uint32_t deadline) {
     return left > 0 ? left : 0;
 }
 
-std::string Folder() { return "/tmp/pv-win-" + std::to_string(getuid()); }
+// A user's windows meet in one folder. Programs given PV_RUNNING_COPY_DIR (tests side by side with each
+// other and with a player's game) meet only those given the same folder, as their running-copy locks do.
+std::string Folder() {
+    std::string folder = "/tmp/pv-win-" + std::to_string(getuid());
+    const char* scope = std::getenv("PV_RUNNING_COPY_DIR");
+    if (scope && *scope) {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(scope));
+        folder += std::string("-") + hash;
+    }
+    return folder;
+}
 
 // The folder must be ours alone: a directory (not a link) owned by this user that nobody else may enter.
 bool EnsureFolder() {

@@ -27,7 +27,7 @@ LobbyClient::LobbyClient(const std::string& folder, std::vector<std::string> env
     m_environment.push_back("PV_RUNNING_COPY_DIR=" + folder);
 }
 
-ProgramRun& LobbyClient::Start(const std::vector<std::string>& script) {
+ChildProcess& LobbyClient::Start(const std::vector<std::string>& script) {
     ++m_runs;
     const std::string scriptFile = m_folder + "/script-" + std::to_string(m_runs) + ".txt";
     std::ofstream out(scriptFile);
@@ -36,7 +36,10 @@ ProgramRun& LobbyClient::Start(const std::vector<std::string>& script) {
     out.close();
     std::vector<std::string> environment = m_environment;
     environment.push_back("PV_LOBBY_SCRIPT=" + scriptFile);
-    m_run = std::make_unique<ProgramRun>(std::vector<std::string>{m_folder + "/Druvel.exe", "window"}, environment,
-                                         m_folder, m_folder + "/output-" + std::to_string(m_runs) + ".txt");
+    m_run = std::make_unique<ChildProcess>(
+        std::vector<std::string>{m_folder + "/Druvel.exe", "window"},
+        ChildProcess::Options{.environment = environment,
+                              .folder = m_folder,
+                              .outputFile = m_folder + "/output-" + std::to_string(m_runs) + ".txt"});
     return *m_run;
 }

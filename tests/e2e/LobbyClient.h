@@ -3,7 +3,7 @@
 // lock, and runs of "Druvel.exe" there with a test script.
 #pragma once
 
-#include "tests/support/desktop/ProgramRun.h"
+#include "tests/support/process/ChildProcess.h"
 
 #include <memory>
 #include <string>
@@ -15,11 +15,11 @@ public:
     LobbyClient(const std::string& folder, std::vector<std::string> environment);
 
     // Starts the lobby with the script and returns its run; it writes what it reports to the run's output.
-    ProgramRun& Start(const std::vector<std::string>& script);
+    ChildProcess& Start(const std::vector<std::string>& script);
 
 private:
     std::string m_folder;
     std::vector<std::string> m_environment;
-    std::unique_ptr<ProgramRun> m_run;
+    std::unique_ptr<ChildProcess> m_run;
     int m_runs = 0;
 };

@@ -4,8 +4,8 @@
 // the computer. Every screen is kept as a picture beside the test binary.
 #include "online/net/ClientOnlineManagerTnl.h"
 #include "tests/e2e/LobbyClient.h"
-#include "tests/support/desktop/ProgramRun.h"
 #include "tests/support/desktop/XvfbDisplay.h"
+#include "tests/support/process/ChildProcess.h"
 #include "tests/support/online/MasterServerProcess.h"
 #include "tests/support/online/OnlineTestClient.h"
 #include "tests/support/services/TestCertificate.h"
@@ -80,10 +80,10 @@ protected:
     // From the start screen through the news, the server list and the nickname into the lobby, whose
     // picture is taken before the window's title is reported.
     static std::vector<std::string> LogInScript(const std::string& name, const std::string& picture) {
-        return {"await 1 20000", "click 35",        "await 10 30000", "click 54",
-                "await 4 30000", "awaitping 30000", "row 0",          "click 43",
-                "await 3 10000", "type " + name,    "click 40",       "await 5 30000",
-                "dialog",        "mouse move 5 5",  "wait 500",       "shot " + PicturePath(picture),
+        return {"await 1 20000", "click 35",        "await 10 30000",  "click 54",
+                "await 4 30000", "awaitping 30000", "row 0",           "click 43",
+                "await 3 10000", "type " + name,    "click 40",        "await 5 30000",
+                "dialog",        "mouse move 5 5",  "awaitrest 10000", "shot " + PicturePath(picture),
                 "title"};
     }
 
@@ -106,8 +106,8 @@ protected:
     // Once the game is over: a picture of the end, the module's state, and the window closed.
     static std::vector<std::string> AfterTheEnd(const std::string& tag, std::vector<std::string> script) {
         script.insert(script.end(),
-                      {"await over 280000", "wait 1500", "snapshot " + PicturePath("e2e_" + tag + "_end.png"), "report",
-                       "wait 500", "close"});
+                      {"await over 280000", "await rest 60000", "snapshot " + PicturePath("e2e_" + tag + "_end.png"),
+                       "report", "await answered 60000", "close"});
         return script;
     }
 
@@ -115,14 +115,15 @@ protected:
     // game played on to its end.
     static std::vector<std::string> WholeGame(const std::string& tag) {
         return AfterTheEnd(
-            tag, {"await turn 120000", "snapshot " + PicturePath("e2e_" + tag + "_aim.png"), "shoot 1 5000", "wait 150",
-                  "snapshot " + PicturePath("e2e_" + tag + "_shot.png"), "await rest 60000", "play 220000"});
+            tag, {"await turn 120000", "snapshot " + PicturePath("e2e_" + tag + "_aim.png"), "shoot 1 5000",
+                  "await moving 5000", "snapshot " + PicturePath("e2e_" + tag + "_shot.png"), "await rest 60000",
+                  "play 220000"});
     }
 
     // A watcher's module: it follows the relayed shots until the players' game ends, with a picture of
     // the table it joined.
     static std::vector<std::string> WatchedGame(const std::string& tag) {
-        return AfterTheEnd(tag, {"wait 3000", "snapshot " + PicturePath("e2e_" + tag + "_joined.png")});
+        return AfterTheEnd(tag, {"await drawn 120000", "snapshot " + PicturePath("e2e_" + tag + "_joined.png")});
     }
 
     // The balances a lobby reported ("balance <rating> <coins>"), in order.
@@ -163,9 +164,10 @@ protected:
 
 TEST_F(LobbyUnderXvfb, StartAndPracticeScreens) {
     LobbyClient lobby((m_folder / "player").string(), m_display->Environment());
-    ProgramRun& run = lobby.Start({"await 1 20000", "dialog", "mouse move 5 5", "wait 300",
-                                   "shot " + PicturePath("e2e_start.png"), "click 36", "await 7 10000", "dialog",
-                                   "mouse move 5 5", "wait 300", "shot " + PicturePath("e2e_practice.png"), "quit"});
+    ChildProcess& run =
+        lobby.Start({"await 1 20000", "dialog", "mouse move 5 5", "awaitrest 10000",
+                     "shot " + PicturePath("e2e_start.png"), "click 36", "await 7 10000", "dialog", "mouse move 5 5",
+                     "awaitrest 10000", "shot " + PicturePath("e2e_practice.png"), "quit"});
     ASSERT_EQ(run.Wait(kWait), 0) << run.Output();
     EXPECT_EQ(run.Output().find("test script:"), std::string::npos) << run.Output();
     EXPECT_NE(run.Output().find("dialog 1\ndialog 7\n"), std::string::npos) << run.Output();
@@ -180,8 +182,8 @@ TEST_F(LobbyUnderXvfb, TwoPlayersLogInToTheSameLobby) {
     ASSERT_NO_FATAL_FAILURE(StartServices());
     LobbyClient anna((m_folder / "anna").string(), Environment());
     LobbyClient boris((m_folder / "boris").string(), Environment());
-    ProgramRun& annaRun = anna.Start(LogInScript("Anna", "e2e_lobby_anna.png"));
-    ProgramRun& borisRun = boris.Start(LogInScript("Boris", "e2e_lobby_boris.png"));
+    ChildProcess& annaRun = anna.Start(LogInScript("Anna", "e2e_lobby_anna.png"));
+    ChildProcess& borisRun = boris.Start(LogInScript("Boris", "e2e_lobby_boris.png"));
     ASSERT_TRUE(annaRun.WaitForOutput("title PellowVuva Billiards (Anna)", kWait)) << annaRun.Output();
     ASSERT_TRUE(borisRun.WaitForOutput("title PellowVuva Billiards (Boris)", kWait)) << borisRun.Output();
 
@@ -199,7 +201,7 @@ TEST_F(LobbyUnderXvfb, TwoPlayersLogInToTheSameLobby) {
     }
     EXPECT_TRUE(bothListed);
 
-    for (ProgramRun* run : {&annaRun, &borisRun}) {
+    for (ChildProcess* run : {&annaRun, &borisRun}) {
         run->Signal(SIGTERM);
         run->Wait(kWait);
         EXPECT_EQ(run->Output().find("test script:"), std::string::npos) << run->Output();
@@ -215,10 +217,10 @@ TEST_F(LobbyUnderXvfb, APracticeGamePlayedToItsEnd) {
     const std::vector<std::string> module = ModuleEnvironment("practice", WholeGame("practice"));
     environment.insert(environment.end(), module.begin(), module.end());
     LobbyClient lobby((m_folder / "player").string(), environment);
-    ProgramRun& run =
+    ChildProcess& run =
         lobby.Start({"await 1 20000", "click 36", "await 7 10000", "type Anna", "key 9", "type Boris", "click 53",
                      "awaitmodule 60000", "visible", "awaitnomodule 280000", "await 1 10000", "dialog", "visible",
-                     "mouse move 5 5", "wait 300", "shot " + PicturePath("e2e_practice_back.png"), "quit"});
+                     "mouse move 5 5", "awaitrest 10000", "shot " + PicturePath("e2e_practice_back.png"), "quit"});
     ASSERT_EQ(run.Wait(290), 0) << run.Output() << ModuleReport("practice");
     EXPECT_EQ(run.Output().find("test script:"), std::string::npos) << run.Output();
     EXPECT_NE(run.Output().find("visible 0\ndialog 1\nvisible 1\n"), std::string::npos) << run.Output();
@@ -234,26 +236,31 @@ TEST_F(LobbyUnderXvfb, AnOnlineGameForTenCoinsWithALateWatcher) {
     ASSERT_NO_FATAL_FAILURE(StartServices());
     const std::vector<std::string> game = {
         "awaitmodule 60000", "awaitnomodule 280000", "await 5 20000", "dialog", "balance", "quit"};
+    // Anna's table takes watchers once her module runs.
+    const std::string annaHosts = (m_folder / "anna-hosts").string();
     std::vector<std::string> anna = LogInScript("Anna", "e2e_lobby.png");
-    anna.insert(anna.end(), {"awaitplayer 30000 Boris|1000|***|***|ready", "awaitchat 20000 ready", "balance",
-                             "pick Boris", "click 49", "await 6 5000", "click 65", "click 65", "click 65",
-                             "mouse move 5 5", "wait 300", "shot " + PicturePath("e2e_card_sent.png"), "click 51"});
+    anna.insert(anna.end(),
+                {"awaitplayer 30000 Boris|1000|***|***|ready", "awaitchat 20000 ready", "balance", "pick Boris",
+                 "click 49", "await 6 5000", "click 65", "click 65", "click 65", "mouse move 5 5", "awaitrest 10000",
+                 "shot " + PicturePath("e2e_card_sent.png"), "click 51"});
+    anna.insert(anna.end(), {"awaitmodule 60000", "ownfile " + annaHosts});
     anna.insert(anna.end(), game.begin(), game.end());
     std::vector<std::string> boris = LogInScript("Boris", "e2e_lobby_boris.png");
     boris.insert(boris.end(), {"awaitplayer 30000 Anna|1000|***|***", "pick Anna", "type ready", "click 46", "balance",
-                               "await 6 30000", "mouse move 5 5", "wait 300",
+                               "await 6 30000", "mouse move 5 5", "awaitrest 10000",
                                "shot " + PicturePath("e2e_card_received.png"), "card", "click 51"});
     boris.insert(boris.end(), game.begin(), game.end());
     // Carla comes in once the game runs and watches Anna's table from then on.
     std::vector<std::string> carla = LogInScript("Carla", "e2e_lobby_carla.png");
-    carla.insert(carla.end(), {"awaitplayer 120000 Anna|1000|***|***|playing", "wait 4000", "pick Anna", "click 48",
-                               "awaitmodule 60000", "awaitnomodule 280000", "await 5 20000", "dialog", "quit"});
+    carla.insert(carla.end(),
+                 {"awaitplayer 120000 Anna|1000|***|***|playing", "awaitfile " + annaHosts + " 120000", "pick Anna",
+                  "click 48", "awaitmodule 60000", "awaitnomodule 280000", "await 5 20000", "dialog", "quit"});
     const auto annaClient = GameClient("anna", WholeGame("anna"));
     const auto borisClient = GameClient("boris", WholeGame("boris"));
     const auto carlaClient = GameClient("carla", WatchedGame("carla"));
-    ProgramRun& annaRun = annaClient->Start(anna);
-    ProgramRun& borisRun = borisClient->Start(boris);
-    ProgramRun& carlaRun = carlaClient->Start(carla);
+    ChildProcess& annaRun = annaClient->Start(anna);
+    ChildProcess& borisRun = borisClient->Start(boris);
+    ChildProcess& carlaRun = carlaClient->Start(carla);
     const int annaCode = annaRun.Wait(290);
     const int borisCode = borisRun.Wait(30);
     const int carlaCode = carlaRun.Wait(30);
@@ -263,7 +270,7 @@ TEST_F(LobbyUnderXvfb, AnOnlineGameForTenCoinsWithALateWatcher) {
     EXPECT_NE(borisRun.Output().find("[Invitation card from: Anna ]"), std::string::npos) << borisRun.Output();
     EXPECT_NE(borisRun.Output().find("10 coins|"), std::string::npos) << borisRun.Output();
     int change = 0;
-    for (ProgramRun* run : {&annaRun, &borisRun}) {
+    for (ChildProcess* run : {&annaRun, &borisRun}) {
         const std::string output = run->Output();
         EXPECT_EQ(output.find("test script:"), std::string::npos) << output;
         const std::vector<int> coins = Balances(output);
@@ -291,7 +298,7 @@ TEST_F(LobbyUnderXvfb, AGameAgainstBotExpertPlayedToItsEnd) {
                              "click 65", "click 65", "click 65", "click 51", "awaitmodule 60000",
                              "awaitnomodule 280000", "await 5 20000", "dialog", "balance", "quit"});
     const auto annaClient = GameClient("anna", WholeGame("bot"));
-    ProgramRun& run = annaClient->Start(anna);
+    ChildProcess& run = annaClient->Start(anna);
     ASSERT_EQ(run.Wait(290), 0) << run.Output() << ModuleReport("anna");
     EXPECT_EQ(run.Output().find("test script:"), std::string::npos) << run.Output();
     const std::vector<int> coins = Balances(run.Output());

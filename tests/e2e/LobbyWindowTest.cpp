@@ -4,7 +4,7 @@
 // shows the program's icon. Pictures of the window at both sizes and of the icon lie beside the test.
 #include "platform/draw2d/Image.h"
 #include "tests/e2e/LobbyClient.h"
-#include "tests/support/desktop/ProgramRun.h"
+#include "tests/support/process/ChildProcess.h"
 #include "tests/support/desktop/XDesktop.h"
 #include "tests/support/desktop/XvfbDisplay.h"
 
@@ -93,7 +93,7 @@ protected:
 TEST_F(LobbyWindow, IsSizedToItsSmallestSizeDraggedWithCtrlAndShowsTheIcon) {
     const std::string moved = (m_folder / "moved").string();
     LobbyClient lobby((m_folder / "player").string(), m_display->Environment());
-    ProgramRun& run = lobby.Start(
+    ChildProcess& run = lobby.Start(
         {"await 1 20000", "dialog",
          "awaitwindow client " + std::to_string(kGrownWidth) + " " + std::to_string(kGrownHeight) + " 60000",
          "mouse move 5 5", "shot " + PicturePath("e2e_window_grown.png"), "window",

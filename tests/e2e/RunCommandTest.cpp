@@ -2,7 +2,8 @@
 // services come up and answer, the lobby reaches them, and closing the lobby stops them; a second run
 // says so; a service that cannot start ends the run with its reason.
 #include "platform/sys/RunningCopy.h"
-#include "tests/support/desktop/ProgramRun.h"
+#include "tests/support/desktop/XvfbDisplay.h"
+#include "tests/support/process/ChildProcess.h"
 #include "tests/support/services/PageFetch.h"
 
 #include <gtest/gtest.h>
@@ -93,19 +94,19 @@ protected:
 
     void TearDown() override { fs::remove_all(m_folder); }
 
-    std::unique_ptr<ProgramRun> Start(const std::vector<std::string>& script, const std::string& ports = "0,0,0") {
+    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& script, const std::string& ports = "0,0,0") {
         const std::string scriptFile = (m_folder / ("script-" + std::to_string(++m_runs) + ".txt")).string();
         std::ofstream out(scriptFile);
         for (const std::string& line : script)
             out << line << "\n";
         out.close();
         const std::string build = fs::path(PV_BIN_DIR).parent_path().string();
-        return std::make_unique<ProgramRun>(
+        return std::make_unique<ChildProcess>(
             std::vector<std::string>{"/bin/bash", PV_SOURCE_DIR "/scripts/run.sh", "--no-build", "--build", build,
                                      "--run-folder", (m_folder / "run").string(), "--ports", ports},
-            std::vector<std::string>{"PV_LOBBY_SCRIPT=" + scriptFile,
-                                     "PV_RUNNING_COPY_DIR=" + (m_folder / "copies").string()},
-            "", (m_folder / ("output-" + std::to_string(m_runs) + ".txt")).string());
+            ChildProcess::Options{.environment = {"PV_LOBBY_SCRIPT=" + scriptFile,
+                                                  "PV_RUNNING_COPY_DIR=" + (m_folder / "copies").string()},
+                                  .outputFile = (m_folder / ("output-" + std::to_string(m_runs) + ".txt")).string()});
     }
 
     // The lobby of this test's runs has ended when its running-copy lock is free again.
@@ -128,7 +129,7 @@ protected:
 
 TEST_F(RunCommand, TheLobbyReachesBothServicesAndClosingItStopsThem) {
     auto run = Start({"await 1 10000", "click 35", "await 10 20000", "click 54", "await 4 20000", "awaitping 20000",
-                      "servers", "mouse move 5 5", "wait 300", "shot " + PicturePath("run_command_servers.png"),
+                      "servers", "mouse move 5 5", "awaitrest 10000", "shot " + PicturePath("run_command_servers.png"),
                       "close", "await 11 5000", "click 25"});
     ASSERT_EQ(run->Wait(kWait), 0) << run->Output();
     const std::string output = run->Output();

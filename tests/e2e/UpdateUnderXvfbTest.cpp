@@ -6,8 +6,8 @@
 #include "platform/draw2d/Image.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/RunningCopy.h"
-#include "tests/support/desktop/ProgramRun.h"
 #include "tests/support/desktop/XvfbDisplay.h"
+#include "tests/support/process/ChildProcess.h"
 #include "tests/support/services/TestCertificate.h"
 #include "tests/support/services/WebServiceProcess.h"
 
@@ -55,7 +55,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 bool TimeLeft(uint32_t until) { return static_cast<int32_t>(sys::TimeGetTime() - until) < 0; }
 
 // Also after the started program has ended: a lobby it handed over to writes to the same output.
-bool WaitForText(const ProgramRun& run, const std::string& text, int seconds) {
+bool WaitForText(const ChildProcess& run, const std::string& text, int seconds) {
     const uint32_t until = sys::TimeGetTime() + static_cast<uint32_t>(seconds) * 1000;
     while (run.Output().find(text) == std::string::npos) {
         if (!TimeLeft(until))
@@ -186,7 +186,7 @@ TEST_F(UpdateUnderXvfb, AnOfferedUpdateIsInstalledAndTheLobbyRestartsWithTheNewV
     // The installer starts the lobby without "window", so it fills the screen, where X's own pointer rests
     // on the menu once the window is up; the script's pointer then leaves the menu for the picture.
     const std::string restartScript =
-        Lines({"await 1 20000", "dialog", "wait 1000", "mouse move 100 600", "wait 1000",
+        Lines({"await 1 20000", "dialog", "awaitrest 20000", "mouse move 100 600", "awaitrest 20000",
                "shot " + PicturePath("e2e_update_restarted.png"), "click 35", "await 4 30000", "dialog", "quit"});
     const std::vector<std::pair<std::string, std::string>> files = {{"Druvel.exe", newProgram},
                                                                     {"GameHelp.txt", newHelp},
@@ -195,15 +195,17 @@ TEST_F(UpdateUnderXvfb, AnOfferedUpdateIsInstalledAndTheLobbyRestartsWithTheNewV
     const size_t total = Offer(files);
     ASSERT_NO_FATAL_FAILURE(StartWeb(total));
     // The progress box is taken part way through the download, which lasts at least kDownloadSeconds.
-    const std::string whileDownloading = "wait " + std::to_string((kDownloadSeconds - 3) * 1000);
+    const std::string totalKb = std::to_string(total / 1024);
+    const std::string whileDownloading = "awaittext 60000 KB of " + totalKb + " KB copied.";
     Write(m_install / kScriptName,
-          Lines({"await 1 20000", "dialog", "mouse move 5 5", "wait 300",
+          Lines({"await 1 20000", "dialog", "mouse move 5 5", "awaitrest 10000",
                  "shot " + PicturePath("e2e_update_before.png"), "click 35", "await 20 30000", "dialog", "text",
                  "click 25", "await 21 5000", "dialog", whileDownloading, "text",
                  "shot " + PicturePath("e2e_update_download.png"), "await 22 120000", "dialog", "text", "click 24"}));
 
-    ProgramRun run({(m_install / "Druvel.exe").string(), "window"}, Environment(), m_install.string(),
-                   (m_folder / "output.txt").string());
+    ChildProcess run(
+        {(m_install / "Druvel.exe").string(), "window"},
+        {.environment = Environment(), .folder = m_install.string(), .outputFile = (m_folder / "output.txt").string()});
     EXPECT_EQ(run.Wait(kWait), 0) << run.Output();
     ASSERT_TRUE(WaitForText(run, "dialog 4\n", kWait)) << run.Output();
     ASSERT_TRUE(WaitForNoLobby(kWait)) << run.Output();
@@ -213,7 +215,6 @@ TEST_F(UpdateUnderXvfb, AnOfferedUpdateIsInstalledAndTheLobbyRestartsWithTheNewV
     EXPECT_EQ(Reports(output, "dialog"), (std::vector<std::string>{"1", "20", "21", "22", "1", "4"})) << output;
     const std::vector<std::string> texts = Reports(output, "text");
     ASSERT_EQ(texts.size(), 3u) << output;
-    const std::string totalKb = std::to_string(total / 1024);
     EXPECT_EQ(texts[0], "A new update is found. Download size " + totalKb + " KB. Press Yes to start download.");
     EXPECT_NE(texts[1].find(" KB of " + totalKb + " KB copied."), std::string::npos) << texts[1];
     EXPECT_EQ(texts[2], "Game was successfully updated. Press OK to restart game");

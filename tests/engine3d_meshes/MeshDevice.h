@@ -2,6 +2,7 @@
 // generated modelled meshes ("BuilderData/sphere.x", "LampModel2.x"), and the helpers that build a named mesh and read it back.
 #pragma once
 
+#include "tests/support/render/ResourceApplication.h"
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/resources/CacheStorage.h"
 #include "engine3d/resources/ResourceController.h"
@@ -18,17 +19,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-class MeshApplication : public IRenderApplication {
-public:
-    bool OnCreateDevice() override { return ResourceController::Instance().CreateAll(); }
-    bool OnResetDevice() override { return ResourceController::Instance().RestoreAll(); }
-    void OnLostDevice() override { ResourceController::Instance().InvalidateAll(); }
-    void OnDestroyDevice() override { ResourceController::Instance().ReleaseAll(); }
-    void FrameMove(bool) override {}
-    void FrameRender() override {}
-    void MsgProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM) override {}
-};
 
 // The positions, normals and texture coordinates of a built mesh, whatever its vertex format.
 struct MeshContents {
@@ -130,6 +120,6 @@ protected:
 
     std::filesystem::path m_previous;
     std::filesystem::path m_folder;
-    MeshApplication m_application;
+    ResourceApplication m_application;
     RenderContext& m_context = RenderContext::Instance();
 };

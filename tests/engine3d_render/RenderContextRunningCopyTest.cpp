@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "engine3d/render/RenderContext.h"
 #include "platform/sys/Process.h"
@@ -9,6 +12,17 @@
 namespace {
 
 constexpr const char* kSecondCopy = "PV_TEST_SECOND_COPY";
+
+// The copies of this test meet only each other, never a player's game on the same desktop: their
+// running-copy folder is the test's own (the second copy inherits it).
+void UseOwnRunningCopyFolder() {
+    if (std::getenv(kSecondCopy))
+        return;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pv-render-copies-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    setenv("PV_RUNNING_COPY_DIR", folder.c_str(), 1);
+}
 
 void CloseContext() {
     RenderContext::Instance().Close();
@@ -26,6 +40,7 @@ TEST(RenderContextRunningCopy, SecondCopyAsksTheFirst) {
 }
 
 TEST(RenderContextRunningCopy, ASecondCopyRestoresAndActivatesTheFirstCopysWindow) {
+    UseOwnRunningCopyFolder();
     RenderContext& context = RenderContext::Instance();
     ASSERT_TRUE(context.CreateMainWindow("PellowVuva Billiards", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 800, 600));
     win::HWND window = context.GetWindow();
@@ -49,6 +64,7 @@ TEST(RenderContextRunningCopy, ASecondCopyRestoresAndActivatesTheFirstCopysWindo
 }
 
 TEST(RenderContextRunningCopy, TheOwnWindowIsNoOtherCopy) {
+    UseOwnRunningCopyFolder();
     RenderContext& context = RenderContext::Instance();
     ASSERT_TRUE(context.CreateMainWindow("PellowVuva Billiards", win::CW_USEDEFAULT, win::CW_USEDEFAULT, 800, 600));
     // Whether a copy in a test running beside this one answers is not this test's business.

@@ -5,6 +5,7 @@
 
 #include "tests/support/resources/WorkingFolder.h"
 
+#include "tests/support/render/ResourceApplication.h"
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/SceneController.h"
 #include "engine3d/resources/ResourceController.h"
@@ -16,17 +17,6 @@
 
 #include <cstring>
 #include <epoxy/gl.h>
-
-class ResourceApplication : public IRenderApplication {
-public:
-    bool OnCreateDevice() override { return ResourceController::Instance().CreateAll(); }
-    bool OnResetDevice() override { return ResourceController::Instance().RestoreAll(); }
-    void OnLostDevice() override { ResourceController::Instance().InvalidateAll(); }
-    void OnDestroyDevice() override { ResourceController::Instance().ReleaseAll(); }
-    void FrameMove(bool) override {}
-    void FrameRender() override {}
-    void MsgProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM) override {}
-};
 
 inline const char kSceneEffect[] = R"(_DEFINITIONS
 texture txtr_quad < string file = "quad.tga"; int autouse = 1; >;

@@ -5,6 +5,7 @@
 
 #include "tests/support/resources/WorkingFolder.h"
 
+#include "tests/support/render/ResourceApplication.h"
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/SceneController.h"
 #include "engine3d/resources/ResourceController.h"
@@ -17,17 +18,6 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
-
-class UiApplication : public IRenderApplication {
-public:
-    bool OnCreateDevice() override { return ResourceController::Instance().CreateAll(); }
-    bool OnResetDevice() override { return ResourceController::Instance().RestoreAll(); }
-    void OnLostDevice() override { ResourceController::Instance().InvalidateAll(); }
-    void OnDestroyDevice() override { ResourceController::Instance().ReleaseAll(); }
-    void FrameMove(bool) override {}
-    void FrameRender() override {}
-    void MsgProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM) override {}
-};
 
 class UiFixture : public ::testing::Test {
 protected:
@@ -152,6 +142,6 @@ protected:
     }
 
     std::unique_ptr<WorkingFolder> m_folder;
-    UiApplication m_application;
+    ResourceApplication m_application;
     RenderContext& m_context = RenderContext::Instance();
 };

@@ -3,6 +3,7 @@
 // without cube texture when the room's light map cannot be made.
 #include "BallsFixture.h"
 
+#include "tests/support/render/ResourceApplication.h"
 #include "engine3d/render/IRenderApplication.h"
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/RenderItem.h"
@@ -30,17 +31,6 @@ public:
     }
     void CreateCueItems(RenderGroup*, RenderGroup*) override {}
     void AddToIntroTrack(IRenderObject*) override {}
-};
-
-class ResourceApplication final : public IRenderApplication {
-public:
-    bool OnCreateDevice() override { return ResourceController::Instance().CreateAll(); }
-    bool OnResetDevice() override { return ResourceController::Instance().RestoreAll(); }
-    void OnLostDevice() override { ResourceController::Instance().InvalidateAll(); }
-    void OnDestroyDevice() override { ResourceController::Instance().ReleaseAll(); }
-    void FrameMove(bool) override {}
-    void FrameRender() override {}
-    void MsgProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM) override {}
 };
 
 class BallsRenderTest : public BallsFixture {

@@ -201,7 +201,7 @@ protected:
 TEST_F(ModuleProgramTest, APracticeShotThenTheGamePlayedToItsEnd) {
     WriteScript({"snapshot " + Picture("game3d_module_intro.png"), "await turn 120000", "report",
                  "snapshot " + Picture("game3d_module_aiming.png"), "shoot 1 6000", "await rest 120000", "report",
-                 "play 900000", "await over 1000", "wait 2000", "snapshot " + Picture("game3d_module_end.png"),
+                 "play 900000", "await over 1000", "await rest 60000", "snapshot " + Picture("game3d_module_end.png"),
                  "report", "close"});
     ASSERT_NO_FATAL_FAILURE(Start(Record(GameKindNineBall, PlayModePractice, "Bob")));
     ASSERT_TRUE(AwaitClosed(1200)) << Dump();
@@ -313,7 +313,7 @@ TEST_F(ModuleProgramTest, ASnookerFramePlayedToItsEndFromTheDWithAFreeBall) {
 }
 
 TEST_F(ModuleProgramTest, AGameAgainstBotExpertRunsToItsEndAndTheLobbyHearsOfIt) {
-    WriteScript({"await turn 120000", "shoot 1 6000", "play 900000", "await over 1000", "wait 1500",
+    WriteScript({"await turn 120000", "shoot 1 6000", "play 900000", "await over 1000", "await rest 60000",
                  "snapshot " + Picture("game3d_module_bot_end.png"), "report", "close"});
     ASSERT_NO_FATAL_FAILURE(Start(Record(GameKindNineBall, PlayModeComputer, "Bot Expert")));
     ASSERT_TRUE(AwaitClosed(1200)) << Dump();
@@ -338,7 +338,7 @@ void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 class ClosingMidGame : public ModuleProgramTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ClosingMidGame, ForfeitsOnlyAnOnlineGame) {
-    WriteScript({"wait 3000", "report", "close"});
+    WriteScript({"await drawn 120000", "report", "close"});
     ASSERT_NO_FATAL_FAILURE(Start(Record(GameKindPool, GetParam().playMode, GetParam().opponent)));
     ASSERT_TRUE(AwaitClosed(120)) << Dump();
     const std::vector<std::string> expected =
@@ -375,7 +375,7 @@ TEST_F(ModuleProgramTest, ADeviceLostForAFewSecondsTwiceKeepsTheOnlineGame) {
 }
 
 TEST_F(ModuleProgramTest, AStalledLobbyNeitherStopsTheFramesNorLosesTheTurnResult) {
-    WriteScript({"await turn 120000", "shoot 1 6000", "await rest 120000", "report", "wait 3000", "close"});
+    WriteScript({"await turn 120000", "shoot 1 6000", "await rest 120000", "report", "await answered 120000", "close"});
     ASSERT_NO_FATAL_FAILURE(Start(Record(GameKindPool, PlayModeOnline, "Bob")));
     ASSERT_TRUE(AwaitReport("shoot 1", 120)) << Dump();
     ASSERT_EQ(ReportLine("shoot 1"), "shoot 1 struck") << Dump();
@@ -416,7 +416,9 @@ TEST_F(ModuleProgramTest, WithoutALobbyItEndsWithMinusOneAndNoWindow) {
 }
 
 TEST_F(ModuleProgramTest, ASecondCopyEndsWithZeroAndBringsTheFirstToTheFront) {
-    WriteScript({"await turn 120000", "wait 4000", "close"});
+    // The first copy stays until the second has ended.
+    const std::string secondEnded = (m_folder / "second-ended").string();
+    WriteScript({"await turn 120000", "awaitfile " + secondEnded + " 120000", "close"});
     ASSERT_NO_FATAL_FAILURE(Start(Record(GameKindPool, PlayModePractice, "Bob")));
     sys::Process second;
     ASSERT_TRUE(second.Start((m_folder / "Kestrine.bin").string(), {m_linkId}, m_folder.string()));
@@ -425,6 +427,7 @@ TEST_F(ModuleProgramTest, ASecondCopyEndsWithZeroAndBringsTheFirstToTheFront) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReportLine("second copy"), "second copy: the running copy came to the front") << Dump();
     EXPECT_EQ(ReportLine("exit"), "exit 0") << Dump();
+    std::ofstream(secondEnded) << "ended\n";
     ASSERT_TRUE(AwaitClosed(120)) << Dump();
     EXPECT_EQ(m_handler.events, std::vector<std::string>{"closed 1"}) << Dump();
 }

@@ -175,7 +175,7 @@ TEST_F(ModulePicturesTest, IntroAimingAndBreakLookAsBefore) {
     ASSERT_TRUE(ModuleTestDriver::CanStrike()) << ModuleTestDriver::DescribeState();
     ModuleTestDriver::Instance().Step();
     Advance(0.4);
-    ASSERT_TRUE(Balls::Instance().AreBallsMoving());
+    ASSERT_TRUE(Balls::Instance().IsMoving());
     ExpectLikeReference("break");
 }
 

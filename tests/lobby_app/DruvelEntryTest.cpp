@@ -30,15 +30,17 @@ std::vector<int> Dialogs(const std::string& errors) {
 TEST(DruvelEntry, MainMenuSettingsPracticeAndTheExitQuestion) {
     const std::string folder = DruvelProcess::MakeWorkFolder("entry", false);
     const std::vector<std::string> script = {
-        "wait 200",
+        "await 1 20000",
+        "awaitrest 20000",
         "dialog",
         "shot " + PicturePath("lobby_entry_start.png"),
         "click 37",
         "dialog",
+        "awaitrest 20000",
         "shot " + PicturePath("lobby_entry_settings.png"),
         "click 61",
         "mouse move 5 5",
-        "wait 700",
+        "awaitrest 20000",
         "shot " + PicturePath("lobby_entry_settings_lan.png"),
         "click 33",
         "dialog",
@@ -52,7 +54,7 @@ TEST(DruvelEntry, MainMenuSettingsPracticeAndTheExitQuestion) {
         "click 26",
         "dialog",
         "close",
-        "wait 100",
+        "await 11 20000",
         "dialog",
         "click 25",
     };
@@ -82,7 +84,7 @@ TEST(DruvelEntry, HelpShowsTheHelpTextAndBackReturns) {
         if (emptyText)
             std::ofstream(fs::path(folder) / "GameHelp.txt", std::ios::trunc);
         DruvelProcess run(folder, {"window"},
-                          {"wait 200", "click 38", "dialog", "mouse move 5 5", "wait 300",
+                          {"await 1 20000", "click 38", "dialog", "mouse move 5 5", "awaitrest 20000",
                            "shot " + PicturePath(picture), "click 33", "dialog", "quit"});
         EXPECT_EQ(run.Wait(kWait), 0) << run.Errors();
         EXPECT_EQ(Dialogs(run.Errors()), (std::vector<int>{9, 1})) << run.Errors();
@@ -120,8 +122,8 @@ double ProcessorMs(const std::string& folder, const std::vector<std::string>& sc
 // cost the program far less than three seconds of processor time.
 TEST(DruvelEntry, AnIdleProgramDoesNotSpin) {
     const std::string folder = DruvelProcess::MakeWorkFolder("idle", false);
-    const double brief = ProcessorMs(folder, {"wait 200", "quit"});
-    const double idle = ProcessorMs(folder, {"wait 200", "wait 3000", "quit"});
+    const double brief = ProcessorMs(folder, {"await 1 20000", "awaitrest 20000", "quit"});
+    const double idle = ProcessorMs(folder, {"await 1 20000", "awaitrest 20000", "wait 3000", "quit"});
     EXPECT_LT(idle - brief, 1500.0) << "processor time of three idle seconds (" << brief << " ms without them)";
     fs::remove_all(folder);
 }

@@ -27,8 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWait = 120;
-constexpr int kLineWait = 60;
+constexpr int kWait = 240;
+constexpr int kLineWait = 180;
 
 // The start-up record of the module that sent the given "ready <pid> ..." line: its link identifier
 // is its first argument, and the lobby keeps the block open while the module runs.
@@ -109,15 +109,15 @@ protected:
     static std::vector<std::string> EnterLobby(const std::string& name) {
         return {"await 1 5000",
                 "click 35",
-                "await 4 20000",
+                "await 4 60000",
                 "awaitping 20000",
                 "row 0",
                 "click 43",
                 "await 3 5000",
                 "type " + name,
                 "click 40",
-                "await 5 20000",
-                "awaitplayer 10000 " + name};
+                "await 5 60000",
+                "awaitplayer 60000 " + name};
     }
 
     static std::vector<std::string> Join(std::vector<std::string> first, const std::vector<std::string>& second) {
@@ -191,11 +191,11 @@ TEST_F(DruvelGames, PracticeFromThePracticeScreen) {
                        "clickswitch 3",
                        "clickswitch 3",
                        "mouse move 5 5",
-                       "wait 300",
+                       "awaitrest 10000",
                        "shot " + PicturePath("lobby_game_practice.png"),
                        "click 53",
                        "awaitmodule 25000",
-                       "awaitchat 30000 ready ",
+                       "awaitchat 60000 ready ",
                        "chat",
                        "visible",
                        "awaitnomodule 60000",
@@ -239,8 +239,8 @@ TEST_F(DruvelGames, AModuleThatNeverStartsEndsInBox23WhileTheLobbyKeepsRunning) 
     }
     fs::permissions(fs::path(folder) / "Kestrine.bin", fs::perms::owner_all);
     DruvelProcess run(folder, {"window"},
-                      {"await 1 5000", "click 36", "await 7 3000", "click 53", "wait 300", "dialog", "await 23 15000",
-                       "dialog", "text", "visible", "mouse move 5 5", "wait 300",
+                      {"await 1 5000", "click 36", "await 7 3000", "click 53", "awaitstarting 5000", "dialog",
+                       "await 23 15000", "dialog", "text", "visible", "mouse move 5 5", "awaitrest 10000",
                        "shot " + PicturePath("lobby_game_module_failure.png"), "click 30"});
     ExpectCleanEnd(run);
     EXPECT_EQ(Reports(run.Errors(), "dialog"), (std::vector<std::string>{"7", "23"})) << run.Errors();
@@ -267,8 +267,8 @@ TEST_F(DruvelGames, AGameAgainstAComputerOpponent) {
     DruvelProcess run(
         GameFolder("bot"), {"window"},
         Join(EnterLobby("test"),
-             {"balance", "invite bot 2 4 1 60", "awaitmodule 30000", "awaitchat 30000 ready ", "chat", "visible",
-              "awaitfile " + go + " 30000", "modulechat send game won", "awaitchat 20000 got 138", "chat",
+             {"balance", "invite bot 2 4 1 60", "awaitmodule 30000", "awaitchat 60000 ready ", "chat", "visible",
+              "awaitfile " + go + " 120000", "modulechat send game won", "awaitchat 60000 got 138", "chat",
               "modulechat close", "awaitnomodule 10000", "await 5 5000", "dialog", "visible", "balance", "quit"}));
     const std::string ready = run.WaitForLine("|ready ", kLineWait);
     InitialData record{};
@@ -300,15 +300,15 @@ TEST_F(DruvelGames, AnOnlineGameBetweenTwoClients) {
     const std::string goA = File("a.go"), goB = File("b.go");
     const auto game = [](const std::string& own, const std::string& go) {
         return std::vector<std::string>{"awaitmodule 30000",
-                                        "awaitchat 30000 ready ",
+                                        "awaitchat 60000 ready ",
                                         "chat",
                                         "visible",
-                                        "awaitfile " + go + " 30000",
+                                        "awaitfile " + go + " 120000",
                                         "modulechat send shot",
-                                        "awaitboard 20000 " + own + ":|got 134 ",
+                                        "awaitboard 60000 " + own + ":|got 134 ",
                                         "modulechat send game won",
-                                        "awaitstate 1 20000",
-                                        "awaitboard 20000 " + own + ":|got 138 ",
+                                        "awaitstate 1 60000",
+                                        "awaitboard 60000 " + own + ":|got 138 ",
                                         "chat",
                                         "modulechat close",
                                         "awaitnomodule 10000",
@@ -320,11 +320,11 @@ TEST_F(DruvelGames, AnOnlineGameBetweenTwoClients) {
     };
     DruvelProcess runA(
         GameFolder("online-a"), {"window"},
-        Join(Join(EnterLobby("test"), {"awaitplayer 30000 Bruno|1000|***|***|ready", "awaitchat 20000 ready", "balance",
+        Join(Join(EnterLobby("test"), {"awaitplayer 60000 Bruno|1000|***|***|ready", "awaitchat 60000 ready", "balance",
                                        "pick Bruno", "click 49", "await 6 5000", "click 65", "click 51"}),
              game("test", goA)));
     DruvelProcess runB(GameFolder("online-b"), {"window"},
-                       Join(Join(EnterLobby("Bruno"), {"awaitplayer 30000 test|1000|***|***", "pick test", "type ready",
+                       Join(Join(EnterLobby("Bruno"), {"awaitplayer 60000 test|1000|***|***", "pick test", "type ready",
                                                        "click 46", "balance", "await 6 30000", "click 51"}),
                             game("Bruno", goB)));
     InitialData a{}, b{};
@@ -366,8 +366,8 @@ TEST_F(DruvelGames, WatchingAGame) {
     const std::string hostGo = File("host.go"), watcherGo = File("watcher.go"), watched = File("watched");
     DruvelProcess host(GameFolder("host"), {"window"},
                        Join(EnterLobby("test"), {"ownfile " + File("host.guid"), "invite bot 1 2 0 0",
-                                                 "awaitmodule 30000", "awaitchat 30000 ready ", "chat",
-                                                 "awaitfile " + hostGo + " 30000", "awaitfile " + watched + " 120000",
+                                                 "awaitmodule 30000", "awaitchat 60000 ready ", "chat",
+                                                 "awaitfile " + hostGo + " 120000", "awaitfile " + watched + " 120000",
                                                  "modulechat close", "awaitnomodule 10000", "await 5 5000", "quit"}));
     const std::string hostReady = host.WaitForLine("test:|ready ", kLineWait);
     InitialData hostRecord{};
@@ -389,24 +389,24 @@ TEST_F(DruvelGames, WatchingAGame) {
                                                        "await 18 30000",
                                                        "dialog",
                                                        "text",
-                                                       "wait 300",
+                                                       "awaitrest 10000",
                                                        "shot " + PicturePath("lobby_game_box18.png"),
                                                        "click 24",
                                                        "await 5 5000",
                                                        "watch " + File("host.guid"),
                                                        "awaitmodule 30000",
-                                                       "awaitchat 30000 ready ",
+                                                       "awaitchat 60000 ready ",
                                                        "chat",
                                                        "visible",
                                                        "click 30",
                                                        "dialog",
-                                                       "awaitfile " + watcherGo + " 30000",
+                                                       "awaitfile " + watcherGo + " 120000",
                                                        "modulechat close",
                                                        "awaitnomodule 10000",
                                                        "await 5 5000",
                                                        "dialog",
                                                        "visible",
-                                                       "awaitchat 5000 left room",
+                                                       "awaitchat 60000 left room",
                                                        "chat",
                                                        "ownfile " + watched,
                                                        "quit"}));
@@ -443,9 +443,10 @@ TEST_F(DruvelGames, AnUnreachablePlayerEndsTheHeldBackInvitationInBox17) {
     DruvelProcess run(
         GameFolder("unreachable"), {"window"},
         Join(EnterLobby("test"),
-             {"awaitplayer 30000 Bruno|1000|***|***", "ownfile " + listed, "awaitfile " + gone + " 30000", "pick Bruno",
-              "click 49", "await 6 5000", "click 51", "await 17 30000", "dialog", "text", "mouse move 5 5", "wait 300",
-              "shot " + PicturePath("lobby_game_box17.png"), "click 24", "await 5 5000", "dialog", "quit"}));
+             {"awaitplayer 60000 Bruno|1000|***|***", "ownfile " + listed, "awaitfile " + gone + " 120000",
+              "pick Bruno", "click 49", "await 6 5000", "click 51", "await 17 30000", "dialog", "text",
+              "mouse move 5 5", "awaitrest 10000", "shot " + PicturePath("lobby_game_box17.png"), "click 24",
+              "await 5 5000", "dialog", "quit"}));
     ExpectCleanEnd(bruno);
     std::ofstream(gone) << "gone\n";
     ExpectCleanEnd(run);

@@ -2,6 +2,7 @@
 // player page, talk on the chat board and negotiate a game through the invitation card. Each client
 // runs its own script; the scripts wait for what the other side does.
 #include "DruvelProcess.h"
+#include "platform/sys/Clock.h"
 #include "tests/support/online/MasterServerProcess.h"
 #include "tests/support/services/TestCertificate.h"
 #include "tests/support/services/WebServiceProcess.h"
@@ -20,13 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWait = 150;
+constexpr int kWait = 240;
+constexpr int kStateSeconds = 20;
 constexpr const char* kServer = "Local tables";
 
 // The entry road of a guest with that nickname, up to the lobby.
 std::vector<std::string> LogIn(const std::string& name) {
-    return {"await 1 5000", "click 35",     "await 4 15000", "awaitping 15000", "row 0",
-            "click 43",     "await 3 5000", "type " + name,  "click 40",        "await 5 15000"};
+    return {"await 1 5000", "click 35",     "await 4 60000", "awaitping 15000", "row 0",
+            "click 43",     "await 3 5000", "type " + name,  "click 40",        "await 5 60000"};
 }
 
 std::vector<std::string> Script(const std::vector<std::string>& first, const std::vector<std::string>& then) {
@@ -39,13 +41,13 @@ std::vector<std::string> Script(const std::vector<std::string>& first, const std
 // refused, and a card offers only what both wish) and tells her so on the chat board. A page asked
 // for before the other's wishes reached the master shows none; the 10 s refresh brings them.
 std::vector<std::string> BrunoIsReady() {
-    return {"awaitplayer 30000 Alice|1000|***|***", "pick Alice", "type ready", "click 46"};
+    return {"awaitplayer 60000 Alice|1000|***|***", "pick Alice", "type ready", "click 46"};
 }
 
 // Alice waits for Bruno's word, opens a card for him and sets the stake to 10 coins (training,
 // rating, 5 coins, 10 coins); the game stays eight-ball.
 std::vector<std::string> AliceOffersTenCoins() {
-    return Script(LogIn("Alice"), {"awaitplayer 30000 Bruno|1000|***|***|ready", "awaitchat 20000 ready", "pick Bruno",
+    return Script(LogIn("Alice"), {"awaitplayer 60000 Bruno|1000|***|***|ready", "awaitchat 60000 ready", "pick Bruno",
                                    "click 49", "await 6 5000", "click 65", "click 65", "click 65"});
 }
 
@@ -97,6 +99,23 @@ protected:
         return {errorsA, errorsB};
     }
 
+    // Until the master server has been told that each player was busy and then ready again (the last
+    // word may still be on its way when a client ends).
+    void AwaitBusyThenReady(const std::vector<std::string>& names) const {
+        const auto told = [&] {
+            const std::vector<std::string> states = MasterStates();
+            for (const std::string& name : names) {
+                const auto busy = std::find(states.begin(), states.end(), name + " 1");
+                if (busy == states.end() || std::find(busy, states.end(), name + " 0") == states.end())
+                    return false;
+            }
+            return true;
+        };
+        const uint32_t until = sys::TimeGetTime() + kStateSeconds * 1000;
+        while (!told() && static_cast<int32_t>(sys::TimeGetTime() - until) < 0)
+            sys::SleepMs(20);
+    }
+
     // The states the master server was told, as "name state" lines.
     std::vector<std::string> MasterStates() const {
         std::ifstream in(m_stateLog);
@@ -122,13 +141,14 @@ TEST_F(DruvelLobby, TwoPlayersSeeEachOtherAndChat) {
     const auto [a, b] = RunBoth(
         Script(
             LogIn("Alice"),
-            {"awaitplayer 20000 Bruno", "pick Bruno", "type " + hello, "click 46", "awaitchat 20000 ready when you are",
+            {"awaitplayer 60000 Bruno", "pick Bruno", "type " + hello, "click 46", "awaitchat 60000 ready when you are",
              // Bruno's choices reach Alice over their link a moment after his line.
-             "awaitplayer 20000 Bruno|1000|***|***|ready|+", "players", "chat", "mouse move 5 5", "wait 300",
-             "shot " + PicturePath("lobby_room.png"), "type bye for now", "click 46", "wait 1500", "quit"}),
+             "awaitplayer 60000 Bruno|1000|***|***|ready|+", "players", "chat", "mouse move 5 5", "awaitrest 5000",
+             // Bruno leaves once the line has reached him.
+             "shot " + PicturePath("lobby_room.png"), "type bye for now", "click 46", "awaitgone 60000 Bruno", "quit"}),
         // Bruno stays until Alice has read the page: leaving would take him off it.
-        Script(LogIn("Bruno"), {"awaitplayer 20000 Alice", "pick Alice", "awaitchat 20000 Hello Bruno",
-                                "type ready when you are", "click 46", "awaitchat 40000 bye for now", "chat", "quit"}));
+        Script(LogIn("Bruno"), {"awaitplayer 60000 Alice", "pick Alice", "awaitchat 60000 Hello Bruno",
+                                "type ready when you are", "click 46", "awaitchat 60000 bye for now", "chat", "quit"}));
     const std::vector<std::string> players = Reports(a, "player");
     EXPECT_TRUE(Has(players, "Bot Beginner|1000|***|***|ready|")) << a;
     EXPECT_TRUE(Has(players, "Alice|1000|***|***|ready|")) << a;
@@ -150,13 +170,14 @@ TEST_F(DruvelLobby, TwoPlayersSeeEachOtherAndChat) {
 // in the lobby, and Alice gets box 17 whose "ok" returns her to the lobby, ready again on the master.
 TEST_F(DruvelLobby, ADeclinedInvitationShowsTheRefusalBox) {
     StartServices(0);
-    const auto [a, b] = RunBoth(
-        Script(AliceOffersTenCoins(),
-               {"click 58", "type a quick one?", "wait 300", "card", "click 51", "await 17 20000", "dialog", "text",
-                "click 24", "await 5 5000", "dialog", "wait 500", "quit"}),
-        Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "dialog", "card", "mouse move 5 5", "wait 300",
-                                                       "shot " + PicturePath("lobby_card.png"), "click 52",
-                                                       "await 5 5000", "dialog", "wait 3000", "quit"})));
+    const auto [a, b] =
+        RunBoth(Script(AliceOffersTenCoins(),
+                       {"click 58", "type a quick one?", "awaitrest 5000", "card", "click 51", "await 17 20000",
+                        "dialog", "text", "click 24", "await 5 5000", "dialog", "awaitstate 0 60000", "quit"}),
+                Script(LogIn("Bruno"),
+                       Script(BrunoIsReady(), {"await 6 30000", "dialog", "card", "mouse move 5 5", "awaitrest 5000",
+                                               "shot " + PicturePath("lobby_card.png"), "click 52", "await 5 5000",
+                                               "dialog", "awaitgone 60000 Alice", "quit"})));
     // The room is the one Alice's card drew; Bruno's card shows exactly what she sent.
     const std::vector<std::string> sent = Reports(a, "setting");
     ASSERT_EQ(sent.size(), 6u) << a;
@@ -172,6 +193,7 @@ TEST_F(DruvelLobby, ADeclinedInvitationShowsTheRefusalBox) {
     EXPECT_EQ(Reports(b, "received"), (std::vector<std::string>{"a quick one?"})) << b;
     EXPECT_EQ(Reports(b, "button"), (std::vector<std::string>{"52 decline", "51 start game"})) << b;
 
+    AwaitBusyThenReady({"Alice"});
     const std::vector<std::string> states = MasterStates();
     const auto busy = std::find(states.begin(), states.end(), "Alice 1");
     ASSERT_NE(busy, states.end()) << "busy after the refusal";
@@ -182,16 +204,17 @@ TEST_F(DruvelLobby, ADeclinedInvitationShowsTheRefusalBox) {
 // each card gives way to box 17, and its "ok" returns to the lobby, ready again.
 TEST_F(DruvelLobby, AWithdrawnInvitationEndsOnBothSides) {
     StartServices(0);
-    const auto [a, b] =
-        RunBoth(Script(AliceOffersTenCoins(),
-                       {"click 51", "awaitplayer 20000 Bruno|1000|***|***|Negotiating", "click 52", "await 17 20000",
-                        "dialog", "text", "click 24", "await 5 5000", "dialog", "wait 500", "quit"}),
-                Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "await 17 20000", "dialog", "text",
-                                                               "click 24", "await 5 5000", "dialog", "quit"})));
+    const auto [a, b] = RunBoth(
+        Script(AliceOffersTenCoins(),
+               {"click 51", "awaitplayer 60000 Bruno|1000|***|***|Negotiating", "click 52", "await 17 20000", "dialog",
+                "text", "click 24", "await 5 5000", "dialog", "awaitstate 0 60000", "quit"}),
+        Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "await 17 20000", "dialog", "text", "click 24",
+                                                       "await 5 5000", "dialog", "awaitstate 0 60000", "quit"})));
     EXPECT_EQ(Reports(a, "dialog"), (std::vector<std::string>{"17", "5"})) << a;
     EXPECT_EQ(Reports(a, "text"), (std::vector<std::string>{"Invitation rejected by peer."})) << a;
     EXPECT_EQ(Reports(b, "dialog"), (std::vector<std::string>{"17", "5"})) << b;
     EXPECT_EQ(Reports(b, "text"), (std::vector<std::string>{"Invitation rejected by peer."})) << b;
+    AwaitBusyThenReady({"Alice", "Bruno"});
     const std::vector<std::string> states = MasterStates();
     for (const std::string name : {"Alice", "Bruno"}) {
         const auto busy = std::find(states.begin(), states.end(), name + " 1");
@@ -206,10 +229,10 @@ TEST_F(DruvelLobby, ACounterOfferAcceptedStartsTheGame) {
     StartServices(0);
     const auto [a, b] = RunBoth(
         Script(AliceOffersTenCoins(),
-               {"click 51", "awaititem 51 20000 start game", "card", "mouse move 5 5", "wait 300",
-                "shot " + PicturePath("lobby_card_counter.png"), "click 51", "awaitstate 5 20000", "state", "quit"}),
-        Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "click 64", "click 64", "wait 300", "card",
-                                                       "click 51", "awaitstate 5 20000", "state", "quit"})));
+               {"click 51", "awaititem 51 20000 start game", "card", "mouse move 5 5", "awaitrest 5000",
+                "shot " + PicturePath("lobby_card_counter.png"), "click 51", "awaitstate 5 60000", "state", "quit"}),
+        Script(LogIn("Bruno"), Script(BrunoIsReady(), {"await 6 30000", "click 64", "click 64", "awaitrest 5000",
+                                                       "card", "click 51", "awaitstate 5 60000", "state", "quit"})));
     EXPECT_EQ(Reports(b, "setting")[0], "9-ball|*") << b;
     EXPECT_EQ(Reports(b, "button"), (std::vector<std::string>{"52 decline", "51 send"})) << b;
     const std::vector<std::string> settingsA = Reports(a, "setting");
@@ -234,7 +257,7 @@ TEST_F(DruvelLobby, ThePagerCountsPagesAndTheLobbyIsReadyOnTheMaster) {
     for (const Case& c : {Case{20, "page 1 from 1"}, Case{21, "page 1 from 2"}}) {
         StartServices(c.testPlayers);
         DruvelProcess run(m_folderA, {"window"},
-                          Script(LogIn("Alice"), {"awaitplayer 20000 Guest 1", "players", "quit"}));
+                          Script(LogIn("Alice"), {"awaitplayer 60000 Guest 1", "players", "quit"}));
         ASSERT_EQ(run.Wait(kWait), 0) << run.Errors();
         const std::string errors = run.Errors();
         EXPECT_EQ(Reports(errors, "pager"), (std::vector<std::string>{c.pager})) << errors;

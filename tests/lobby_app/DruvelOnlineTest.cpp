@@ -9,11 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -99,14 +97,14 @@ TEST_F(DruvelOnline, PlayOnlineReachesTheLobbyThroughServerListAndNickname) {
         "awaitping 10000",
         "servers",
         "mouse move 5 5",
-        "wait 300",
+        "awaitrest 10000",
         "shot " + PicturePath("lobby_entry_servers.png"),
         "row 0",
         "click 43",
         "await 3 3000",
         "dialog",
         "type Tester",
-        "wait 100",
+        "awaitrest 10000",
         "shot " + PicturePath("lobby_entry_name.png"),
         "click 40",
         "await 5 10000",
@@ -139,7 +137,7 @@ TEST_F(DruvelOnline, AWrongPasswordIsRefusedAndBackReturnsToTheList) {
         "type Tester",
         "key 9",
         "type wrong",
-        "wait 100",
+        "awaitrest 10000",
         "shot " + PicturePath("lobby_entry_login.png"),
         "click 40",
         "await 16 10000",
@@ -162,11 +160,11 @@ TEST_F(DruvelOnline, PlayOnlineShowsTheDailyNewsAndStartGoesOn) {
     StartNews({});
     setenv("PV_WEB_SITE_URL", "https://127.0.0.1:9", 1);
     const std::string errors = Run({
-        "await 1 5000",  "awaitnews 20000", "click 35",      "await 10 5000",
-        "dialog",        "mouse move 5 5",  "wait 500",      "shot " + PicturePath("lobby_app_daily_news.png"),
-        "click 33",      "await 1 3000",    "dialog",        "click 35",
-        "await 10 5000", "click 54",        "await 12 5000", "dialog",
-        "click 30",      "await 1 3000",    "dialog",        "quit",
+        "await 1 5000",  "awaitnews 20000", "click 35",        "await 10 5000",
+        "dialog",        "mouse move 5 5",  "awaitrest 10000", "shot " + PicturePath("lobby_app_daily_news.png"),
+        "click 33",      "await 1 3000",    "dialog",          "click 35",
+        "await 10 5000", "click 54",        "await 12 5000",   "dialog",
+        "click 30",      "await 1 3000",    "dialog",          "quit",
     });
     EXPECT_EQ(Dialogs(errors), (std::vector<std::string>{"10", "1", "12", "1"})) << errors;
     EXPECT_TRUE(m_news.WaitForOutput("GET /DailyNews/latest.aspx"));
@@ -244,7 +242,7 @@ TEST_F(DruvelOnline, RegisterAndCashierOpenTheSitesPagesInTheBrowser) {
 TEST_F(DruvelOnline, ADeadServerShowsServerNotAvailable) {
     StartWeb({"IP:127.0.0.1:9|Gone tables"});
     const std::string errors = Run({
-        "await 1 5000",   "click 35",     "await 4 10000", "wait 200",
+        "await 1 5000",   "click 35",     "await 4 10000", "awaitrest 10000",
         "servers",        "row 0",        "click 43",      "await 3 3000",
         "type Tester",    "click 40",     "await 15 3000", "dialog",
         "await 16 30000", "dialog",       "text",          "shot " + PicturePath("lobby_entry_server_error.png"),
@@ -332,9 +330,7 @@ TEST_F(DruvelOnline, LocalNetworkFindsTheServerByDiscoveryAndDropsItWhenSilent) 
                        "servers",
                        "quit"});
     // The server stops once the program has listed it.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (run.Errors().find("server Home tables") == std::string::npos && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    run.WaitForLine("server Home tables", 30);
     master.Kill();
     ASSERT_EQ(run.Wait(kWait), 0) << run.Errors();
     const std::string errors = run.Errors();

@@ -2,13 +2,9 @@
 
 #include "platform/sys/Clock.h"
 
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -49,58 +45,21 @@ DruvelProcess::DruvelProcess(const std::string& folder, const std::vector<std::s
 
     std::vector<std::string> argv = {PV_DIST_DIR "/Druvel.exe"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> env = {"PV_LOBBY_SCRIPT=" + scriptFile, "PV_RUNNING_COPY_DIR=" + folder};
-    for (char** variable = environ; *variable; ++variable)
-        env.emplace_back(*variable);
-    std::vector<char*> argPointers, envPointers;
-    for (std::string& arg : argv)
-        argPointers.push_back(arg.data());
-    for (std::string& variable : env)
-        envPointers.push_back(variable.data());
-    argPointers.push_back(nullptr);
-    envPointers.push_back(nullptr);
-    const int errors = open(m_errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    m_pid = fork();
-    if (m_pid == 0) {
-        if (chdir(folder.c_str()) != 0 || errors < 0 || dup2(errors, 2) < 0)
-            _exit(127);
-        execve(argPointers[0], argPointers.data(), envPointers.data());
-        _exit(127);
-    }
-    if (errors >= 0)
-        close(errors);
+    ChildProcess::Options options;
+    options.environment = {"PV_LOBBY_SCRIPT=" + scriptFile, "PV_RUNNING_COPY_DIR=" + folder};
+    options.folder = folder;
+    options.outputFile = m_errorFile;
+    options.standardOutput = false;
+    m_process.Start(argv, options);
 }
 
-DruvelProcess::~DruvelProcess() {
-    if (m_pid > 0)
-        Wait(0);
-}
-
+// The lobby's exit codes are signed bytes.
 int DruvelProcess::Wait(int seconds) {
-    if (m_pid <= 0)
-        return -1000;
-    const uint32_t until = sys::TimeGetTime() + static_cast<uint32_t>(seconds) * 1000;
-    int status = 0;
-    for (;;) {
-        pid_t done = waitpid(m_pid, &status, WNOHANG);
-        if (done == m_pid)
-            break;
-        if (static_cast<int32_t>(sys::TimeGetTime() - until) >= 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, &status, 0);
-            m_pid = -1;
-            return -1000;
-        }
-        sys::SleepMs(20);
-    }
-    m_pid = -1;
-    return WIFEXITED(status) ? static_cast<int8_t>(WEXITSTATUS(status)) : -1000;
+    const int code = m_process.Wait(seconds);
+    return code == -1000 || m_process.EndedBySignal() ? -1000 : static_cast<int8_t>(code);
 }
 
-std::string DruvelProcess::Errors() const {
-    std::ifstream in(m_errorFile);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string DruvelProcess::Errors() const { return m_process.Output(); }
 
 std::string DruvelProcess::WaitForLine(const std::string& text, int seconds) const {
     const uint32_t until = sys::TimeGetTime() + static_cast<uint32_t>(seconds) * 1000;

@@ -2,8 +2,9 @@
 // and waits for its end.
 #pragma once
 
+#include "tests/support/process/ChildProcess.h"
+
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 class DruvelProcess {
@@ -17,7 +18,6 @@ public:
 
     DruvelProcess(const std::string& folder, const std::vector<std::string>& arguments,
                   const std::vector<std::string>& script);
-    ~DruvelProcess();
 
     // The exit code, or -1000 when it had not ended after the wait (it is then killed).
     int Wait(int seconds);
@@ -28,7 +28,7 @@ public:
 
 private:
     std::string m_folder;
-    pid_t m_pid = -1;
+    ChildProcess m_process;
     std::string m_errorFile;
     std::string m_scriptFile;
 };

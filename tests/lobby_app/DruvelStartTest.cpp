@@ -42,7 +42,8 @@ bool WaitForFile(const std::string& path) {
 
 TEST(DruvelStart, WindowedStartCompletesTheResourceFileAndShowsTheSurface) {
     const std::string folder = DruvelProcess::MakeWorkFolder("start", false);
-    DruvelProcess first(folder, {"window"}, {"wait 300", "shot " + folder + "/first.png", "quit"});
+    DruvelProcess first(folder, {"window"},
+                        {"await 1 20000", "awaitrest 20000", "shot " + folder + "/first.png", "quit"});
     ASSERT_EQ(first.Wait(kWait), 0) << first.Errors();
     const std::vector<std::string> streams = Streams(folder);
     EXPECT_EQ(streams.size(), kResourceStreams);
@@ -64,7 +65,7 @@ TEST(DruvelStart, WindowedStartCompletesTheResourceFileAndShowsTheSurface) {
     // A later start without the loose files reads everything from the completed file.
     const std::string bare = DruvelProcess::MakeWorkFolder("bare", true);
     fs::copy_file(folder + "/guiresources.cmp", bare + "/guiresources.cmp");
-    DruvelProcess second(bare, {"window"}, {"wait 100", "quit"});
+    DruvelProcess second(bare, {"window"}, {"await 1 20000", "quit"});
     ASSERT_EQ(second.Wait(kWait), 0) << second.Errors();
     EXPECT_EQ(Bytes(bare + "/guiresources.cmp"), Bytes(folder + "/guiresources.cmp"));
     fs::remove_all(folder);
@@ -87,7 +88,7 @@ TEST(DruvelStart, OnlyTheExactTokenWindowStartsWindowed) {
     for (const Case& c : cases) {
         const std::string shot = folder + "/args.png";
         fs::remove(shot + ".window.png");
-        DruvelProcess run(folder, c.arguments, {"wait 100", "shot " + shot, "quit"});
+        DruvelProcess run(folder, c.arguments, {"await 1 20000", "awaitrest 20000", "shot " + shot, "quit"});
         ASSERT_EQ(run.Wait(kWait), 0) << run.Errors();
         const draw2d::Image window = draw2d::Image::FromFile(shot + ".window.png");
         const std::string what = c.arguments.empty() ? "(none)" : c.arguments[0];

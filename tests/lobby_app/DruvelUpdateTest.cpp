@@ -140,14 +140,15 @@ TEST_F(DruvelUpdate, ADownloadedUpdateIsInstalledAndTheLobbyRestarts) {
         {"Table.pak", Package()},
         {fs::path(DruvelProcess::NextScriptPath(m_folder)).filename().string(), restartScript}};
     Offer(files);
-    std::vector<std::string> lines = DownloadLines("ok");
-    lines.insert(lines.begin() + 8,
-                 {"await 21 5000", "dialog", "wait 500", "text", "shot " + PicturePath("lobby_update_box21.png")});
-    DruvelProcess run(m_folder, {"window"}, lines);
     size_t total = 0;
     for (const UpdateFile& file : files)
         total += file.content.size();
     const std::string totalKb = std::to_string(total / 1024);
+    std::vector<std::string> lines = DownloadLines("ok");
+    // The progress box once it counts what has been copied.
+    lines.insert(lines.begin() + 8, {"await 21 5000", "dialog", "awaittext 60000 KB of " + totalKb + " KB copied.",
+                                     "text", "shot " + PicturePath("lobby_update_box21.png")});
+    DruvelProcess run(m_folder, {"window"}, lines);
     EXPECT_EQ(run.Wait(kWait), 0) << run.Errors();
     EXPECT_FALSE(run.WaitForLine("dialog 4", kWait).empty()) << run.Errors();
     EXPECT_TRUE(WaitForNoLobby(kWait));
@@ -193,7 +194,7 @@ TEST_F(DruvelUpdate, AnInstallerThatCannotStartLeadsBackToTheStartScreen) {
     StartWeb(0);
     Offer({{"Version.xml", kNewVersion}});
     std::vector<std::string> lines = DownloadLines("noinstaller");
-    lines.insert(lines.end(), {"await 22 5000", "dialog", "text", "wait 300",
+    lines.insert(lines.end(), {"await 22 5000", "dialog", "text", "awaitrest 10000",
                                "shot " + PicturePath("lobby_update_installer_failed.png"), "click 24", "await 1 5000",
                                "dialog", "quit"});
     DruvelProcess run(m_folder, {"window"}, lines);

@@ -64,7 +64,8 @@ protected:
 
     // Steps this client and reads the peer until `done`; the deadline only keeps a broken run finite.
     bool PumpUntil(PeerProcess& peer, const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        // Generous: on a loaded machine the peer's log-in alone can take most of a minute.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (std::chrono::steady_clock::now() < deadline) {
             m_controller.Step();
             peer.Read();

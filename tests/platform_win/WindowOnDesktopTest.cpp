@@ -12,7 +12,6 @@
 
 #include "RecordingWindow.h"
 #include "platform/draw2d/Graphics.h"
-#include "tests/support/desktop/ProgramRun.h"
 #include "tests/support/desktop/XDesktop.h"
 #include "tests/support/desktop/XvfbDisplay.h"
 

@@ -16,10 +16,10 @@ constexpr int kStartSeconds = 20;
 XvfbDisplay::XvfbDisplay(const std::string& folder, WindowManager manager) {
     const std::string numberFile = folder + "/xvfb-display";
     // -displayfd: the server takes the first free display and writes its number once it accepts clients.
-    m_server = std::make_unique<ProgramRun>(
+    m_server = std::make_unique<ChildProcess>(
         std::vector<std::string>{"/bin/sh", "-c",
                                  "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"$0\"", numberFile},
-        std::vector<std::string>{}, folder, folder + "/xvfb.txt");
+        ChildProcess::Options{.folder = folder, .outputFile = folder + "/xvfb.txt"});
     std::string name;
     for (int tries = 0; tries < kStartSeconds * 20 && m_server->IsRunning() && name.empty(); ++tries) {
         std::ifstream in(numberFile);
@@ -38,11 +38,12 @@ XvfbDisplay::XvfbDisplay(const std::string& folder, WindowManager manager) {
 // root window.
 bool XvfbDisplay::StartOpenbox(const std::string& folder) {
     std::filesystem::create_directories(folder + "/wm-config");
-    m_windowManager = std::make_unique<ProgramRun>(
+    m_windowManager = std::make_unique<ChildProcess>(
         std::vector<std::string>{"/usr/bin/openbox", "--sm-disable"},
-        std::vector<std::string>{"DISPLAY=" + m_name, "XDG_CONFIG_HOME=" + folder + "/wm-config",
-                                 "XDG_CACHE_HOME=" + folder + "/wm-config"},
-        folder, folder + "/openbox.txt");
+        ChildProcess::Options{.environment = {"DISPLAY=" + m_name, "XDG_CONFIG_HOME=" + folder + "/wm-config",
+                                              "XDG_CACHE_HOME=" + folder + "/wm-config"},
+                              .folder = folder,
+                              .outputFile = folder + "/openbox.txt"});
     XDesktop desktop(m_name);
     return desktop.Ok() &&
            XDesktop::Await([&] { return desktop.HasWindowManager() || !m_windowManager->IsRunning(); },
@@ -68,4 +69,8 @@ std::string XvfbDisplay::Errors() const {
     if (m_windowManager)
         errors += m_windowManager->Output();
     return errors;
+}
+
+std::string PicturePath(const std::string& name) {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }

@@ -3,7 +3,7 @@
 // window manager (openbox), windows get frames, focus, and the player's sizing and moving.
 #pragma once
 
-#include "tests/support/desktop/ProgramRun.h"
+#include "tests/support/process/ChildProcess.h"
 
 #include <memory>
 #include <string>
@@ -27,7 +27,10 @@ public:
 private:
     bool StartOpenbox(const std::string& folder);
 
-    std::unique_ptr<ProgramRun> m_server;
-    std::unique_ptr<ProgramRun> m_windowManager;
+    std::unique_ptr<ChildProcess> m_server;
+    std::unique_ptr<ChildProcess> m_windowManager;
     std::string m_name;
 };
+
+// Where a test's pictures go: beside the test program, in the build folder.
+std::string PicturePath(const std::string& name);

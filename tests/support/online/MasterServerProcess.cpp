@@ -1,12 +1,7 @@
 #include "tests/support/online/MasterServerProcess.h"
 
-#include "tests/support/online/SpawnPiped.h"
-
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
-#include <sys/wait.h>
-#include <unistd.h>
 
 MasterServerProcess::MasterServerProcess(const std::vector<std::string>& flags) {
     std::vector<std::string> arguments{PV_BIN_DIR "/master-server", "--port", "0"};
@@ -15,10 +10,11 @@ MasterServerProcess::MasterServerProcess(const std::vector<std::string>& flags) 
         arguments.push_back("--db");
         arguments.push_back(":memory:");
     }
-    const int out = SpawnPiped(arguments, {}, &Pid);
-    if (out < 0)
+    ChildProcess::Options options;
+    options.pipeOutput = true;
+    if (!m_process.Start(arguments, options))
         return;
-    FILE* reader = fdopen(out, "r");
+    FILE* reader = fdopen(m_process.TakeOutputPipe(), "r");
     if (!reader || std::fscanf(reader, "port %u", &Port) != 1)
         Port = 0;
     if (reader)
@@ -27,10 +23,4 @@ MasterServerProcess::MasterServerProcess(const std::vector<std::string>& flags) 
 
 MasterServerProcess::~MasterServerProcess() { Kill(); }
 
-void MasterServerProcess::Kill() {
-    if (Pid <= 0)
-        return;
-    kill(Pid, SIGKILL);
-    waitpid(Pid, nullptr, 0);
-    Pid = -1;
-}
+void MasterServerProcess::Kill() { m_process.Kill(); }

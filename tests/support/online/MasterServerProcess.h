@@ -2,8 +2,9 @@
 // accounts live in memory unless the flags name a database.
 #pragma once
 
+#include "tests/support/process/ChildProcess.h"
+
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 class MasterServerProcess {
@@ -17,6 +18,6 @@ public:
     void Kill();
 
 private:
-    pid_t Pid = -1;
+    ChildProcess m_process;
     unsigned Port = 0;
 };

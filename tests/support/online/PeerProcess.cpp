@@ -1,32 +1,29 @@
 #include "tests/support/online/PeerProcess.h"
 
 #include "platform/sys/Clock.h"
-#include "tests/support/online/SpawnPiped.h"
 
+#include <csignal>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 PeerProcess::PeerProcess(const std::string& folder, const std::string& master, const std::string& name) {
-    m_out = SpawnPiped({PV_BIN_DIR "/online-test-peer", "--master", master, "--name", name}, folder, &m_pid);
-    if (m_out >= 0)
-        fcntl(m_out, F_SETFL, O_NONBLOCK);
+    ChildProcess::Options options;
+    options.folder = folder;
+    options.pipeOutput = true;
+    if (m_process.Start({PV_BIN_DIR "/online-test-peer", "--master", master, "--name", name}, options))
+        fcntl(m_process.OutputPipe(), F_SETFL, O_NONBLOCK);
 }
 
+// It leaves the master server as a person's client would.
 PeerProcess::~PeerProcess() {
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    if (m_out >= 0)
-        close(m_out);
+    m_process.Signal(SIGTERM);
+    m_process.Wait(10);
 }
 
 void PeerProcess::Read() {
     char buffer[4096];
     ssize_t size = 0;
-    while ((size = read(m_out, buffer, sizeof buffer)) > 0)
+    while ((size = read(m_process.OutputPipe(), buffer, sizeof buffer)) > 0)
         m_pending.append(buffer, static_cast<size_t>(size));
     for (size_t end = m_pending.find('\n'); end != std::string::npos; end = m_pending.find('\n')) {
         lines.push_back(m_pending.substr(0, end));

@@ -2,8 +2,9 @@
 // invitation and prints what happens, one line each, on a pipe that is read without blocking.
 #pragma once
 
+#include "tests/support/process/ChildProcess.h"
+
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 class PeerProcess {
@@ -13,7 +14,7 @@ public:
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
 
-    bool IsRunning() const { return m_pid > 0; }
+    bool IsRunning() const { return m_process.IsRunning(); }
     // Takes what the peer has written so far into its lines.
     void Read();
     // Reads on until a line holds `text` and gives it; "" when none came within the seconds.
@@ -22,7 +23,6 @@ public:
     std::vector<std::string> lines;
 
 private:
-    pid_t m_pid = -1;
-    int m_out = -1;
+    ChildProcess m_process;
     std::string m_pending;
 };

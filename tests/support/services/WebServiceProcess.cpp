@@ -1,20 +1,13 @@
 #include "tests/support/services/WebServiceProcess.h"
 
-#include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <fstream>
+#include <cstdlib>
 #include <sstream>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
-constexpr auto kWaitLimit = std::chrono::seconds(10);
+constexpr int kWaitSeconds = 60;
 
 }  // namespace
 
@@ -25,23 +18,15 @@ bool WebServiceProcess::Start(const std::vector<std::string>& flags) {
     const int fd = mkstemp(pattern);
     if (fd < 0)
         return false;
+    close(fd);
     m_outputFile = pattern;
     std::vector<std::string> arguments{PV_BIN_DIR "/web-service", "--port", "0"};
     arguments.insert(arguments.end(), flags.begin(), flags.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fd, STDOUT_FILENO);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fd);
-    if (error != 0)
+    ChildProcess::Options options;
+    options.outputFile = m_outputFile;
+    options.standardError = false;
+    if (!m_process.Start(arguments, options))
         return false;
-    m_pid = pid;
     if (!WaitForOutput("listening "))
         return false;
     std::istringstream output(Output());
@@ -52,33 +37,18 @@ bool WebServiceProcess::Start(const std::vector<std::string>& flags) {
 }
 
 void WebServiceProcess::Stop() {
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-    }
+    m_process.Signal(SIGTERM);
+    m_process.Wait(kWaitSeconds);
     if (!m_outputFile.empty()) {
         unlink(m_outputFile.c_str());
         m_outputFile.clear();
     }
 }
 
-std::string WebServiceProcess::Output() const {
-    std::ifstream file(m_outputFile);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string WebServiceProcess::Output() const { return m_process.Output(); }
 
 bool WebServiceProcess::WaitForOutput(const std::string& text) const {
-    const auto end = std::chrono::steady_clock::now() + kWaitLimit;
-    while (Output().find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return m_process.WaitForOutput(text, kWaitSeconds);
 }
 
 int WebServiceProcess::CountOutput(const std::string& text) const {

@@ -2,6 +2,8 @@
 // so that a test can see which requests it has served.
 #pragma once
 
+#include "tests/support/process/ChildProcess.h"
+
 #include <string>
 #include <vector>
 
@@ -13,18 +15,18 @@ public:
     WebServiceProcess& operator=(const WebServiceProcess&) = delete;
 
     // Starts it with the given flags (a free port is chosen unless --port is among them) and waits
-    // until it listens; false when it does not come up within a few seconds.
+    // until it listens; false when it does not come up within a minute.
     bool Start(const std::vector<std::string>& flags);
     void Stop();
     int Port() const { return m_port; }
-    // Waits (up to a few seconds) until the service has printed a line holding the text.
+    // Waits (up to a minute) until the service has printed a line holding the text.
     bool WaitForOutput(const std::string& text) const;
     int CountOutput(const std::string& text) const;
 
 private:
     std::string Output() const;
 
-    int m_pid = -1;
+    ChildProcess m_process;
     int m_port = 0;
     std::string m_outputFile;
 };

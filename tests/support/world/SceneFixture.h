@@ -3,6 +3,7 @@
 // parts that records what the scene hands it.
 #pragma once
 
+#include "tests/support/render/ResourceApplication.h"
 #include "engine3d/render/RenderContext.h"
 #include "engine3d/render/SceneController.h"
 #include "engine3d/resources/CacheStorage.h"
@@ -54,17 +55,6 @@ private:
     uint32_t m_gameType;
 };
 
-class SceneApplication : public IRenderApplication {
-public:
-    bool OnCreateDevice() override { return ResourceController::Instance().CreateAll(); }
-    bool OnResetDevice() override { return ResourceController::Instance().RestoreAll(); }
-    void OnLostDevice() override { ResourceController::Instance().InvalidateAll(); }
-    void OnDestroyDevice() override { ResourceController::Instance().ReleaseAll(); }
-    void FrameMove(bool) override {}
-    void FrameRender() override {}
-    void MsgProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM) override {}
-};
-
 class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,7 +104,7 @@ protected:
 
     std::filesystem::path m_previous;
     std::filesystem::path m_folder;
-    SceneApplication m_application;
+    ResourceApplication m_application;
     RenderContext& m_context = RenderContext::Instance();
     bool m_deviceMade = false;
 };
