@@ -6,7 +6,6 @@
 // what asked for them, nor are the transport's before any connect was admitted.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTarget.h"
-#include "platform/rtnet/EccKey.h"
 #include "platform/rtnet/EventConnection.h"
 #include "platform/rtnet/NetInterface.h"
 #include "platform/rtnet/RpcTable.h"
@@ -22,7 +21,9 @@
 
 namespace {
 
-constexpr size_t kChallengeBytes = 1 + 16 + 16 + rtnet::EccKey::kPublicSize;
+// A stranger knows the wire format only: an uncompressed P-256 public key is 65 bytes.
+constexpr size_t kPublicKeyBytes = 65;
+constexpr size_t kChallengeBytes = 1 + 16 + 16 + kPublicKeyBytes;
 constexpr size_t kConnectBytes = 2 + sizeof(enet_uint32) + sizeof(ENetProtocolConnect);
 constexpr size_t kMaxDatagrams = 200;
 

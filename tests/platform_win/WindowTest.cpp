@@ -6,7 +6,7 @@
 
 #include "RecordingWindow.h"
 #include "platform/sys/Clock.h"
-#include "platform/win/SdlWindowAccess.h"
+#include "platform/win/SdlBackEnd.h"
 
 using namespace win;
 

@@ -1,6 +1,5 @@
 #include "tests/support/rtnet/HostileSender.h"
 
-#include "platform/rtnet/EccKey.h"
 
 #include <arpa/inet.h>
 #include <enet/enet.h>
@@ -16,7 +15,6 @@ namespace {
 constexpr uint8_t kChallengeRequest = 1;
 constexpr uint8_t kChallengeResponse = 2;
 constexpr uint8_t kProtocolVersion = 1;
-static_assert(HostileSender::kChallengeBytes == 1 + 16 + 16 + rtnet::EccKey::kPublicSize);
 // The transport's header: peer word, then the checksum the layer switches on.
 constexpr size_t kHeaderBytes = 2 + sizeof(enet_uint32);
 
