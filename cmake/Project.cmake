@@ -126,6 +126,9 @@ function(pv_test target)
     # time on the same headers and GoogleTest templates. A file whose file-local names clash with
     # another's is named in UNITY_SKIP and compiled on its own.
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    # GCC takes a fixture in an unnamed namespace for a header's leak once its file is included rather
+    # than compiled on its own, as every file of a unity compile is; the warning means nothing here.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     if(ARG_UNITY_SKIP)
         set_source_files_properties(${ARG_UNITY_SKIP} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
