@@ -76,6 +76,13 @@ function(pv_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
 endfunction()
 
+# Sources that several programs of one folder share, compiled once for all of them.
+function(pv_objects name)
+    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    add_library(${name} OBJECT ${ARG_SOURCES})
+    pv_target_defaults(${name})
+endfunction()
+
 # `programs` builds what the run command starts: the programs, the stand-in services and the data.
 add_custom_target(programs)
 # `benchmarks` builds every program of bench/.
