@@ -20,6 +20,10 @@ if(PV_SANITIZE)
     add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+# The optimised build keeps line tables only, enough for a backtrace: full debug information made its
+# compiles and links markedly slower and its objects four times larger.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
 option(PV_FUZZ "Build everything for the libFuzzer fuzz targets (clang; scripts/fuzz.sh)" OFF)
 if(PV_FUZZ)
     add_compile_options(-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
@@ -75,6 +79,13 @@ function(pv_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
 endfunction()
 
+# Sources that several programs of one folder share, compiled once for all of them.
+function(pv_objects name)
+    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    add_library(${name} OBJECT ${ARG_SOURCES})
+    pv_target_defaults(${name})
+endfunction()
+
 # `programs` builds what the run command starts: the programs, the stand-in services and the data.
 add_custom_target(programs)
 # `benchmarks` builds every program of bench/.
@@ -105,19 +116,65 @@ function(pv_tool target)
     endif()
 endfunction()
 
-# PROPERTIES: more test properties for every case (a RESOURCE_LOCK for cases that must not run side by side).
+# A GoogleTest program whose every case is one CTest test with exactly one label: `unit` (the default),
+# `process` (the case starts a program) or `e2e` (whole lobbies under Xvfb); `ctest -L unit` is the fast
+# round. LABEL names the label of the program's cases; PROCESS_CASES, a gtest filter ("Suite.*:Other.*"),
+# names the cases of a unit program that start a program.
+# LONG_CASES, a gtest filter, names the cases that play whole games. They run in the optimised build only:
+# the sanitizer build leaves them out of CTest (the binary still holds them: --gtest_filter runs them by
+# hand). To make a case one of them, add its name or a wildcard for it to its folder's LONG_CASES.
+# TIMEOUT (seconds, 300 unless given) is longer than the longest wait the cases make themselves, so a hang
+# still ends with the case's own message and dump. PROPERTIES: more test properties for every case (a
+# RESOURCE_LOCK for cases that must not run side by side).
 function(pv_test target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;PROCESS_CASES;LONG_CASES;TIMEOUT" "SOURCES;DEPS;PROPERTIES;UNITY_SKIP" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     pv_target_defaults(${target})
     # tests_support holds main(), which sets the test environment (offscreen video, null audio, test mode).
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} tests_support GTest::gmock GTest::gtest)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} tests_support GTest::gtest)
+    # One compile for up to eight of the program's files: each compile of a test file spent most of its
+    # time on the same headers and GoogleTest templates. A file whose file-local names clash with
+    # another's is named in UNITY_SKIP and compiled on its own.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    # GCC takes a fixture in an unnamed namespace for a header's leak once its file is included rather
+    # than compiled on its own, as every file of a unity compile is; the warning means nothing here.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    if(ARG_UNITY_SKIP)
+        set_source_files_properties(${ARG_UNITY_SKIP} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
     target_compile_definitions(${target} PRIVATE
         PV_DIST_DIR="${PV_DIST_DIR}" PV_BIN_DIR="${PV_BIN_DIR}" PV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_dependencies(${target} dist_data)
-    include(GoogleTest)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
+    if(NOT ARG_LABEL)
+        set(ARG_LABEL unit)
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    # gtest filters: "positive-negative", each a ':'-separated list; an empty one runs every case.
+    if(ARG_PROCESS_CASES)
+        pv_discover_cases(${target} "-${ARG_PROCESS_CASES}:${ARG_LONG_CASES}" unit)
+        pv_discover_cases(${target} "${ARG_PROCESS_CASES}-${ARG_LONG_CASES}" process)
+    elseif(ARG_LONG_CASES)
+        pv_discover_cases(${target} "-${ARG_LONG_CASES}" ${ARG_LABEL})
+    else()
+        pv_discover_cases(${target} "" ${ARG_LABEL})
+    endif()
+    if(ARG_LONG_CASES AND NOT PV_SANITIZE)
+        if(ARG_LABEL STREQUAL "unit")
+            set(ARG_LABEL process)
+        endif()
+        pv_discover_cases(${target} "${ARG_LONG_CASES}" ${ARG_LABEL})
+    endif()
 endfunction()
+
+# One CTest test per case of `target` that `filter` selects, labelled `label`; pv_test's settings apply.
+macro(pv_discover_cases target filter label)
+    include(GoogleTest)
+    string(REGEX REPLACE "[-:]$" "" pv_filter "${filter}")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${pv_filter}"
+                         PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${label} ${ARG_PROPERTIES})
+endmacro()
 
 # A fixture that test folders or benchmarks share, kept under tests/support: a library of the folder's
 # .cpp files, or of its headers alone when it has none.
