@@ -62,6 +62,9 @@ if [ ! -f "$run/site.crt" ]; then
         -addext "subjectAltName=IP:127.0.0.1" -keyout "$run/site.key" -out "$run/site.crt" 2>/dev/null
 fi
 
+# A server query (type 8, any server) padded to the 528 bytes the master's answers are held to.
+{ printf '\x08\x01'; head -c 526 /dev/zero; } >"$run/server-query.bin"
+
 master_pid=""
 web_pid=""
 lobby_pid=""
@@ -95,7 +98,9 @@ logged_port() { sed -n "s/^$2 \([0-9]*\)$/\1/p" "$1" | head -n1; }
 master_answers() {
     local fd reply=""
     exec {fd}<>"/dev/udp/127.0.0.1/$1" 2>/dev/null || return 1
-    printf '\x08\x01' >&"$fd"
+    # The master answers no query smaller than its answer could be: the query goes out padded, in one
+    # datagram (cat writes the file at once).
+    cat "$run/server-query.bin" >&"$fd"
     IFS= read -r -t 0.3 -N 1 -u "$fd" reply 2>/dev/null || true
     exec {fd}>&-
     [ "$reply" = $'\x09' ]
