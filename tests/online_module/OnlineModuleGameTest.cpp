@@ -101,6 +101,8 @@ TEST_F(OnlineModuleGame, ShotsAndTurnResultsTravelBetweenTheModules) {
     card.Type = 1;
     card.Room = 1;
     card.ShotTime = 45;
+    // A rated game: the win moves the rating and leaves the coins alone.
+    card.Points = 1;
     m_manager.SendInvitation(card);
 
     // Both modules run and report the same rack.
