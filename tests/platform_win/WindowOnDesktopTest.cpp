@@ -60,7 +60,11 @@ std::string IconFile(int resourceId) {
         .string();
 }
 
-class WindowOnDesktop : public ::testing::Test {
+// Not run by CTest for now: about one start in ten, SDL's X11 driver waits without end for the map
+// notice of a window that the test process opens right after openbox starts (the lobby's own window,
+// opened by a program started later, never showed it: tests/e2e/LobbyWindowTest.cpp covers the same
+// sizing, dragging and icon). Run by hand with --gtest_also_run_disabled_tests.
+class DISABLED_WindowOnDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
         if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -137,7 +141,7 @@ protected:
     XDesktop::WindowId m_id = 0;
 };
 
-TEST_F(WindowOnDesktop, ThePlayerSizesTheWindowDownToTheProceduresSmallestSize) {
+TEST_F(DISABLED_WindowOnDesktop, ThePlayerSizesTheWindowDownToTheProceduresSmallestSize) {
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_FALSE(g_sizingAsked.empty());
     EXPECT_EQ(g_sizingAsked.front().right, g_sizingAsked.front().left) << "the limit is asked with an empty rectangle";
@@ -161,7 +165,7 @@ TEST_F(WindowOnDesktop, ThePlayerSizesTheWindowDownToTheProceduresSmallestSize) 
     }
 }
 
-TEST_F(WindowOnDesktop, ADragOnWhatTheHitTestCallsTheCaptionMovesTheWindow) {
+TEST_F(DISABLED_WindowOnDesktop, ADragOnWhatTheHitTestCallsTheCaptionMovesTheWindow) {
     ASSERT_NO_FATAL_FAILURE(Open());
     const XDesktop::Geometry start = Client();
     const int x = start.x + start.width / 2, y = start.y + start.height / 2;
@@ -196,7 +200,7 @@ TEST_F(WindowOnDesktop, ADragOnWhatTheHitTestCallsTheCaptionMovesTheWindow) {
     EXPECT_TRUE(Await([&] { return LayerAgrees(); }));
 }
 
-TEST_F(WindowOnDesktop, TheWindowManagerShowsTheClassIcon) {
+TEST_F(DISABLED_WindowOnDesktop, TheWindowManagerShowsTheClassIcon) {
     const draw2d::Image picture = TestIcon();
     fs::create_directories(fs::path(IconFile(kIconResource)).parent_path());
     ASSERT_TRUE(picture.SavePng(IconFile(kIconResource)));

@@ -80,7 +80,21 @@ std::vector<long> XDesktop::CardinalProperty(WindowId window, const char* name) 
 }
 
 bool XDesktop::HasWindowManager() const {
-    return !CardinalProperty(DefaultRootWindow(m_display), "_NET_SUPPORTING_WM_CHECK").empty();
+    const Window root = DefaultRootWindow(m_display);
+    if (CardinalProperty(root, "_NET_SUPPORTING_WM_CHECK").empty())
+        return false;
+    // Openbox names its theme on the root window once its start-up is over; a window mapped before that
+    // may never be shown.
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool named = XGetWindowProperty(m_display, root, Atom("_OB_THEME"), 0, 1, False, AnyPropertyType, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       type != None;
+    if (data)
+        XFree(data);
+    return named;
 }
 
 XDesktop::WindowId XDesktop::FindWindow(const std::string& title) const {

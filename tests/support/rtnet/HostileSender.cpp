@@ -1,6 +1,5 @@
 #include "tests/support/rtnet/HostileSender.h"
 
-
 #include <arpa/inet.h>
 #include <enet/enet.h>
 #include <netinet/in.h>
