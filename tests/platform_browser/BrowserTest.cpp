@@ -32,14 +32,17 @@ public:
     void OnNavigateError(const std::string& url) override { failed.push_back(url); }
     void OnInvalidate() override { ++invalidated; }
 
-    // Delivers fetches as they are posted until the condition holds; false after ten seconds.
+    // Delivers fetches as they are posted until the condition holds; false after thirty seconds. The
+    // condition is looked at again now and then without a post too: the page server may note a request
+    // only after the answer that completed it has reached the browser.
     bool RunUntil(browser::Browser& browser, const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!condition()) {
-            std::unique_lock<std::mutex> lock(m_lock);
-            if (!m_wake.wait_until(lock, end, [this] { return m_posted; }))
+            if (std::chrono::steady_clock::now() >= end)
                 return false;
-            m_posted = false;
+            std::unique_lock<std::mutex> lock(m_lock);
+            if (m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_posted; }))
+                m_posted = false;
             lock.unlock();
             browser.DeliverFetches();
         }
