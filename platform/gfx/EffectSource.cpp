@@ -357,7 +357,9 @@ private:
         }
         Expect("=");
         if (Accept("<")) {
-            state.value = "<" + ExpectIdentifier("a parameter name") + ">";
+            state.value = "<";
+            state.value += ExpectIdentifier("a parameter name");
+            state.value += ">";
             Expect(">");
         } else if (Peek().kind == TokenKind::Identifier || Peek().kind == TokenKind::Number) {
             state.value = Next().text;
@@ -365,7 +367,8 @@ private:
             while (Accept("|")) {
                 if (Peek().kind != TokenKind::Identifier && Peek().kind != TokenKind::Number)
                     Fail("bad value of state '" + state.name + "'");
-                state.value += "|" + Next().text;
+                state.value += '|';
+                state.value += Next().text;
             }
         } else {
             Fail("bad value of state '" + state.name + "'");
