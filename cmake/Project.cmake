@@ -38,6 +38,18 @@ if(PV_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${PV_CCACHE})
 endif()
 
+# Thin archives: a library names its objects instead of holding a second copy of them.
+set(CMAKE_C_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_C_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+
+# LLVM's linker links the large test programs two to three times faster than the default one.
+find_program(PV_LLD ld.lld)
+if(PV_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 if(PV_TESTS)
@@ -69,14 +81,25 @@ function(pv_target_defaults target)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
+# One compile for up to eight of a target's files: most of each file's compile went to the same standard
+# and library headers. A file whose file-local names clash with another's sets SKIP_UNITY_BUILD_INCLUSION
+# and is compiled on its own.
+function(pv_unity target)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    if(ARGN)
+        set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+endfunction()
+
 # A library of every .cpp under the calling folder, except a program's main.cpp.
 function(pv_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;UNITY_SKIP" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     add_library(${name} STATIC ${sources})
     pv_target_defaults(${name})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+    pv_unity(${name} ${ARG_UNITY_SKIP})
 endfunction()
 
 # Sources that several programs of one folder share, compiled once for all of them.
@@ -135,13 +158,10 @@ function(pv_test target)
     # One compile for up to eight of the program's files: each compile of a test file spent most of its
     # time on the same headers and GoogleTest templates. A file whose file-local names clash with
     # another's is named in UNITY_SKIP and compiled on its own.
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    pv_unity(${target} ${ARG_UNITY_SKIP})
     # GCC takes a fixture in an unnamed namespace for a header's leak once its file is included rather
     # than compiled on its own, as every file of a unity compile is; the warning means nothing here.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    if(ARG_UNITY_SKIP)
-        set_source_files_properties(${ARG_UNITY_SKIP} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
     target_compile_definitions(${target} PRIVATE
         PV_DIST_DIR="${PV_DIST_DIR}" PV_BIN_DIR="${PV_BIN_DIR}" PV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_dependencies(${target} dist_data)
@@ -151,30 +171,61 @@ function(pv_test target)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    # gtest filters: "positive-negative", each a ':'-separated list; an empty one runs every case.
+    # gtest filters: "positive-negative", each a ':'-separated list; an empty one runs every case. Unit
+    # cases run a suite to a process (see TestCases.cmake); the others one case to a process.
+    set(grouped 0)
+    if(ARG_LABEL STREQUAL "unit")
+        set(grouped 1)
+    endif()
     if(ARG_PROCESS_CASES)
-        pv_discover_cases(${target} "-${ARG_PROCESS_CASES}:${ARG_LONG_CASES}" unit)
-        pv_discover_cases(${target} "${ARG_PROCESS_CASES}-${ARG_LONG_CASES}" process)
+        set(groups "-${ARG_PROCESS_CASES}:${ARG_LONG_CASES}|unit|1" "${ARG_PROCESS_CASES}-${ARG_LONG_CASES}|process|0")
     elseif(ARG_LONG_CASES)
-        pv_discover_cases(${target} "-${ARG_LONG_CASES}" ${ARG_LABEL})
+        set(groups "-${ARG_LONG_CASES}|${ARG_LABEL}|${grouped}")
     else()
-        pv_discover_cases(${target} "" ${ARG_LABEL})
+        set(groups "|${ARG_LABEL}|${grouped}")
     endif()
     if(ARG_LONG_CASES AND NOT PV_SANITIZE)
         if(ARG_LABEL STREQUAL "unit")
             set(ARG_LABEL process)
         endif()
-        pv_discover_cases(${target} "${ARG_LONG_CASES}" ${ARG_LABEL})
+        list(APPEND groups "${ARG_LONG_CASES}|${ARG_LABEL}|0")
     endif()
+    list(TRANSFORM groups REPLACE "[-:]\\|" "|")
+    pv_add_cases(${target} "${groups}")
 endfunction()
 
-# One CTest test per case of `target` that `filter` selects, labelled `label`; pv_test's settings apply.
-macro(pv_discover_cases target filter label)
-    include(GoogleTest)
-    string(REGEX REPLACE "[-:]$" "" pv_filter "${filter}")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${pv_filter}"
-                         PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${label} ${ARG_PROPERTIES})
-endmacro()
+# Has CTest list `target`'s cases before the tests run, whenever the program is newer than the list, and
+# add them as tests: `groups` holds "filter|label|grouped" entries (see TestCases.cmake).
+function(pv_add_cases target groups)
+    set(PV_CTEST_FILE ${CMAKE_CURRENT_BINARY_DIR}/${target}_cases.cmake)
+    set(PV_INCLUDE_FILE ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+    set(PV_WORKING_DIR ${CMAKE_CURRENT_BINARY_DIR})
+    set(PV_GROUPS "${groups}")
+    set(PV_PROPERTIES "${ARG_PROPERTIES}")
+    set(PV_TIMEOUT ${ARG_TIMEOUT})
+    set(PV_TARGET ${target})
+    set(PV_LISTER ${PROJECT_SOURCE_DIR}/cmake/TestCases.cmake)
+    string(CONFIGURE [=[
+set(PV_EXECUTABLE [==[$<TARGET_FILE:@PV_TARGET@>]==])
+set(PV_WORKING_DIR [==[@PV_WORKING_DIR@]==])
+set(PV_CTEST_FILE [==[@PV_CTEST_FILE@]==])
+set(PV_TIMEOUT @PV_TIMEOUT@)
+set(PV_GROUPS [==[@PV_GROUPS@]==])
+set(PV_PROPERTIES [==[@PV_PROPERTIES@]==])
+if(NOT EXISTS "${PV_EXECUTABLE}")
+    add_test(@PV_TARGET@_NOT_BUILT @PV_TARGET@_NOT_BUILT)
+else()
+    if(NOT EXISTS "${PV_CTEST_FILE}" OR "${PV_EXECUTABLE}" IS_NEWER_THAN "${PV_CTEST_FILE}"
+       OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${PV_CTEST_FILE}"
+       OR [==[@PV_LISTER@]==] IS_NEWER_THAN "${PV_CTEST_FILE}")
+        include([==[@PV_LISTER@]==])
+    endif()
+    include("${PV_CTEST_FILE}")
+endif()
+]=] content @ONLY)
+    file(GENERATE OUTPUT ${PV_INCLUDE_FILE} CONTENT "${content}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PV_INCLUDE_FILE})
+endfunction()
 
 # A fixture that test folders or benchmarks share, kept under tests/support: a library of the folder's
 # .cpp files, or of its headers alone when it has none.

@@ -10,15 +10,32 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 python3 "$root/scripts/check-includes.py"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+jobs=$(nproc)
+started=$SECONDS
 phase() { echo "test.sh: $1 took $((SECONDS - started)) s"; started=$SECONDS; }
-for variant in "build-tests -DCMAKE_BUILD_TYPE=Debug -DPV_SANITIZE=ON" "build-rel -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_SANITIZE=OFF"; do
-    read -r folder options <<<"$variant"
-    build="$root/$folder"
-    started=$SECONDS
-    # shellcheck disable=SC2086
-    cmake -S "$root" -B "$build" -G Ninja $options >/dev/null
-    cmake --build "$build" -j"$(nproc)"
-    phase "building $folder"
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
-    phase "the tests of $folder"
-done
+
+sanitized="$root/build-tests"
+optimised="$root/build-rel"
+cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPV_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$optimised" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_SANITIZE=OFF >/dev/null
+cmake --build "$sanitized" -j"$jobs"
+phase "building build-tests"
+
+# The process tests spend much of their time waiting for the programs they drive, so the optimised
+# build compiles beside them, at the lowest priority: it takes only the time the tests leave idle.
+log="$optimised/build.log"
+nice -n 19 ninja -C "$optimised" -j"$jobs" >"$log" 2>&1 &
+builder=$!
+stop_builder() { kill "$builder" 2>/dev/null || true; }
+trap stop_builder EXIT
+ctest --test-dir "$sanitized" --output-on-failure -j"$jobs"
+phase "the tests of build-tests (build-rel compiling beside them)"
+if ! wait "$builder"; then
+    tail -n 60 "$log"
+    echo "test.sh: building build-rel failed (whole log: $log)" >&2
+    exit 1
+fi
+trap - EXIT
+phase "the rest of building build-rel"
+ctest --test-dir "$optimised" --output-on-failure -j"$jobs"
+phase "the tests of build-rel"
