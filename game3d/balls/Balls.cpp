@@ -51,12 +51,14 @@ gfx::D3DXMATRIX RotationTranslation(const Quaternion& q, float x, float y, float
     return both;
 }
 
-// A ball's radius on the back buffer in pixels, seen through the camera.
+// A ball's radius on the back buffer in pixels, seen through the camera (a perspective or an orthographic
+// projection); a ball that reaches the eye counts as larger than any.
 float ScreenRadius(const gfx::D3DXMATRIX& view, const gfx::D3DXMATRIX& projection, const gfx::D3DXVECTOR3& centre,
                    float radius) {
     const float depth = centre.x * view._13 + centre.y * view._23 + centre.z * view._33 + view._43;
+    const float w = depth * projection._34 + projection._44;
     const float height = static_cast<float>(RenderContext::Instance().GetBackBufferDesc().Height);
-    return depth > radius ? radius * projection._22 * 0.5f * height / depth : FLT_MAX;
+    return w > radius * projection._34 ? radius * projection._22 * 0.5f * height / w : FLT_MAX;
 }
 
 // Below this radius on screen a ball takes the coarsest mesh: the draft's facets would be a pixel or

@@ -215,13 +215,29 @@ TEST_F(BallsRenderTest, EachBallTakesTheMeshItsSizeOnScreenNeeds) {
         LookAt({float(middle.X), 300.0f, float(middle.Y - view.distance)}, {float(middle.X), 0.0f, float(middle.Y)},
                view.fieldOfView);
         balls.UpdateWorldMatrices();
+        int shown = 0;
         for (size_t b = 1; b < balls.BallStates().size(); ++b) {
             RenderItem* item = balls.BallItem(b);
             if (item->IsEnabled()) {
                 EXPECT_EQ(item->GetMesh()->GetName(), view.mesh) << "ball " << b << " at " << view.distance;
+                ++shown;
             }
         }
+        EXPECT_GT(shown, 5) << view.distance;
     }
+    // An orthographic view 600 mm high shows them some 37 pixels in radius whatever their distance.
+    LookAt({float(middle.X), 300.0f, float(middle.Y - 2000.0f)}, {float(middle.X), 0.0f, float(middle.Y)});
+    gfx::D3DXMatrixOrthoLH(&host.projection, 600.0f * kWidth / kHeight, 600.0f, 50.0f, 30000.0f);
+    balls.UpdateWorldMatrices();
+    int shown = 0;
+    for (size_t b = 1; b < balls.BallStates().size(); ++b) {
+        RenderItem* item = balls.BallItem(b);
+        if (item->IsEnabled()) {
+            EXPECT_EQ(item->GetMesh()->GetName(), "BallDraft_572mm") << "ball " << b << " seen orthographically";
+            ++shown;
+        }
+    }
+    EXPECT_GT(shown, 5);
 }
 
 TEST_F(BallsRenderTest, MissingLightMapSwitchesToTheTechniqueWithoutCube) {
