@@ -10,6 +10,11 @@ public:
     void SetMesh(MeshResource* mesh) { m_mesh = mesh; }
     MeshResource* GetMesh() const { return m_mesh; }
 
+    // False when a sphere (in the space that worldViewProjection takes to clip space) lies wholly beyond
+    // one side of the view: left, right, top or bottom. The near and far planes are left to the
+    // rasteriser.
+    static bool SphereMayShow(const gfx::D3DXVECTOR3& centre, float radius, const gfx::D3DXMATRIX& worldViewProjection);
+
 private:
     MeshResource* m_mesh = nullptr;
 };

@@ -14,6 +14,9 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr gfx::DWORD kDraftVertices = 600;
+// Small enough that a ball some twenty pixels across gets facets of several pixels, not one or two,
+// which is what the rasteriser pays for; its outline stays within a fraction of a pixel at that size.
+constexpr gfx::DWORD kFarVertices = 240;
 constexpr int kCueSides = 30;
 
 struct CueRing {
@@ -73,7 +76,42 @@ bool BuildBall(MeshBuilder&, MeshResource& resource) {
     return true;
 }
 
-bool BuildBallDraft(MeshBuilder& builder, MeshResource& resource) {
+namespace {
+
+// The reduced ball without the faces that the simplification folded over (a sliver turned inward on
+// the ball centred at the origin): the faces around a fold cover its place twice, so dropping the
+// turned one leaves no hole. Null when the mesh cannot be read or made.
+gfx::ID3DXMesh* WithoutFoldedFaces(gfx::ID3DXMesh* reduced) {
+    void* vertexData = nullptr;
+    void* indexData = nullptr;
+    if (reduced->GetNumBytesPerVertex() != sizeof(BallVertex) || (reduced->GetOptions() & gfx::D3DXMESH_32BIT) ||
+        reduced->LockVertexBuffer(0, &vertexData) != gfx::S_OK)
+        return nullptr;
+    if (reduced->LockIndexBuffer(0, &indexData) != gfx::S_OK) {
+        reduced->UnlockVertexBuffer();
+        return nullptr;
+    }
+    const auto* vertices = static_cast<const BallVertex*>(vertexData);
+    const auto* indices = static_cast<const uint16_t*>(indexData);
+    std::vector<uint16_t> kept;
+    for (gfx::DWORD f = 0; f < reduced->GetNumFaces(); ++f) {
+        const BallVertex& a = vertices[indices[f * 3]];
+        const BallVertex& b = vertices[indices[f * 3 + 1]];
+        const BallVertex& c = vertices[indices[f * 3 + 2]];
+        const Vec3 ab{b.x - a.x, b.y - a.y, b.z - a.z}, ac{c.x - a.x, c.y - a.y, c.z - a.z};
+        const Vec3 n{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x};
+        // Clockwise in front: the edges' cross product points out of the ball.
+        if (n.x * (a.x + b.x + c.x) + n.y * (a.y + b.y + c.y) + n.z * (a.z + b.z + c.z) > 0.0f)
+            kept.insert(kept.end(), indices + f * 3, indices + f * 3 + 3);
+    }
+    const std::vector<BallVertex> copied(vertices, vertices + reduced->GetNumVertices());
+    reduced->UnlockIndexBuffer();
+    reduced->UnlockVertexBuffer();
+    return kept.empty() ? nullptr : CreateBuiltMesh(reduced->GetOptions(), copied, kept);
+}
+
+// The ball simplified down to about the given number of vertices.
+bool BuildReducedBall(MeshBuilder& builder, MeshResource& resource, gfx::DWORD vertices) {
     if (!BuildBall(builder, resource))
         return false;
     gfx::ID3DXMesh* ball = resource.GetObject();
@@ -84,11 +122,24 @@ bool BuildBallDraft(MeshBuilder& builder, MeshResource& resource) {
     if (ball->GenerateAdjacency(0.0f, adjacency.data()) != gfx::S_OK)
         return true;
     gfx::ID3DXMesh* reduced = nullptr;
-    if (gfx::D3DXSimplifyMesh(ball, adjacency.data(), kDraftVertices, gfx::D3DXMESHSIMP_VERTEX, &reduced) !=
-            gfx::S_OK ||
+    if (gfx::D3DXSimplifyMesh(ball, adjacency.data(), vertices, gfx::D3DXMESHSIMP_VERTEX, &reduced) != gfx::S_OK ||
         !reduced)
         return true;
-    return StoreBuiltMesh(resource, reduced);
+    gfx::ID3DXMesh* unfolded = WithoutFoldedFaces(reduced);
+    if (!unfolded)
+        return StoreBuiltMesh(resource, reduced);
+    reduced->Release();
+    return StoreBuiltMesh(resource, unfolded);
+}
+
+}  // namespace
+
+bool BuildBallDraft(MeshBuilder& builder, MeshResource& resource) {
+    return BuildReducedBall(builder, resource, kDraftVertices);
+}
+
+bool BuildBallFar(MeshBuilder& builder, MeshResource& resource) {
+    return BuildReducedBall(builder, resource, kFarVertices);
 }
 
 bool BuildBallShadow(MeshBuilder&, MeshResource& resource) {

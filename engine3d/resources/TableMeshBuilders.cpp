@@ -19,6 +19,8 @@ constexpr MeshRow kTableRows[] = {
     {"Ball_525mm", &BuildBall},
     {"BallDraft_572mm", &BuildBallDraft},
     {"BallDraft_525mm", &BuildBallDraft},
+    {"BallFar_572mm", &BuildBallFar},
+    {"BallFar_525mm", &BuildBallFar},
     {"BallShadow_572mm", &BuildBallShadow},
     {"BallShadow_525mm", &BuildBallShadow},
     {"TableSlate_9ft", &BuildTableSlate},

@@ -1,5 +1,6 @@
 #include "game3d/balls/Balls.h"
 
+#include "engine3d/render/RenderContext.h"
 #include "engine3d/render/RenderItem.h"
 #include "engine3d/resources/CacheStorage.h"
 #include "engine3d/resources/ResourceController.h"
@@ -50,6 +51,21 @@ gfx::D3DXMATRIX RotationTranslation(const Quaternion& q, float x, float y, float
     return both;
 }
 
+// A ball's radius on the back buffer in pixels, seen through the camera (a perspective or an orthographic
+// projection); a ball that reaches the eye counts as larger than any.
+float ScreenRadius(const gfx::D3DXMATRIX& view, const gfx::D3DXMATRIX& projection, const gfx::D3DXVECTOR3& centre,
+                   float radius) {
+    const float depth = centre.x * view._13 + centre.y * view._23 + centre.z * view._33 + view._43;
+    const float w = depth * projection._34 + projection._44;
+    const float height = static_cast<float>(RenderContext::Instance().GetBackBufferDesc().Height);
+    return w > radius * projection._34 ? radius * projection._22 * 0.5f * height / w : FLT_MAX;
+}
+
+// Below this radius on screen a ball takes the coarsest mesh: the draft's facets would be a pixel or
+// two each, which the rasteriser pays for in full, while the coarse one's outline still keeps within
+// a fraction of a pixel.
+constexpr float kFarScreenRadius = 22.0f;
+
 }  // namespace
 
 double RandomBetween(double& value, double low, double high) {
@@ -65,7 +81,7 @@ void Balls::Reset() {
     m_ballGroup = nullptr;
     m_ballItems.clear();
     m_shadowItems.clear();
-    m_ballMesh = m_draftMesh = nullptr;
+    m_ballMesh = m_draftMesh = m_farMesh = nullptr;
     m_playing = false;
     m_keyframes.assign(1, ShotKeyframe{});
     m_report.Reset();
@@ -104,6 +120,7 @@ void Balls::CreateRenderItems(RenderGroup* ballGroup, RenderGroup* shadowGroup) 
     const std::string suffix = TableGeometry::Instance().GetBallSuffix();
     m_ballMesh = FindOrRegisterMesh("Ball" + suffix);
     m_draftMesh = FindOrRegisterMesh("BallDraft" + suffix);
+    m_farMesh = FindOrRegisterMesh("BallFar" + suffix);
     MeshResource* shadowMesh = FindOrRegisterMesh("BallShadow" + suffix);
 
     ballGroup->SetTechnique("RenderBall");
@@ -206,7 +223,8 @@ void Balls::UpdateWorldMatrices() {
         m_ballItems[b]->SetTextureMatrix(ReflectionMatrix(transposed, static_cast<uint32_t>(b), ball.DisplayPosition));
         const gfx::D3DXVECTOR3 toEye = eye - centre;
         const bool near = !camera || gfx::D3DXVec3LengthSq(&toEye) <= half * half;
-        m_ballItems[b]->SetMesh(near ? m_ballMesh : m_draftMesh);
+        const bool small = m_farMesh && ScreenRadius(view, projection, centre, R) < kFarScreenRadius;
+        m_ballItems[b]->SetMesh(near ? m_ballMesh : small ? m_farMesh : m_draftMesh);
     }
     for (const PocketDrop& drop : m_drops) {
         if (drop.Ball >= m_ballItems.size())

@@ -105,6 +105,7 @@ private:
     std::vector<RenderItem*> m_shadowItems;
     MeshResource* m_ballMesh = nullptr;
     MeshResource* m_draftMesh = nullptr;
+    MeshResource* m_farMesh = nullptr;
     bool m_playing = false;
     std::vector<ShotKeyframe> m_keyframes;
     ShotReport m_report;

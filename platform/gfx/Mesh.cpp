@@ -77,7 +77,31 @@ HRESULT ID3DXMesh::LockVertexBuffer(DWORD, void** data) {
 
 HRESULT ID3DXMesh::UnlockVertexBuffer() {
     m_dirty = true;
+    m_boundsKnown = false;
     return S_OK;
+}
+
+void ID3DXMesh::GetBoundingSphere(D3DXVECTOR3* centre, float* radius) const {
+    if (!m_boundsKnown) {
+        D3DXVECTOR3 low(FLT_MAX, FLT_MAX, FLT_MAX), high(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+        std::vector<D3DXVECTOR3> positions(m_vertexCount);
+        for (DWORD v = 0; v < m_vertexCount; ++v) {
+            std::memcpy(&positions[v], &m_vertices[size_t(v) * m_stride], sizeof(D3DXVECTOR3));
+            low = {std::min(low.x, positions[v].x), std::min(low.y, positions[v].y), std::min(low.z, positions[v].z)};
+            high = {std::max(high.x, positions[v].x), std::max(high.y, positions[v].y),
+                    std::max(high.z, positions[v].z)};
+        }
+        m_boundsCentre = m_vertexCount > 0 ? (low + high) * 0.5f : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+        float largest = 0.0f;
+        for (const D3DXVECTOR3& p : positions) {
+            const D3DXVECTOR3 away = p - m_boundsCentre;
+            largest = std::max(largest, D3DXVec3LengthSq(&away));
+        }
+        m_boundsRadius = std::sqrt(largest);
+        m_boundsKnown = true;
+    }
+    *centre = m_boundsCentre;
+    *radius = m_boundsRadius;
 }
 
 HRESULT ID3DXMesh::LockIndexBuffer(DWORD, void** data) {

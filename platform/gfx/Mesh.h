@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gfx/Direct3DTypes.h"
+#include "platform/gfx/Math.h"
 #include "platform/gfx/MeshData.h"
 #include "platform/gfx/RefCounted.h"
 
@@ -52,6 +53,9 @@ public:
                             void* vertexRemap);
     HRESULT CloneMeshFVF(DWORD options, DWORD fvf, Device* device, ID3DXMesh** clone) const;
     HRESULT DrawSubset(DWORD attributeId);
+    // The sphere about the middle of the vertices' box that holds every vertex; worked out when first
+    // asked and again after the vertex buffer was unlocked.
+    void GetBoundingSphere(D3DXVECTOR3* centre, float* radius) const;
 
     MeshData ToData() const;
     static ID3DXMesh* FromData(const MeshData& data, DWORD options, Device* device);
@@ -72,6 +76,9 @@ private:
     std::vector<uint8_t> m_indices;
     std::vector<DWORD> m_attributes;
     bool m_dirty = true;
+    mutable bool m_boundsKnown = false;
+    mutable D3DXVECTOR3 m_boundsCentre;
+    mutable float m_boundsRadius = 0.0f;
     uint32_t m_vertexArray = 0;
     uint32_t m_vertexBuffer = 0;
     uint32_t m_indexBuffer = 0;

@@ -99,6 +99,8 @@ const MeshCase kCases[] = {
     {2, "SpotMarks", kDecal, 24, 12, {kAny, 0, kAny}, {kAny, 0, kAny}, Outside::Up},
     {1, "BallDraft_572mm", kBall, -1, -1, {kAny, -28.6f, kAny}, {kAny, 28.6f, kAny}, Outside::Convex},
     {2, "BallDraft_525mm", kBall, -1, -1, {kAny, -26.25f, kAny}, {kAny, 26.25f, kAny}, Outside::Convex},
+    {1, "BallFar_572mm", kBall, -1, -1, {kAny, -28.6f, kAny}, {kAny, 28.6f, kAny}, Outside::Convex},
+    {2, "BallFar_525mm", kBall, -1, -1, {kAny, -26.25f, kAny}, {kAny, 26.25f, kAny}, Outside::Convex},
 };
 
 std::string CaseName(const MeshCase& c) {
@@ -377,6 +379,10 @@ TEST_F(TableMeshesTest, BallsAndShadowsTakeTheCurrentTablesRadius) {
     EXPECT_LE(draft.positions.size(), 600u);
     EXPECT_GT(draft.positions.size(), 300u);
     EXPECT_LT(draft.Faces(), uint32_t(kSphereFaces));
+    const MeshContents far = BuildContents("BallFar_572mm");
+    EXPECT_LE(far.positions.size(), 240u);
+    EXPECT_GT(far.positions.size(), 120u);
+    EXPECT_LT(far.Faces(), draft.Faces());
     const MeshContents shadow = BuildContents("BallShadow_572mm");
     EXPECT_NEAR(shadow.positions[0][0], -35.178f, 1e-3f);
     EXPECT_NEAR(shadow.positions[0][2], 35.178f, 1e-3f);

@@ -78,16 +78,9 @@ TEST_F(PackTest, NoPackWithoutItsTemplate) {
 
 // Names of the meshes the mesh builder makes, each cached as "BuilderData/Meshes/" + name + ".x".
 std::vector<std::string> BuiltMeshNames() {
-    std::vector<std::string> names = {"Cue",
-                                      "Ball_572mm",
-                                      "Ball_525mm",
-                                      "BallDraft_572mm",
-                                      "BallDraft_525mm",
-                                      "BallShadow_572mm",
-                                      "BallShadow_525mm",
-                                      "BaulkMarker",
-                                      "DZoneMarker",
-                                      "SpotMarks"};
+    std::vector<std::string> names = {
+        "Cue",           "Ball_572mm",       "Ball_525mm",       "BallDraft_572mm", "BallDraft_525mm", "BallFar_572mm",
+        "BallFar_525mm", "BallShadow_572mm", "BallShadow_525mm", "BaulkMarker",     "DZoneMarker",     "SpotMarks"};
     for (std::string size : {"_9ft", "_10ft"}) {
         for (const char* stem :
              {"TableSlate", "CushionLongA", "CushionLongB", "CushionShort", "CoatCorner", "CoatMiddle", "RailShort",
@@ -133,7 +126,7 @@ TEST(PackIdentifierTest, NoTwoPackedNamesShareAnIdentifier) {
     EXPECT_GE(names.size(), 6u) << "the six scene effects at least";
     for (const std::string& mesh : BuiltMeshNames())
         names.push_back("BuilderData/Meshes/" + mesh + ".x");
-    EXPECT_EQ(BuiltMeshNames().size(), 74u);
+    EXPECT_EQ(BuiltMeshNames().size(), 76u);
     std::map<uint16_t, std::string> seen;
     for (const std::string& name : names) {
         auto [at, fresh] = seen.emplace(PackResourceId(name), name);

@@ -78,10 +78,10 @@ protected:
                m_context.CreateDevice(true);
     }
 
-    void LookAt(const gfx::D3DXVECTOR3& eye, const gfx::D3DXVECTOR3& at) {
+    void LookAt(const gfx::D3DXVECTOR3& eye, const gfx::D3DXVECTOR3& at, float fieldOfView = 0.75f) {
         const gfx::D3DXVECTOR3 up(0, 1, 0);
         gfx::D3DXMatrixLookAtLH(&host.view, &eye, &at, &up);
-        gfx::D3DXMatrixPerspectiveFovLH(&host.projection, 0.75f, float(kWidth) / float(kHeight), 50.0f, 30000.0f);
+        gfx::D3DXMatrixPerspectiveFovLH(&host.projection, fieldOfView, float(kWidth) / float(kHeight), 50.0f, 30000.0f);
         host.eye = eye;
     }
 
@@ -194,6 +194,50 @@ TEST_F(BallsRenderTest, SnookerColoursOnTheirSpots) {
     EXPECT_GT(Red(yellow) + Green(yellow), 2 * Blue(yellow) + 80) << std::hex << yellow;
     EXPECT_GT(Blue(blue), Red(blue) + 30) << std::hex << blue;
     EXPECT_LT(Brightness(black), Brightness(yellow) / 2) << std::hex << black;
+}
+
+// A ball near the camera takes the full mesh; a farther one the draft, or the coarsest mesh where it is
+// only a few pixels across: the same rack from the same place through a wide and a narrow lens.
+TEST_F(BallsRenderTest, EachBallTakesTheMeshItsSizeOnScreenNeeds) {
+    ASSERT_TRUE(BuildAndStart(0));
+    Rack(7);
+    std::vector<Point2D> rack;
+    balls.MakeRackPositions(rack);
+    const Point2D middle = rack[7];
+    struct View {
+        float distance, fieldOfView;
+        const char* mesh;
+    };
+    // The rack's balls some 28 mm in radius: about 14 pixels at 2 m through the wide lens, 44 through the
+    // narrow one; within half the table's length of the eye they are near.
+    for (const View& view : {View{2000.0f, 0.75f, "BallFar_572mm"}, View{2000.0f, 0.25f, "BallDraft_572mm"},
+                             View{600.0f, 0.75f, "Ball_572mm"}}) {
+        LookAt({float(middle.X), 300.0f, float(middle.Y - view.distance)}, {float(middle.X), 0.0f, float(middle.Y)},
+               view.fieldOfView);
+        balls.UpdateWorldMatrices();
+        int shown = 0;
+        for (size_t b = 1; b < balls.BallStates().size(); ++b) {
+            RenderItem* item = balls.BallItem(b);
+            if (item->IsEnabled()) {
+                EXPECT_EQ(item->GetMesh()->GetName(), view.mesh) << "ball " << b << " at " << view.distance;
+                ++shown;
+            }
+        }
+        EXPECT_GT(shown, 5) << view.distance;
+    }
+    // An orthographic view 600 mm high shows them some 37 pixels in radius whatever their distance.
+    LookAt({float(middle.X), 300.0f, float(middle.Y - 2000.0f)}, {float(middle.X), 0.0f, float(middle.Y)});
+    gfx::D3DXMatrixOrthoLH(&host.projection, 600.0f * kWidth / kHeight, 600.0f, 50.0f, 30000.0f);
+    balls.UpdateWorldMatrices();
+    int shown = 0;
+    for (size_t b = 1; b < balls.BallStates().size(); ++b) {
+        RenderItem* item = balls.BallItem(b);
+        if (item->IsEnabled()) {
+            EXPECT_EQ(item->GetMesh()->GetName(), "BallDraft_572mm") << "ball " << b << " seen orthographically";
+            ++shown;
+        }
+    }
+    EXPECT_GT(shown, 5);
 }
 
 TEST_F(BallsRenderTest, MissingLightMapSwitchesToTheTechniqueWithoutCube) {

@@ -141,6 +141,34 @@ TEST_F(MeshTest, SavedCompressedFileLoadsBack) {
     mesh->Release();
 }
 
+TEST_F(MeshTest, BoundingSphereHoldsEveryVertexAndFollowsAnEdit) {
+    ID3DXMesh* mesh = Grid(5);
+    D3DXVECTOR3 centre;
+    float radius = 0.0f;
+    mesh->GetBoundingSphere(&centre, &radius);
+    EXPECT_NEAR(centre.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(centre.z, 2.0f, 1e-5f);
+    const MeshData data = mesh->ToData();
+    float farthest = 0.0f;
+    for (DWORD v = 0; v < mesh->GetNumVertices(); ++v) {
+        const float* p = reinterpret_cast<const float*>(&data.vertices[v * mesh->GetNumBytesPerVertex()]);
+        const float distance = std::sqrt((p[0] - centre.x) * (p[0] - centre.x) + (p[1] - centre.y) * (p[1] - centre.y) +
+                                         (p[2] - centre.z) * (p[2] - centre.z));
+        EXPECT_LE(distance, radius + 1e-4f) << "vertex " << v;
+        farthest = std::max(farthest, distance);
+    }
+    EXPECT_NEAR(farthest, radius, 1e-4f) << "no larger than it needs to be";
+    // A vertex moved far out through a lock: the sphere grows to hold it.
+    float* v = nullptr;
+    mesh->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+    v[0] = 100.0f;
+    mesh->UnlockVertexBuffer();
+    mesh->GetBoundingSphere(&centre, &radius);
+    EXPECT_NEAR(centre.x, 50.0f, 1e-4f);
+    EXPECT_GE(radius, 50.0f);
+    mesh->Release();
+}
+
 TEST_F(MeshTest, CreateRefusesBadFormatsAndSizes) {
     ID3DXMesh* mesh = nullptr;
     EXPECT_EQ(D3DXCreateMeshFVF(1, 3, 0, 0x004, Device(), &mesh), D3DERR_INVALIDCALL);

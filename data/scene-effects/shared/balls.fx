@@ -30,6 +30,8 @@ mesh Ball_572mm < string file = "Ball_572mm"; >;
 mesh Ball_525mm < string file = "Ball_525mm"; >;
 mesh BallDraft_572mm < string file = "BallDraft_572mm"; >;
 mesh BallDraft_525mm < string file = "BallDraft_525mm"; >;
+mesh BallFar_572mm < string file = "BallFar_572mm"; >;
+mesh BallFar_525mm < string file = "BallFar_525mm"; >;
 mesh BallShadow_572mm < string file = "BallShadow_572mm"; >;
 mesh BallShadow_525mm < string file = "BallShadow_525mm"; >;
 

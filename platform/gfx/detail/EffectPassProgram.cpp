@@ -133,16 +133,26 @@ bool EffectPassProgram::Build(const EffectPass& pass, std::string& error) {
     std::string fragment = pass.pixelShader.empty() ? kDefaultFragment : m_source.glsl.at(pass.pixelShader);
     m_program = LinkGlProgram(kVertexPrelude + Declarations(false) + "#line 1\n" + vertex,
                               kFragmentPrelude + Declarations(true) + "#line 1\n" + fragment, error);
+    if (m_program)
+        FindLocations();
     return m_program != 0;
 }
 
-int EffectPassProgram::Location(const std::string& name) {
-    auto found = m_locations.find(name);
-    if (found != m_locations.end())
-        return found->second;
-    int location = glGetUniformLocation(m_program, name.c_str());
-    m_locations[name] = location;
-    return location;
+void EffectPassProgram::FindLocations() {
+    static constexpr const char* kBuiltinNames[BuiltinCount] = {
+        "gfx_World",          "gfx_View",        "gfx_Projection",       "gfx_WorldViewProjection",
+        "gfx_TextureMatrix1", "gfx_Eye",         "gfx_Texture0",         "gfx_Texture1",
+        "gfx_CubeTexture1",   "gfx_HasTexture0", "gfx_HasTexture1",      "gfx_ScreenVertices",
+        "gfx_Viewport",       "gfx_Lighting",    "gfx_NormalizeNormals", "gfx_SpecularEnable",
+        "gfx_FlatShading",    "gfx_AlphaFunc",   "gfx_AlphaRef"};
+    for (int builtin = 0; builtin < BuiltinCount; ++builtin)
+        m_builtins[builtin] = glGetUniformLocation(m_program, kBuiltinNames[builtin]);
+    m_parameters.clear();
+    for (size_t index = 0; index < m_source.parameters.size(); ++index) {
+        const int location = glGetUniformLocation(m_program, m_source.parameters[index].name.c_str());
+        if (location >= 0)
+            m_parameters.push_back({index, location});
+    }
 }
 
 void EffectPassProgram::Use(const DrawState& state, const Device& device) {
@@ -156,41 +166,39 @@ void EffectPassProgram::UploadBuiltins(const DrawState& state, const Device& dev
     device.GetTransform(D3DTS_WORLD, &world);
     device.GetTransform(D3DTS_VIEW, &view);
     device.GetTransform(D3DTS_PROJECTION, &projection);
-    UploadMatrix(Location("gfx_World"), world);
-    UploadMatrix(Location("gfx_View"), view);
-    UploadMatrix(Location("gfx_Projection"), projection);
-    UploadMatrix(Location("gfx_WorldViewProjection"), world * view * projection);
-    UploadMatrix(Location("gfx_TextureMatrix1"), state.GetTextureTransform(D3DTS_TEXTURE1));
-    const GLint eyeLocation = Location("gfx_Eye");
+    UploadMatrix(m_builtins[World], world);
+    UploadMatrix(m_builtins[View], view);
+    UploadMatrix(m_builtins[Projection], projection);
+    UploadMatrix(m_builtins[WorldViewProjection], world * view * projection);
+    UploadMatrix(m_builtins[TextureMatrix1], state.GetTextureTransform(D3DTS_TEXTURE1));
+    const GLint eyeLocation = m_builtins[Eye];
     D3DXMATRIX viewInverse;
     if (eyeLocation >= 0 && D3DXMatrixInverse(&viewInverse, nullptr, &view))
         glUniform3f(eyeLocation, viewInverse.m[3][0], viewInverse.m[3][1], viewInverse.m[3][2]);
-    glUniform1i(Location("gfx_Texture0"), GLint(StageUnit(0, false)));
-    glUniform1i(Location("gfx_Texture1"), GLint(StageUnit(1, false)));
-    glUniform1i(Location("gfx_CubeTexture1"), GLint(StageUnit(1, true)));
-    glUniform1i(Location("gfx_HasTexture0"), state.GetTexture(0) != nullptr);
-    glUniform1i(Location("gfx_HasTexture1"), state.GetTexture(1) != nullptr);
+    glUniform1i(m_builtins[Texture0], GLint(StageUnit(0, false)));
+    glUniform1i(m_builtins[Texture1], GLint(StageUnit(1, false)));
+    glUniform1i(m_builtins[CubeTexture1], GLint(StageUnit(1, true)));
+    glUniform1i(m_builtins[HasTexture0], state.GetTexture(0) != nullptr);
+    glUniform1i(m_builtins[HasTexture1], state.GetTexture(1) != nullptr);
     D3DVIEWPORT9 viewport;
     device.GetViewport(&viewport);
-    glUniform1i(Location("gfx_ScreenVertices"), state.DrawsScreenVertices());
-    glUniform4f(Location("gfx_Viewport"), float(viewport.X), float(viewport.Y),
-                float(std::max<DWORD>(viewport.Width, 1)), float(std::max<DWORD>(viewport.Height, 1)));
-    glUniform1i(Location("gfx_Lighting"), state.GetRenderState(D3DRS_LIGHTING) != 0);
-    glUniform1i(Location("gfx_NormalizeNormals"), state.GetRenderState(D3DRS_NORMALIZENORMALS) != 0);
-    glUniform1i(Location("gfx_SpecularEnable"), state.GetRenderState(D3DRS_SPECULARENABLE) != 0);
-    glUniform1i(Location("gfx_FlatShading"), state.GetRenderState(D3DRS_SHADEMODE) == D3DSHADE_FLAT);
+    glUniform1i(m_builtins[ScreenVertices], state.DrawsScreenVertices());
+    glUniform4f(m_builtins[Viewport], float(viewport.X), float(viewport.Y), float(std::max<DWORD>(viewport.Width, 1)),
+                float(std::max<DWORD>(viewport.Height, 1)));
+    glUniform1i(m_builtins[Lighting], state.GetRenderState(D3DRS_LIGHTING) != 0);
+    glUniform1i(m_builtins[NormalizeNormals], state.GetRenderState(D3DRS_NORMALIZENORMALS) != 0);
+    glUniform1i(m_builtins[SpecularEnable], state.GetRenderState(D3DRS_SPECULARENABLE) != 0);
+    glUniform1i(m_builtins[FlatShading], state.GetRenderState(D3DRS_SHADEMODE) == D3DSHADE_FLAT);
     bool alphaTest = state.GetRenderState(D3DRS_ALPHATESTENABLE) != 0;
-    glUniform1i(Location("gfx_AlphaFunc"),
-                alphaTest ? GLint(state.GetRenderState(D3DRS_ALPHAFUNC)) : GLint(D3DCMP_ALWAYS));
-    glUniform1f(Location("gfx_AlphaRef"), float(state.GetRenderState(D3DRS_ALPHAREF) & 0xFF) / 255.0f);
+    glUniform1i(m_builtins[AlphaFunc], alphaTest ? GLint(state.GetRenderState(D3DRS_ALPHAFUNC)) : GLint(D3DCMP_ALWAYS));
+    glUniform1f(m_builtins[AlphaRef], float(state.GetRenderState(D3DRS_ALPHAREF) & 0xFF) / 255.0f);
 }
 
 void EffectPassProgram::UploadParameters() {
     GLint unit = kFirstParameterUnit;
-    for (const EffectValue& parameter : m_source.parameters) {
-        int location = Location(parameter.name);
-        if (location < 0)
-            continue;
+    for (const UsedParameter& used : m_parameters) {
+        const EffectValue& parameter = m_source.parameters[used.index];
+        const int location = used.location;
         if (parameter.type == EffectValueType::Texture || parameter.type == EffectValueType::CubeTexture) {
             if (unit > kLastUnit)
                 continue;

@@ -6,7 +6,6 @@
 #include "platform/gfx/DrawState.h"
 #include "platform/gfx/EffectSource.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -29,12 +28,43 @@ private:
     std::string Declarations(bool fragment) const;
     void UploadBuiltins(const DrawState& state, const Device& device);
     void UploadParameters();
-    int Location(const std::string& name);
+    void FindLocations();
+
+    // The prelude's uniforms.
+    enum Builtin {
+        World,
+        View,
+        Projection,
+        WorldViewProjection,
+        TextureMatrix1,
+        Eye,
+        Texture0,
+        Texture1,
+        CubeTexture1,
+        HasTexture0,
+        HasTexture1,
+        ScreenVertices,
+        Viewport,
+        Lighting,
+        NormalizeNormals,
+        SpecularEnable,
+        FlatShading,
+        AlphaFunc,
+        AlphaRef,
+        BuiltinCount
+    };
+    // A parameter of the effect that the program uses: its index in the source's list and its location.
+    struct UsedParameter {
+        size_t index;
+        int location;
+    };
 
     const ID3DXEffect& m_effect;
     const EffectSource& m_source;
     uint32_t m_program = 0;
-    std::map<std::string, int> m_locations;
+    // Looked up once after linking: by name on every draw, they took a good part of the draw's time.
+    int m_builtins[BuiltinCount] = {};
+    std::vector<UsedParameter> m_parameters;
 };
 
 }  // namespace gfx
