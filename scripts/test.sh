@@ -37,5 +37,7 @@ if ! wait "$builder"; then
 fi
 trap - EXIT
 phase "the rest of building build-rel"
-ctest --test-dir "$optimised" --output-on-failure -j"$jobs"
+# Nothing compiles beside these: most of them wait for lobby timers and moving balls, so twice as many run
+# as there are cores (a module's game counts as two).
+ctest --test-dir "$optimised" --output-on-failure -j"$((2 * jobs))"
 phase "the tests of build-rel"
