@@ -191,18 +191,19 @@ function(pv_test target)
         list(APPEND groups "${ARG_LONG_CASES}|${ARG_LABEL}|0")
     endif()
     list(TRANSFORM groups REPLACE "[-:]\\|" "|")
-    pv_add_cases(${target} "${groups}")
+    pv_add_cases(${target} "${groups}" ${ARG_TIMEOUT} "${ARG_PROPERTIES}")
 endfunction()
 
 # Has CTest list `target`'s cases before the tests run, whenever the program is newer than the list, and
-# add them as tests: `groups` holds "filter|label|grouped" entries (see TestCases.cmake).
-function(pv_add_cases target groups)
+# add them as tests: `groups` holds "filter|label|grouped" entries (see TestCases.cmake), `timeout` one
+# case's limit in seconds, `properties` more properties for every test.
+function(pv_add_cases target groups timeout properties)
     set(PV_CTEST_FILE ${CMAKE_CURRENT_BINARY_DIR}/${target}_cases.cmake)
     set(PV_INCLUDE_FILE ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
     set(PV_WORKING_DIR ${CMAKE_CURRENT_BINARY_DIR})
     set(PV_GROUPS "${groups}")
-    set(PV_PROPERTIES "${ARG_PROPERTIES}")
-    set(PV_TIMEOUT ${ARG_TIMEOUT})
+    set(PV_PROPERTIES "${properties}")
+    set(PV_TIMEOUT ${timeout})
     set(PV_TARGET ${target})
     set(PV_LISTER ${PROJECT_SOURCE_DIR}/cmake/TestCases.cmake)
     string(CONFIGURE [=[
