@@ -194,6 +194,7 @@ void ModuleTestDriver::Step() {
         (game.IsGameOver() || (game.GetShotClockState() == ClockRunning && !Balls::Instance().IsMoving()))) {
         Report(DescribeShot(static_cast<uint32_t>(m_shooter)));
         m_shooter = -1;
+        m_lastShotRolled = true;
     }
     if (m_playing) {
         if (Game::Instance().IsGameOver() || Due(m_playEnd)) {
@@ -301,8 +302,10 @@ void ModuleTestDriver::Await(const std::string& what, uint32_t ms) {
         };
     else if (what == "computer")
         done = [] { return Game::Instance().IsComputerOnTurn(); };
+    // At the test's fast clock one slow frame can carry a whole shot: the driver's last shot having
+    // already rolled to rest counts as moving.
     else if (what == "moving")
-        done = [] { return Balls::Instance().IsMoving(); };
+        done = [this] { return Balls::Instance().IsMoving() || m_lastShotRolled; };
     // The opening view is over and the game's frames are drawn (or paused, as in a full-screen module
     // whose window is not the active one).
     else if (what == "drawn")
@@ -334,6 +337,7 @@ bool ModuleTestDriver::Strike(const Point2D& aim, float speed) {
     if (!m_cueHost->TryStopClock() || !m_cueHost->Strike(tip, direction, speed))
         return false;
     m_shooter = shooter;
+    m_lastShotRolled = false;
     return true;
 }
 

@@ -62,5 +62,7 @@ private:
     std::string m_snapshotPath;
     // The player who took the driver's last shot until that shot is told; -1 when none is pending.
     int m_shooter = -1;
+    // The driver's last shot has been told: it rolled and came to rest.
+    bool m_lastShotRolled = false;
     CueHost* m_cueHost = nullptr;
 };

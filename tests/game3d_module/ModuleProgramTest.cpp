@@ -201,14 +201,17 @@ protected:
 TEST_F(ModuleProgramTest, APracticeShotThenTheGamePlayedToItsEnd) {
     WriteScript({"snapshot " + Picture("game3d_module_intro.png"), "await turn 120000", "report",
                  "snapshot " + Picture("game3d_module_aiming.png"), "shoot 1 6000", "await rest 120000", "report",
-                 "play 900000", "await over 1000", "await rest 60000", "snapshot " + Picture("game3d_module_end.png"),
-                 "report", "close"});
+                 "await moving 1000", "play 900000", "await over 1000", "await rest 60000",
+                 "snapshot " + Picture("game3d_module_end.png"), "report", "close"});
     ASSERT_NO_FATAL_FAILURE(Start(Record(GameKindNineBall, PlayModePractice, "Bob")));
     ASSERT_TRUE(AwaitClosed(1200)) << Dump();
     const std::vector<std::string> report = ReportLines();
     EXPECT_EQ(ReportLine("snapshot failed"), "") << Dump();
     EXPECT_NE(ReportLine("snapshot " + Picture("game3d_module_intro.png")), "") << Dump();
     EXPECT_EQ(ReportLine("shoot 1"), "shoot 1 struck") << Dump();
+    // A shot that rolled to rest before the script looked still counts as moving: at a fast clock one slow
+    // frame can carry all of it.
+    EXPECT_EQ(ReportLine("timeout"), "") << Dump();
     // Before the break all ten balls stand; after it the turn is over and the balls rest.
     std::vector<std::string> states;
     for (const std::string& line : report)
