@@ -231,6 +231,53 @@ technique States { pass P0 { Lighting = false; NormalizeNormals = true; ShadeMod
     EXPECT_NE(errors.find("vertex format"), std::string::npos) << errors;
 }
 
+// The alpha test drops the fragments it rejects, until it is switched off again or its function lets
+// every fragment pass; a rejected fragment leaves the pixel as it was.
+TEST_F(DrawPrimitiveTest, TheAlphaTestDropsRejectedFragmentsOnlyWhileItIsOn) {
+    const uint32_t faintRed = 0x40FF0000, strongGreen = 0xC000FF00;
+    const auto drawHalves = [&] {
+        ASSERT_EQ(Device()->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0), S_OK);
+        const ScreenVertex left[] = {{0, 0, 0.5f, 1, faintRed, 0, 0},
+                                     {32, 0, 0.5f, 1, faintRed, 1, 0},
+                                     {32, 64, 0.5f, 1, faintRed, 1, 1},
+                                     {0, 64, 0.5f, 1, faintRed, 0, 1}};
+        const ScreenVertex right[] = {{32, 0, 0.5f, 1, strongGreen, 0, 0},
+                                      {64, 0, 0.5f, 1, strongGreen, 1, 0},
+                                      {64, 64, 0.5f, 1, strongGreen, 1, 1},
+                                      {32, 64, 0.5f, 1, strongGreen, 0, 1}};
+        EXPECT_EQ(DrawPrimitiveUP(Device(), D3DPT_TRIANGLEFAN, 2, left, sizeof(ScreenVertex)), S_OK);
+        EXPECT_EQ(DrawPrimitiveUP(Device(), D3DPT_TRIANGLEFAN, 2, right, sizeof(ScreenVertex)), S_OK);
+    };
+    SetTexture(Device(), 0, nullptr);
+    Begin("Screen");
+    SetRenderState(Device(), D3DRS_ALPHAREF, 0x80);
+    SetRenderState(Device(), D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    SetRenderState(Device(), D3DRS_ALPHATESTENABLE, 1);
+    drawHalves();
+    std::vector<uint32_t> pixels = Pixels();
+    EXPECT_EQ(At(pixels, 16, 32), kBlack);
+    EXPECT_EQ(At(pixels, 48, 32), kGreen);
+
+    SetRenderState(Device(), D3DRS_ALPHAFUNC, D3DCMP_ALWAYS);
+    drawHalves();
+    pixels = Pixels();
+    EXPECT_EQ(At(pixels, 16, 32), kRed);
+    EXPECT_EQ(At(pixels, 48, 32), kGreen);
+
+    SetRenderState(Device(), D3DRS_ALPHAFUNC, D3DCMP_LESS);
+    drawHalves();
+    pixels = Pixels();
+    EXPECT_EQ(At(pixels, 16, 32), kRed);
+    EXPECT_EQ(At(pixels, 48, 32), kBlack);
+
+    SetRenderState(Device(), D3DRS_ALPHATESTENABLE, 0);
+    drawHalves();
+    pixels = Pixels();
+    EXPECT_EQ(At(pixels, 16, 32), kRed);
+    EXPECT_EQ(At(pixels, 48, 32), kGreen);
+    End();
+}
+
 // A 2 x 1 texture (red, blue) stretched over the back buffer's width twice (u from 0 to 2).
 TEST_F(DrawPrimitiveTest, SamplerStatesChooseFilteringAndAddressing) {
     std::vector<uint8_t> file = Tga(2, 1, {kRed, kBlue});

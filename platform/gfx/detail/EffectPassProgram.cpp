@@ -55,6 +55,16 @@ uniform sampler2D gfx_Texture1;
 uniform samplerCube gfx_CubeTexture1;
 uniform bool gfx_HasTexture0;
 uniform bool gfx_HasTexture1;
+)";
+
+// Without the alpha test a pass writes what it computed. A discard anywhere in a program, even one a
+// uniform never takes, makes the software rasteriser shade a fragment before it can learn that the depth
+// test hides it: the room behind the table would be lit and textured in full every frame.
+const char kOutputUntested[] = R"(
+void gfx_Output(vec4 colour) { gfx_FragColor = colour; }
+)";
+
+const char kOutputTested[] = R"(
 uniform int gfx_AlphaFunc;
 uniform float gfx_AlphaRef;
 bool gfx_AlphaPasses(float a) {
@@ -114,8 +124,11 @@ void UploadMatrix(GLint location, const D3DXMATRIX& matrix) {
 }  // namespace
 
 EffectPassProgram::~EffectPassProgram() {
-    if (m_program && GlContextCurrent())
-        glDeleteProgram(m_program);
+    if (!GlContextCurrent())
+        return;
+    for (const Linked* linked : {&m_untested, &m_tested})
+        if (linked->program)
+            glDeleteProgram(linked->program);
 }
 
 std::string EffectPassProgram::Declarations(bool fragment) const {
@@ -129,16 +142,17 @@ std::string EffectPassProgram::Declarations(bool fragment) const {
 }
 
 bool EffectPassProgram::Build(const EffectPass& pass, std::string& error) {
-    std::string vertex = pass.vertexShader.empty() ? kDefaultVertex : m_source.glsl.at(pass.vertexShader);
-    std::string fragment = pass.pixelShader.empty() ? kDefaultFragment : m_source.glsl.at(pass.pixelShader);
-    m_program = LinkGlProgram(kVertexPrelude + Declarations(false) + "#line 1\n" + vertex,
-                              kFragmentPrelude + Declarations(true) + "#line 1\n" + fragment, error);
-    if (m_program)
-        FindLocations();
-    return m_program != 0;
+    const std::string vertex = pass.vertexShader.empty() ? kDefaultVertex : m_source.glsl.at(pass.vertexShader);
+    const std::string fragment = pass.pixelShader.empty() ? kDefaultFragment : m_source.glsl.at(pass.pixelShader);
+    m_vertexSource = kVertexPrelude + Declarations(false) + "#line 1\n" + vertex;
+    m_fragmentBody = Declarations(true) + "#line 1\n" + fragment;
+    return Link(m_untested, kOutputUntested, error);
 }
 
-void EffectPassProgram::FindLocations() {
+bool EffectPassProgram::Link(Linked& linked, const char* output, std::string& error) const {
+    linked.program = LinkGlProgram(m_vertexSource, kFragmentPrelude + std::string(output) + m_fragmentBody, error);
+    if (!linked.program)
+        return false;
     static constexpr const char* kBuiltinNames[BuiltinCount] = {
         "gfx_World",          "gfx_View",        "gfx_Projection",       "gfx_WorldViewProjection",
         "gfx_TextureMatrix1", "gfx_Eye",         "gfx_Texture0",         "gfx_Texture1",
@@ -146,57 +160,69 @@ void EffectPassProgram::FindLocations() {
         "gfx_Viewport",       "gfx_Lighting",    "gfx_NormalizeNormals", "gfx_SpecularEnable",
         "gfx_FlatShading",    "gfx_AlphaFunc",   "gfx_AlphaRef"};
     for (int builtin = 0; builtin < BuiltinCount; ++builtin)
-        m_builtins[builtin] = glGetUniformLocation(m_program, kBuiltinNames[builtin]);
-    m_parameters.clear();
+        linked.builtins[builtin] = glGetUniformLocation(linked.program, kBuiltinNames[builtin]);
+    linked.parameters.clear();
     for (size_t index = 0; index < m_source.parameters.size(); ++index) {
-        const int location = glGetUniformLocation(m_program, m_source.parameters[index].name.c_str());
+        const int location = glGetUniformLocation(linked.program, m_source.parameters[index].name.c_str());
         if (location >= 0)
-            m_parameters.push_back({index, location});
+            linked.parameters.push_back({index, location});
     }
+    return true;
 }
 
 void EffectPassProgram::Use(const DrawState& state, const Device& device) {
-    glUseProgram(m_program);
-    UploadBuiltins(state, device);
-    UploadParameters();
+    const bool alphaTest =
+        state.GetRenderState(D3DRS_ALPHATESTENABLE) != 0 && state.GetRenderState(D3DRS_ALPHAFUNC) != D3DCMP_ALWAYS;
+    // The tested program is linked on the first draw that needs it. It differs from the untested one
+    // only in its output function, so it cannot fail where that one linked; if it did, the pass still
+    // draws, untested.
+    if (alphaTest && !m_tested.program && !m_testedFailed) {
+        std::string error;
+        m_testedFailed = !Link(m_tested, kOutputTested, error);
+    }
+    const Linked& linked = alphaTest && m_tested.program ? m_tested : m_untested;
+    glUseProgram(linked.program);
+    UploadBuiltins(linked, state, device);
+    UploadParameters(linked);
 }
 
-void EffectPassProgram::UploadBuiltins(const DrawState& state, const Device& device) {
+void EffectPassProgram::UploadBuiltins(const Linked& linked, const DrawState& state, const Device& device) {
+    const int* builtins = linked.builtins;
     D3DXMATRIX world, view, projection;
     device.GetTransform(D3DTS_WORLD, &world);
     device.GetTransform(D3DTS_VIEW, &view);
     device.GetTransform(D3DTS_PROJECTION, &projection);
-    UploadMatrix(m_builtins[World], world);
-    UploadMatrix(m_builtins[View], view);
-    UploadMatrix(m_builtins[Projection], projection);
-    UploadMatrix(m_builtins[WorldViewProjection], world * view * projection);
-    UploadMatrix(m_builtins[TextureMatrix1], state.GetTextureTransform(D3DTS_TEXTURE1));
-    const GLint eyeLocation = m_builtins[Eye];
+    UploadMatrix(builtins[World], world);
+    UploadMatrix(builtins[View], view);
+    UploadMatrix(builtins[Projection], projection);
+    UploadMatrix(builtins[WorldViewProjection], world * view * projection);
+    UploadMatrix(builtins[TextureMatrix1], state.GetTextureTransform(D3DTS_TEXTURE1));
+    const GLint eyeLocation = builtins[Eye];
     D3DXMATRIX viewInverse;
     if (eyeLocation >= 0 && D3DXMatrixInverse(&viewInverse, nullptr, &view))
         glUniform3f(eyeLocation, viewInverse.m[3][0], viewInverse.m[3][1], viewInverse.m[3][2]);
-    glUniform1i(m_builtins[Texture0], GLint(StageUnit(0, false)));
-    glUniform1i(m_builtins[Texture1], GLint(StageUnit(1, false)));
-    glUniform1i(m_builtins[CubeTexture1], GLint(StageUnit(1, true)));
-    glUniform1i(m_builtins[HasTexture0], state.GetTexture(0) != nullptr);
-    glUniform1i(m_builtins[HasTexture1], state.GetTexture(1) != nullptr);
+    glUniform1i(builtins[Texture0], GLint(StageUnit(0, false)));
+    glUniform1i(builtins[Texture1], GLint(StageUnit(1, false)));
+    glUniform1i(builtins[CubeTexture1], GLint(StageUnit(1, true)));
+    glUniform1i(builtins[HasTexture0], state.GetTexture(0) != nullptr);
+    glUniform1i(builtins[HasTexture1], state.GetTexture(1) != nullptr);
     D3DVIEWPORT9 viewport;
     device.GetViewport(&viewport);
-    glUniform1i(m_builtins[ScreenVertices], state.DrawsScreenVertices());
-    glUniform4f(m_builtins[Viewport], float(viewport.X), float(viewport.Y), float(std::max<DWORD>(viewport.Width, 1)),
+    glUniform1i(builtins[ScreenVertices], state.DrawsScreenVertices());
+    glUniform4f(builtins[Viewport], float(viewport.X), float(viewport.Y), float(std::max<DWORD>(viewport.Width, 1)),
                 float(std::max<DWORD>(viewport.Height, 1)));
-    glUniform1i(m_builtins[Lighting], state.GetRenderState(D3DRS_LIGHTING) != 0);
-    glUniform1i(m_builtins[NormalizeNormals], state.GetRenderState(D3DRS_NORMALIZENORMALS) != 0);
-    glUniform1i(m_builtins[SpecularEnable], state.GetRenderState(D3DRS_SPECULARENABLE) != 0);
-    glUniform1i(m_builtins[FlatShading], state.GetRenderState(D3DRS_SHADEMODE) == D3DSHADE_FLAT);
+    glUniform1i(builtins[Lighting], state.GetRenderState(D3DRS_LIGHTING) != 0);
+    glUniform1i(builtins[NormalizeNormals], state.GetRenderState(D3DRS_NORMALIZENORMALS) != 0);
+    glUniform1i(builtins[SpecularEnable], state.GetRenderState(D3DRS_SPECULARENABLE) != 0);
+    glUniform1i(builtins[FlatShading], state.GetRenderState(D3DRS_SHADEMODE) == D3DSHADE_FLAT);
     bool alphaTest = state.GetRenderState(D3DRS_ALPHATESTENABLE) != 0;
-    glUniform1i(m_builtins[AlphaFunc], alphaTest ? GLint(state.GetRenderState(D3DRS_ALPHAFUNC)) : GLint(D3DCMP_ALWAYS));
-    glUniform1f(m_builtins[AlphaRef], float(state.GetRenderState(D3DRS_ALPHAREF) & 0xFF) / 255.0f);
+    glUniform1i(builtins[AlphaFunc], alphaTest ? GLint(state.GetRenderState(D3DRS_ALPHAFUNC)) : GLint(D3DCMP_ALWAYS));
+    glUniform1f(builtins[AlphaRef], float(state.GetRenderState(D3DRS_ALPHAREF) & 0xFF) / 255.0f);
 }
 
-void EffectPassProgram::UploadParameters() {
+void EffectPassProgram::UploadParameters(const Linked& linked) {
     GLint unit = kFirstParameterUnit;
-    for (const UsedParameter& used : m_parameters) {
+    for (const UsedParameter& used : linked.parameters) {
         const EffectValue& parameter = m_source.parameters[used.index];
         const int location = used.location;
         if (parameter.type == EffectValueType::Texture || parameter.type == EffectValueType::CubeTexture) {

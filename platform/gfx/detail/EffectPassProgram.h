@@ -1,6 +1,7 @@
 // The GLSL program of one effect pass: our prelude (vertex inputs, transforms, texture stages, the
 // effect's parameters as uniforms) followed by the pass's glsl blocks. Each draw uploads the
-// current transforms, stages and parameter values.
+// current transforms, stages and parameter values. A draw under the alpha test uses a second program
+// of the same pass, which discards the fragments the test rejects.
 #pragma once
 
 #include "platform/gfx/DrawState.h"
@@ -25,10 +26,11 @@ public:
     void Use(const DrawState& state, const Device& device) override;
 
 private:
+    struct Linked;
     std::string Declarations(bool fragment) const;
-    void UploadBuiltins(const DrawState& state, const Device& device);
-    void UploadParameters();
-    void FindLocations();
+    bool Link(Linked& linked, const char* output, std::string& error) const;
+    void UploadBuiltins(const Linked& linked, const DrawState& state, const Device& device);
+    void UploadParameters(const Linked& linked);
 
     // The prelude's uniforms.
     enum Builtin {
@@ -59,12 +61,22 @@ private:
         int location;
     };
 
+    // A linked program and its uniforms' locations, looked up once after linking: by name on every draw,
+    // they took a good part of the draw's time.
+    struct Linked {
+        uint32_t program = 0;
+        int builtins[BuiltinCount] = {};
+        std::vector<UsedParameter> parameters;
+    };
+
     const ID3DXEffect& m_effect;
     const EffectSource& m_source;
-    uint32_t m_program = 0;
-    // Looked up once after linking: by name on every draw, they took a good part of the draw's time.
-    int m_builtins[BuiltinCount] = {};
-    std::vector<UsedParameter> m_parameters;
+    std::string m_vertexSource;
+    // The fragment program after the prelude's output function.
+    std::string m_fragmentBody;
+    Linked m_untested;
+    Linked m_tested;
+    bool m_testedFailed = false;
 };
 
 }  // namespace gfx
