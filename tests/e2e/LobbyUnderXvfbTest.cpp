@@ -241,7 +241,7 @@ TEST_F(LobbyUnderXvfb, AnOnlineGameForTenCoinsWithALateWatcher) {
     std::vector<std::string> anna = LogInScript("Anna", "e2e_lobby.png");
     anna.insert(anna.end(),
                 {"awaitplayer 30000 Boris|1000|***|***|ready", "awaitchat 20000 ready", "balance", "pick Boris",
-                 "click 49", "await 6 5000", "click 65", "click 65", "click 65", "mouse move 5 5", "awaitrest 10000",
+                 "click 49", "await 6 30000", "click 65", "click 65", "click 65", "mouse move 5 5", "awaitrest 10000",
                  "shot " + PicturePath("e2e_card_sent.png"), "click 51"});
     anna.insert(anna.end(), {"awaitmodule 60000", "ownfile " + annaHosts});
     anna.insert(anna.end(), game.begin(), game.end());
@@ -294,7 +294,7 @@ TEST_F(LobbyUnderXvfb, AnOnlineGameForTenCoinsWithALateWatcher) {
 TEST_F(LobbyUnderXvfb, AGameAgainstBotExpertPlayedToItsEnd) {
     ASSERT_NO_FATAL_FAILURE(StartServices());
     std::vector<std::string> anna = LogInScript("Anna", "e2e_lobby_bot.png");
-    anna.insert(anna.end(), {"awaitplayer 30000 Bot Expert", "balance", "pick Bot Expert", "click 49", "await 6 5000",
+    anna.insert(anna.end(), {"awaitplayer 30000 Bot Expert", "balance", "pick Bot Expert", "click 49", "await 6 30000",
                              "click 65", "click 65", "click 65", "click 51", "awaitmodule 60000",
                              "awaitnomodule 280000", "await 5 20000", "dialog", "balance", "quit"});
     const auto annaClient = GameClient("anna", WholeGame("bot"));

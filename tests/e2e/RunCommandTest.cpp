@@ -22,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWait = 120;
+// Longer than the waits a lobby script here makes in all (up to 200 s), so that a run slowed by a busy
+// machine ends by its own script's timeouts, which say where it stood, and not by this guard.
+constexpr int kWait = 300;
 
 // A loopback socket of that type bound to the port (0: any); -1 when the port is taken.
 int BindLoopback(int type, int port) {
@@ -128,9 +130,9 @@ protected:
 };
 
 TEST_F(RunCommand, TheLobbyReachesBothServicesAndClosingItStopsThem) {
-    auto run = Start({"await 1 10000", "click 35", "await 10 20000", "click 54", "await 4 20000", "awaitping 20000",
+    auto run = Start({"await 1 30000", "click 35", "await 10 20000", "click 54", "await 4 20000", "awaitping 20000",
                       "servers", "mouse move 5 5", "awaitrest 10000", "shot " + PicturePath("run_command_servers.png"),
-                      "close", "await 11 5000", "click 25"});
+                      "close", "await 11 30000", "click 25"});
     ASSERT_EQ(run->Wait(kWait), 0) << run->Output();
     const std::string output = run->Output();
     EXPECT_EQ(output.find("test script:"), std::string::npos) << output;
@@ -151,8 +153,8 @@ TEST_F(RunCommand, TheLobbyReachesBothServicesAndClosingItStopsThem) {
 // run's own certificate is one such a browser does not trust.
 TEST_F(RunCommand, TheSitesPagesOpenInAnOrdinaryBrowser) {
     const std::string fetched = (m_folder / "fetched").string();
-    auto run = Start({"await 1 10000", "click 35", "await 10 20000", "click 54", "await 4 20000", "awaitping 20000",
-                      "row 0", "click 43", "await 3 5000", "type Tester", "click 40", "await 5 20000", "click 50",
+    auto run = Start({"await 1 30000", "click 35", "await 10 20000", "click 54", "await 4 20000", "awaitping 20000",
+                      "row 0", "click 43", "await 3 30000", "type Tester", "click 40", "await 5 20000", "click 50",
                       "awaitfile " + fetched + " 60000", "quit"});
     ASSERT_TRUE(run->WaitForOutput("their logs are in", kWait)) << run->Output();
     const ServicePorts ports = AnnouncedPorts(run->Output());
@@ -177,7 +179,7 @@ TEST_F(RunCommand, TheSitesPagesOpenInAnOrdinaryBrowser) {
 // While a run goes, a second one in the same run folder refuses with a message; stopping the first
 // (as Ctrl-C does) ends its lobby and both services.
 TEST_F(RunCommand, ASecondRunSaysSoAndCtrlCStopsTheFirst) {
-    auto first = Start({"await 1 10000", "dialog", "await 99 100000"});
+    auto first = Start({"await 1 30000", "dialog", "await 99 100000"});
     ASSERT_TRUE(first->WaitForOutput("dialog 1", kWait)) << first->Output();
     ASSERT_FALSE(LobbyEnded()) << first->Output();
     auto second = Start({"quit"});

@@ -200,7 +200,7 @@ TEST_F(UpdateUnderXvfb, AnOfferedUpdateIsInstalledAndTheLobbyRestartsWithTheNewV
     Write(m_install / kScriptName,
           Lines({"await 1 20000", "dialog", "mouse move 5 5", "awaitrest 10000",
                  "shot " + PicturePath("e2e_update_before.png"), "click 35", "await 20 30000", "dialog", "text",
-                 "click 25", "await 21 5000", "dialog", whileDownloading, "text",
+                 "click 25", "await 21 30000", "dialog", whileDownloading, "text",
                  "shot " + PicturePath("e2e_update_download.png"), "await 22 120000", "dialog", "text", "click 24"}));
 
     ChildProcess run(
