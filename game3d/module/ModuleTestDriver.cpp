@@ -61,16 +61,6 @@ Point2D GhostBall(const Point2D& target, const Point2D& pocket, Point2D& toPocke
     return {target.X - toPocket.X * width, target.Y - toPocket.Y * width};
 }
 
-// A ghost ball beyond a cushion cannot be reached: the cue ball meets the cushion first and may touch
-// no ball at all, the same foul every turn for as long as the table stays as it is.
-bool OnCloth(const Point2D& p) {
-    const TableGeometry& table = TableGeometry::Instance();
-    Rect2D area;
-    table.GetPlayingRect(area);
-    const double r = 0.99 * table.BallRadius;
-    return p.X >= area.X + r && p.X <= area.X + area.Width - r && p.Y >= area.Y + r && p.Y <= area.Y + area.Height - r;
-}
-
 bool CueBallInHand() {
     const std::vector<BallState>& balls = Balls::Instance().BallStates();
     const CueBallPlacement placement = Game::Instance().Placement();
@@ -362,8 +352,7 @@ bool ModuleTestDriver::Pot(uint32_t ball, float speed) {
         const Point2D ghost = GhostBall(target, pocket, toPocket);
         const Point2D toGhost = Unit({ghost.X - cue.X, ghost.Y - cue.Y});
         const double straightness = toGhost.X * toPocket.X + toGhost.Y * toPocket.Y;
-        if (straightness > best && OnCloth(ghost) && PathClear(cue, ghost, 0, ball) &&
-            PathClear(target, pocket, ball, 0)) {
+        if (straightness > best && PathClear(cue, ghost, 0, ball) && PathClear(target, pocket, ball, 0)) {
             best = straightness;
             aim = ghost;
             travel = Length({ghost.X - cue.X, ghost.Y - cue.Y}) + Length({pocket.X - target.X, pocket.Y - target.Y});
@@ -392,8 +381,6 @@ void ModuleTestDriver::PlaceCueBall(const std::vector<uint32_t>& legal) {
                 continue;
             Point2D toPocket;
             const Point2D ghost = GhostBall(target, pocket, toPocket);
-            if (!OnCloth(ghost))
-                continue;
             for (double degrees : {25.0, -25.0, 40.0, -40.0}) {
                 for (double widths : {5.0, 9.0}) {
                     const double a = degrees * std::numbers::pi / 180.0;
