@@ -165,6 +165,9 @@ echo "run: master server on UDP port $master_port, web service on ports $web_por
     "their logs are in $run." >&2
 
 export SSL_CERT_FILE="$run/site.crt"
+# The lobby, the installer it starts and the lobby that one starts again all carry this mark: the
+# programs of this run, told apart from other lobbies started from the same installation.
+export PV_RUN_MARK="$run"
 export PV_WEB_SITE_URL="https://127.0.0.1:$web_port"
 export PV_WEB_NEWS_URL="http://127.0.0.1:$news_port/DailyNews/latest.aspx"
 # The player's own browser opens the registration and cashier pages and does not trust this run's
@@ -179,12 +182,15 @@ wait "$lobby_pid" || status=$?
 lobby_pid=""
 
 # An installed update ends the lobby and starts it again through the installer: the services stay
-# while a program of this installation still runs.
+# while a program of this run still runs. A lobby that another run or the player started from the same
+# installation does not hold them.
 installation_runs() {
-    local exe target
+    local exe target process
     for exe in /proc/[0-9]*/exe; do
         target=$(readlink "$exe" 2>/dev/null) || continue
-        [ "$target" = "$dist/Druvel.exe" ] || [ "$target" = "$dist/Zevevavudu.bin" ] && return 0
+        [ "$target" = "$dist/Druvel.exe" ] || [ "$target" = "$dist/Zevevavudu.bin" ] || continue
+        process=${exe%/exe}
+        tr '\0' '\n' <"$process/environ" 2>/dev/null | grep -qxF "PV_RUN_MARK=$run" && return 0
     done
     return 1
 }

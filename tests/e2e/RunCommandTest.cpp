@@ -197,6 +197,31 @@ TEST_F(RunCommand, ASecondRunSaysSoAndCtrlCStopsTheFirst) {
     EXPECT_TRUE(PortFree(SOCK_STREAM, ports.https));
 }
 
+// A lobby that the player (or another test) started from the same installation, outside the run, goes
+// on; the run still ends with its own lobby and stops its services.
+TEST_F(RunCommand, ALobbyOfTheSameInstallationOutsideTheRunDoesNotKeepItsServices) {
+    const std::string dist = fs::path(PV_BIN_DIR).parent_path().string() + "/dist";
+    const std::string outsideScript = (m_folder / "outside-script.txt").string();
+    std::ofstream(outsideScript) << "await 1 30000\ndialog\nawait 99 600000\n";
+    fs::create_directories(m_folder / "outside-copies");
+    ChildProcess outside(
+        {dist + "/Druvel.exe", "window"},
+        ChildProcess::Options{.environment = {"PV_LOBBY_SCRIPT=" + outsideScript,
+                                              "PV_RUNNING_COPY_DIR=" + (m_folder / "outside-copies").string()},
+                              .folder = dist,
+                              .outputFile = (m_folder / "outside-output.txt").string()});
+    ASSERT_TRUE(outside.WaitForOutput("dialog 1", kWait)) << outside.Output();
+
+    auto run = Start({"await 1 30000", "quit"});
+    ASSERT_EQ(run->Wait(kWait), 0) << run->Output();
+    const std::string output = run->Output();
+    EXPECT_NE(output.find("run: web service stopped."), std::string::npos) << output;
+    EXPECT_NE(output.find("run: master server stopped."), std::string::npos) << output;
+    EXPECT_TRUE(outside.IsRunning()) << outside.Output();
+    outside.Signal(SIGTERM);
+    outside.Wait(kWait);
+}
+
 // A port taken by another program: the service that needs it ends at start-up, the run says which
 // and why, stops what it had started and starts no lobby.
 TEST_F(RunCommand, AServiceThatCannotStartEndsTheRunWithItsReason) {
