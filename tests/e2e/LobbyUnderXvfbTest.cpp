@@ -279,6 +279,9 @@ TEST_F(LobbyUnderXvfb, AnOnlineGameForTenCoinsWithALateWatcher) {
         change += coins[1] - coins[0];
     }
     EXPECT_EQ(change, 0) << "one player's win is the other's loss";
+    // A game that ended early says why in a lobby's lines (a message box, a module that did not start).
+    SCOPED_TRACE("Anna's lobby:\n" + annaRun.Output() + "\nBoris's lobby:\n" + borisRun.Output() +
+                 "\nCarla's lobby:\n" + carlaRun.Output());
     for (const char* tag : {"anna", "boris"})
         ExpectWholeGame(ModuleReport(tag), tag);
     const std::string watched = ModuleReport("carla");
