@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
@@ -90,6 +91,22 @@ std::vector<uint32_t> LegalBalls() {
     if (legal.empty() && type == 0 && balls.size() > 8 && !balls[8].Pocketed)
         legal.push_back(8);
     return legal;
+}
+
+// The position of the object ball nearest the cue ball: the apex of a closed rack.
+Point2D NearestBall() {
+    const std::vector<BallState>& balls = Balls::Instance().BallStates();
+    const Point2D& cue = balls[0].DisplayPosition;
+    Point2D nearest = TableGeometry::Instance().FootSpot;
+    double best = std::numeric_limits<double>::max();
+    for (size_t b = 1; b < balls.size(); ++b) {
+        const double d = Length({balls[b].DisplayPosition.X - cue.X, balls[b].DisplayPosition.Y - cue.Y});
+        if (!balls[b].Pocketed && d < best) {
+            best = d;
+            nearest = balls[b].DisplayPosition;
+        }
+    }
+    return nearest;
 }
 
 // Snooker: the reds or the colour on; with a free ball every other ball follows them, any of which the
@@ -197,7 +214,10 @@ void ModuleTestDriver::Step() {
         m_lastShotRolled = true;
     }
     if (m_playing) {
-        if (Game::Instance().IsGameOver() || Due(m_playEnd)) {
+        if (m_shotsToPlay > 0 && m_turnsPlayed >= m_shotsToPlay && m_shooter < 0) {
+            Report("played " + std::to_string(m_turnsPlayed) + " shots");
+            m_playing = false;
+        } else if (Game::Instance().IsGameOver() || Due(m_playEnd)) {
             // A game that did not end says where it stood.
             Report(Game::Instance().IsGameOver()
                        ? "played to the end after " + std::to_string(m_turnsPlayed) + " shots"
@@ -262,8 +282,11 @@ void ModuleTestDriver::Run(const std::string& line) {
             SetCueBallDown({balls[ball].DisplayPosition.X + offset.X, balls[ball].DisplayPosition.Y + offset.Y});
         Report("place " + std::to_string(ball) + (placed ? " set down" : " refused"));
     } else if (command == "play") {
+        // play <ms> [shots]
         uint32_t ms = 0;
         words >> ms;
+        m_shotsToPlay = 0;
+        words >> m_shotsToPlay;
         m_playing = true;
         m_turnsPlayed = 0;
         m_playEnd = sys::TimeGetTime() + ms;
@@ -421,6 +444,11 @@ bool ModuleTestDriver::SetCueBallDown(const Point2D& wanted) {
 
 bool ModuleTestDriver::PlayTurn() {
     const bool snooker = Game::Instance().GetRules()->GetGameType() == 2;
+    // A rack is broken as a player breaks it: hard and full on the ball nearest the cue ball. A pot played
+    // into the closed rack often sends fewer than four balls to a cushion, and online the fifth illegal
+    // opening in a row loses the game before the other player has had a turn.
+    if (!snooker && !Game::Instance().GetRules()->HasOpened())
+        return Strike(NearestBall(), 8000.0f);
     const std::vector<uint32_t> legal = snooker ? SnookerBallsOn() : LegalBalls();
     if (legal.empty())
         return Strike(TableGeometry::Instance().Centre, 4000.0f);

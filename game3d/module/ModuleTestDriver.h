@@ -1,7 +1,7 @@
 // The module's test mode: with PV_TEST_MODE set and PV_MODULE_SCRIPT naming a file, the message loop plays
 // that script before its frames: the cue ball in hand set down beside a ball, shots aimed at a ball or
 // potting it, waits for the player's turn, for the balls to rest or for the game's end, playing on until
-// the end, pictures of the drawn frame, a lost device, a failure thrown inside the frame loop, and closing
+// the end (or for a number of shots), pictures of the drawn frame, a lost device, a failure thrown inside the frame loop, and closing
 // the window. PV_MODULE_REPORT names the file that receives what it reads back (the game's state, each shot
 // of the driver once the rules have judged it, pictures taken, waits that ran out, the window made);
 // PV_MODULE_CLOCK speeds the game's clock up by a factor, and PV_MODULE_SEED fixes the random seed
@@ -48,7 +48,8 @@ private:
     bool Pot(uint32_t ball, float speed);
     void PlaceCueBall(const std::vector<uint32_t>& legal);
     bool SetCueBallDown(const Point2D& wanted);
-    // The own player's next shot toward its lowest-numbered legal ball (or the best pot of one).
+    // The own player's next shot toward its lowest-numbered legal ball (or the best pot of one); the break
+    // of a rack that is not open yet.
     bool PlayTurn();
 
     bool m_active = false;
@@ -59,6 +60,8 @@ private:
     uint32_t m_playEnd = 0;
     uint32_t m_framesDrawn = 0;
     uint32_t m_turnsPlayed = 0;
+    // The play stops after this many shots have been told; 0 plays on to the end.
+    uint32_t m_shotsToPlay = 0;
     std::string m_snapshotPath;
     // The player who took the driver's last shot until that shot is told; -1 when none is pending.
     int m_shooter = -1;

@@ -279,9 +279,11 @@ TEST_F(LobbyUnderXvfb, AnOnlineGameForTenCoinsWithALateWatcher) {
         change += coins[1] - coins[0];
     }
     EXPECT_EQ(change, 0) << "one player's win is the other's loss";
-    // A game that ended early says why in a lobby's lines (a message box, a module that did not start).
+    // A game that ended early says why in a lobby's lines (a message box, a module that did not start)
+    // and in the other modules' reports (the shots that ended it).
     SCOPED_TRACE("Anna's lobby:\n" + annaRun.Output() + "\nBoris's lobby:\n" + borisRun.Output() +
-                 "\nCarla's lobby:\n" + carlaRun.Output());
+                 "\nCarla's lobby:\n" + carlaRun.Output() + "\nAnna's module:\n" + ModuleReport("anna") +
+                 "\nBoris's module:\n" + ModuleReport("boris") + "\nCarla's module:\n" + ModuleReport("carla"));
     for (const char* tag : {"anna", "boris"})
         ExpectWholeGame(ModuleReport(tag), tag);
     const std::string watched = ModuleReport("carla");

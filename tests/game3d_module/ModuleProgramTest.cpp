@@ -329,6 +329,30 @@ TEST_F(ModuleProgramTest, AGameAgainstBotExpertRunsToItsEndAndTheLobbyHearsOfIt)
     EXPECT_EQ(m_handler.events.back(), "closed 1") << Dump();
 }
 
+// Online, the fifth illegal opening in a row loses the game. After four soft ones the driver's own play
+// breaks the rack open, so that a whole game it plays gets past the break.
+TEST_F(ModuleProgramTest, ThePlayBreaksARackThatFourSoftOpeningsLeftClosed) {
+    // With this seed's rack a pot played into it from the ball in hand is the fifth illegal opening.
+    setenv("PV_MODULE_SEED", "7", 1);
+    std::vector<std::string> script = {"await turn 120000"};
+    for (int opening = 0; opening < 4; ++opening)
+        script.insert(script.end(), {"shoot 1 300", "await rest 120000", "await turn 120000"});
+    script.insert(script.end(), {"play 120000 1", "await rest 120000", "report", "close"});
+    WriteScript(script);
+    ASSERT_NO_FATAL_FAILURE(Start(Record(GameKindPool, PlayModeOnline, "Bob")));
+    ASSERT_TRUE(AwaitClosed(600)) << Dump();
+    std::vector<std::string> shots;
+    for (const std::string& line : ReportLines())
+        if (line.rfind("shot by ", 0) == 0)
+            shots.push_back(line);
+    ASSERT_EQ(shots.size(), 5u) << Dump();
+    for (size_t opening = 0; opening < 4; ++opening)
+        EXPECT_NE(shots[opening].find("| REBREAK |"), std::string::npos) << shots[opening];
+    EXPECT_EQ(shots[4].find("REBREAK"), std::string::npos) << shots[4];
+    EXPECT_NE(shots[4].find("state over=0"), std::string::npos) << shots[4];
+    EXPECT_NE(ReportLine("played 1 shots"), "") << Dump();
+}
+
 struct CloseCase {
     const char* name;
     uint32_t playMode;
