@@ -162,6 +162,15 @@ protected:
         return {};
     }
 
+    // The driver's shots as the rules judged them, in order.
+    std::vector<std::string> ShotLines() const {
+        std::vector<std::string> shots;
+        for (const std::string& line : ReportLines())
+            if (line.rfind("shot by ", 0) == 0)
+                shots.push_back(line);
+        return shots;
+    }
+
     bool AwaitReport(const std::string& prefix, int seconds) {
         return PumpUntil([&] { return !ReportLine(prefix).empty(); }, seconds);
     }
@@ -267,10 +276,7 @@ TEST_F(ModuleProgramTest, ASnookerFramePlayedToItsEndFromTheDWithAFreeBall) {
     ASSERT_TRUE(AwaitClosed(2400)) << Dump();
     EXPECT_EQ(ReportLine("place 18"), "place 18 set down") << Dump();
     EXPECT_EQ(ReportLine("snapshot failed"), "") << Dump();
-    std::vector<std::string> shots;
-    for (const std::string& line : ReportLines())
-        if (line.rfind("shot by ", 0) == 0)
-            shots.push_back(line);
+    const std::vector<std::string> shots = ShotLines();
     // Two players who pot now and then clear the table in well under a hundred shots each.
     ASSERT_GE(shots.size(), 3u) << Dump();
     EXPECT_LE(shots.size(), 150u) << Dump();
@@ -341,10 +347,7 @@ TEST_F(ModuleProgramTest, ThePlayBreaksARackThatFourSoftOpeningsLeftClosed) {
     WriteScript(script);
     ASSERT_NO_FATAL_FAILURE(Start(Record(GameKindPool, PlayModeOnline, "Bob")));
     ASSERT_TRUE(AwaitClosed(600)) << Dump();
-    std::vector<std::string> shots;
-    for (const std::string& line : ReportLines())
-        if (line.rfind("shot by ", 0) == 0)
-            shots.push_back(line);
+    const std::vector<std::string> shots = ShotLines();
     ASSERT_EQ(shots.size(), 5u) << Dump();
     for (size_t opening = 0; opening < 4; ++opening)
         EXPECT_NE(shots[opening].find("| REBREAK |"), std::string::npos) << shots[opening];
