@@ -100,8 +100,10 @@ Point2D NearestBall() {
     Point2D nearest = TableGeometry::Instance().FootSpot;
     double best = std::numeric_limits<double>::max();
     for (size_t b = 1; b < balls.size(); ++b) {
+        if (balls[b].Pocketed)
+            continue;
         const double d = Length({balls[b].DisplayPosition.X - cue.X, balls[b].DisplayPosition.Y - cue.Y});
-        if (!balls[b].Pocketed && d < best) {
+        if (d < best) {
             best = d;
             nearest = balls[b].DisplayPosition;
         }

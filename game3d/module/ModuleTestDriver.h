@@ -1,11 +1,12 @@
 // The module's test mode: with PV_TEST_MODE set and PV_MODULE_SCRIPT naming a file, the message loop plays
 // that script before its frames: the cue ball in hand set down beside a ball, shots aimed at a ball or
 // potting it, waits for the player's turn, for the balls to rest or for the game's end, playing on until
-// the end (or for a number of shots), pictures of the drawn frame, a lost device, a failure thrown inside the frame loop, and closing
-// the window. PV_MODULE_REPORT names the file that receives what it reads back (the game's state, each shot
-// of the driver once the rules have judged it, pictures taken, waits that ran out, the window made);
-// PV_MODULE_CLOCK speeds the game's clock up by a factor, and PV_MODULE_SEED fixes the random seed
-// (ModuleStartup). Without those settings nothing of this runs and the clock keeps its pace.
+// the end (or for a number of shots), pictures of the drawn frame, a lost device, a failure thrown inside
+// the frame loop, and closing the window. PV_MODULE_REPORT names the file that receives what it reads
+// back (the game's state, each shot of the driver once the rules have judged it, pictures taken, waits
+// that ran out, the window made); PV_MODULE_CLOCK speeds the game's clock up by a factor, and
+// PV_MODULE_SEED fixes the random seed (ModuleStartup). Without those settings nothing of this runs and
+// the clock keeps its pace.
 #pragma once
 
 #include "common/Singleton.h"
